@@ -1,0 +1,23 @@
+# Two entry points: `make play` builds and starts the game, `make test` builds and runs every test.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build test play bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+play: build
+	./build/src/app/shengji
+
+bench: build
+	./build/bench/shengji-bench
+
+clean:
+	rm -rf build build-asan build-tsan
