@@ -1,4 +1,164 @@
-// Placeholder translation unit; the command channel lands here.
-namespace shengji {
-int flowVersion() { return 1; }
-}  // namespace shengji
+#include "flow/ThreadCmdManager.h"
+
+// ---- CmdPara ----
+
+bool CmdPara::getUsed() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!busy_) {
+        busy_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool CmdPara::isBusy() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return busy_;
+}
+
+void CmdPara::setBusy() {
+    std::lock_guard<std::mutex> guard(lock_);
+    busy_ = true;
+}
+
+void CmdPara::setFree() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        busy_ = false;
+    }
+    // Our own lock is released before the pool's is taken.
+    if (pool_ != nullptr) pool_->handedBack();
+}
+
+void CmdPara::setListEmpty() {
+    // The list is ours until busy is cleared; clearing it first means the next claimant finds it empty.
+    list_.clear();
+    setFree();
+}
+
+// ---- CmdParaPool ----
+
+CmdParaPool::CmdParaPool() {
+    for (CmdPara& para : paras_) para.pool_ = this;
+}
+
+CmdPara* CmdParaPool::getFreeCmdPara() {
+    for (CmdPara& para : paras_) {
+        if (!para.getUsed()) return &para;
+    }
+    return nullptr;
+}
+
+CmdPara* CmdParaPool::waitFreeCmdPara() {
+    for (;;) {
+        std::uint64_t seen = 0;
+        {
+            std::lock_guard<std::mutex> guard(waitLock_);
+            if (closed_) return nullptr;
+            seen = handBacks_;
+        }
+        // Scanned without the pool's lock: each object's flag is tested under its own lock only.
+        if (CmdPara* para = getFreeCmdPara()) return para;
+        // A hand-back since `seen` was read may have been missed by the scan; the count tells.
+        std::unique_lock<std::mutex> lock(waitLock_);
+        ++waiting_;
+        handedBackCv_.wait(lock, [&] { return closed_ || handBacks_ != seen; });
+        --waiting_;
+    }
+}
+
+void CmdParaPool::handedBack() {
+    {
+        std::lock_guard<std::mutex> guard(waitLock_);
+        ++handBacks_;
+    }
+    handedBackCv_.notify_all();
+}
+
+void CmdParaPool::close() {
+    {
+        std::lock_guard<std::mutex> guard(waitLock_);
+        closed_ = true;
+    }
+    handedBackCv_.notify_all();
+}
+
+bool CmdParaPool::isClosed() const {
+    std::lock_guard<std::mutex> guard(waitLock_);
+    return closed_;
+}
+
+int CmdParaPool::waitingSenders() const {
+    std::lock_guard<std::mutex> guard(waitLock_);
+    return waiting_;
+}
+
+int CmdParaPool::indexOf(const CmdPara* para) const {
+    for (int i = 0; i < kCmdParaPoolSize; ++i) {
+        if (&paras_[static_cast<std::size_t>(i)] == para) return i;
+    }
+    return -1;
+}
+
+int CmdParaPool::freeCount() const {
+    int n = 0;
+    for (const CmdPara& para : paras_) {
+        if (!para.isBusy()) ++n;
+    }
+    return n;
+}
+
+// ---- ThreadCmdManager ----
+
+ThreadCmdManager::~ThreadCmdManager() {
+    disposeAll(toUI_, toUILock_);
+    disposeAll(toBack_, toBackLock_);
+}
+
+void ThreadCmdManager::pushCmdToUI(CmdMsg msg) {
+    // The node is allocated before the lock is taken; only the splice happens under it.
+    std::list<CmdMsg> node{msg};
+    std::lock_guard<std::mutex> guard(toUILock_);
+    toUI_.splice(toUI_.end(), node);
+}
+
+int ThreadCmdManager::cmdSizeBackToUI() const {
+    std::lock_guard<std::mutex> guard(toUILock_);
+    return static_cast<int>(toUI_.size());
+}
+
+bool ThreadCmdManager::popCmdFromBack(CmdMsg* msg) { return popFront(toUI_, toUILock_, msg); }
+
+void ThreadCmdManager::pushCmdToBack(CmdMsg msg) {
+    std::list<CmdMsg> node{msg};
+    std::lock_guard<std::mutex> guard(toBackLock_);
+    toBack_.splice(toBack_.end(), node);
+}
+
+int ThreadCmdManager::cmdSizeUIToBack() const {
+    std::lock_guard<std::mutex> guard(toBackLock_);
+    return static_cast<int>(toBack_.size());
+}
+
+bool ThreadCmdManager::popCmdFromUI(CmdMsg* msg) { return popFront(toBack_, toBackLock_, msg); }
+
+bool ThreadCmdManager::popFront(std::list<CmdMsg>& queue, std::mutex& lock, CmdMsg* msg) {
+    if (msg == nullptr) return false;
+    std::list<CmdMsg> node;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (queue.empty()) return false;
+        node.splice(node.end(), queue, queue.begin());
+    }
+    *msg = node.front();
+    return true;
+}
+
+void ThreadCmdManager::disposeAll(std::list<CmdMsg>& queue, std::mutex& lock) {
+    std::list<CmdMsg> left;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        left.swap(queue);
+    }
+    for (CmdMsg& msg : left) msg.disposeValue();
+}

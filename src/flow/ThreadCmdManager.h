@@ -1,0 +1,55 @@
+#pragma once
+
+#include <list>
+#include <mutex>
+
+#include "flow/CmdMsg.h"
+#include "flow/CmdPara.h"
+#include "flow/CmdType.h"
+
+// The command channel between the game thread and the table: two first-in-first-out queues, each under
+// its own lock, and the pool of ten card-list payloads. A lock is held only for the list operation
+// itself; no payload is touched under it, and no code holds two locks.
+//
+// The pool lives here, next to the queues, so that destroying the channel can hand every queued card
+// list back before the pool itself goes away.
+class ThreadCmdManager {
+  public:
+    ThreadCmdManager() = default;
+    ThreadCmdManager(const ThreadCmdManager&) = delete;
+    ThreadCmdManager& operator=(const ThreadCmdManager&) = delete;
+
+    // Disposes of every message still queued in either direction (records deleted, card lists handed
+    // back). Both threads must be done with the channel by then.
+    ~ThreadCmdManager();
+
+    // game thread -> table
+    void pushCmdToUI(CmdMsg msg);
+    int cmdSizeBackToUI() const;
+    // Removes the front message and copies it out. Answers false, leaving *msg untouched, when the queue
+    // is empty.
+    bool popCmdFromBack(CmdMsg* msg);
+
+    // table -> game thread
+    void pushCmdToBack(CmdMsg msg);
+    int cmdSizeUIToBack() const;
+    bool popCmdFromUI(CmdMsg* msg);
+
+    // The table's form: never blocks, null when all ten payloads are busy.
+    [[nodiscard]] CmdPara* getFreeCmdPara() { return pool_.getFreeCmdPara(); }
+    // The game thread's form: waits until a payload is handed back; null only once the pool is closed.
+    [[nodiscard]] CmdPara* waitFreeCmdPara() { return pool_.waitFreeCmdPara(); }
+    CmdParaPool& getCmdParaPool() { return pool_; }
+
+  private:
+    static bool popFront(std::list<CmdMsg>& queue, std::mutex& lock, CmdMsg* msg);
+    static void disposeAll(std::list<CmdMsg>& queue, std::mutex& lock);
+
+    // Declared first so that it is destroyed last.
+    CmdParaPool pool_;
+
+    std::list<CmdMsg> toUI_;
+    mutable std::mutex toUILock_;
+    std::list<CmdMsg> toBack_;
+    mutable std::mutex toBackLock_;
+};
