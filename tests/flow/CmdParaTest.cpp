@@ -117,7 +117,7 @@ TEST(CmdParaPool, ManyHandBacksWhileTheGameThreadWaitsLoseNoWakeUp) {
     // hand-back that slipped in between the scan and the sleep would hang this test.
     CmdParaPool pool;
     claimAll(pool);
-    constexpr int kRounds = 5000;
+    constexpr int kRounds = 30000;
 
     std::atomic<CmdPara*> claimed{nullptr};
     std::thread ui([&] {
