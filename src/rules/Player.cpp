@@ -1,0 +1,148 @@
+// The seat's hand: insertion into the blocks and removal of played cards.
+#include "rules/Player.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "rules/GameManager.h"
+
+std::atomic<GameManager*> Player::_pGameManager{nullptr};
+
+int Player::getBlockIndex(CardType type) {
+    switch (type) {
+        case CardTypeSpade:
+            return 0;
+        case CardTypeHeart:
+            return 1;
+        case CardTypeClub:
+            return 2;
+        case CardTypeDiamond:
+            return 3;
+        default:
+            return kTrumpBlock;
+    }
+}
+
+int Player::getBlockIndexOfCard(const Card* card) const {
+    if (card->isJoker() || card->point == getGameManager()->getMainPoint()) return kTrumpBlock;
+    return getBlockIndex(card->suit);
+}
+
+int Player::getBlockSize(int block) const {
+    return static_cast<int>(blocks_[block].singleList.size() + 2 * blocks_[block].pairList.size());
+}
+
+void Player::insertCard(Card* card) {
+    const int index = getBlockIndexOfCard(card);
+    HandBlock& block = blocks_[index];
+    CardList& singles = block.singleList;
+    PairList& pairs = block.pairList;
+
+    if (index == kTrumpBlock) {
+        // Singles run big jokers, small jokers, then level cards by suit, spades first.
+        auto it = singles.begin();
+        while (it != singles.end() && !((*it)->suit <= card->suit && (*it)->point <= card->point)) ++it;
+        if (it != singles.end() && (*it)->isSameAs(*card)) {
+            Pair pair{*it, card};
+            singles.erase(it);
+            // Pairs in the same order: jokers (big before small), then level pairs by suit.
+            auto p = pairs.begin();
+            while (p != pairs.end() && !(p->first->suit < card->suit ||
+                                         (p->first->suit == card->suit && p->first->point < card->point))) {
+                ++p;
+            }
+            pairs.insert(p, pair);
+        } else {
+            singles.insert(it, card);
+        }
+        return;
+    }
+
+    auto it = singles.begin();
+    while (it != singles.end() && (*it)->point > card->point) ++it;
+    if (it != singles.end() && (*it)->point == card->point) {
+        Pair pair{*it, card};
+        singles.erase(it);
+        auto p = pairs.begin();
+        while (p != pairs.end() && p->first->point >= card->point) ++p;
+        pairs.insert(p, pair);
+    } else {
+        singles.insert(it, card);
+    }
+}
+
+bool Player::holdsCard(const Card* card) const {
+    const HandBlock& block = blocks_[getBlockIndexOfCard(card)];
+    if (std::find(block.singleList.begin(), block.singleList.end(), card) != block.singleList.end())
+        return true;
+    return std::any_of(block.pairList.begin(), block.pairList.end(),
+                       [card](const Pair& p) { return p.first == card || p.second == card; });
+}
+
+bool Player::deletePlayCards(const CardList& cards) {
+    // Check the whole list first, so a bad list leaves the hand as it was.
+    std::vector<const Card*> seen;
+    seen.reserve(cards.size());
+    for (const Card* card : cards) {
+        if (card == nullptr || !holdsCard(card)) return false;
+        if (std::find(seen.begin(), seen.end(), card) != seen.end()) return false;
+        seen.push_back(card);
+    }
+    for (Card* card : cards) {
+        HandBlock& block = blocks_[getBlockIndexOfCard(card)];
+        auto single = std::find(block.singleList.begin(), block.singleList.end(), card);
+        if (single != block.singleList.end()) {
+            block.singleList.erase(single);
+            continue;
+        }
+        auto pair = std::find_if(block.pairList.begin(), block.pairList.end(),
+                                 [card](const Pair& p) { return p.first == card || p.second == card; });
+        Card* other = pair->first == card ? pair->second : pair->first;
+        block.pairList.erase(pair);
+        insertCard(other);
+    }
+    return true;
+}
+
+int Player::getCardSize() const {
+    int total = 0;
+    for (int i = 0; i < 5; ++i) total += getBlockSize(i);
+    return total;
+}
+
+int Player::getSizeByCardType(CardType type) const {
+    if (type >= CardTypeDiamond && type <= CardTypeSpade) return getBlockSize(getBlockIndex(type));
+    int total = getBlockSize(kTrumpBlock);
+    if (type == CardTypeMain) {
+        const CardType called = getGameManager()->getCallSuit();
+        if (called >= CardTypeDiamond && called <= CardTypeSpade)
+            total += getBlockSize(getBlockIndex(called));
+    }
+    return total;
+}
+
+int Player::getPairSizeByCardType(CardType type) const {
+    if (type >= CardTypeDiamond && type <= CardTypeSpade) {
+        return static_cast<int>(blocks_[getBlockIndex(type)].pairList.size());
+    }
+    int total = static_cast<int>(blocks_[kTrumpBlock].pairList.size());
+    if (type == CardTypeMain) {
+        const CardType called = getGameManager()->getCallSuit();
+        if (called >= CardTypeDiamond && called <= CardTypeSpade) {
+            total += static_cast<int>(blocks_[getBlockIndex(called)].pairList.size());
+        }
+    }
+    return total;
+}
+
+CardList& Player::getCardListByCardType(CardType type) { return blocks_[getBlockIndex(type)].singleList; }
+
+const CardList& Player::getCardListByCardType(CardType type) const {
+    return blocks_[getBlockIndex(type)].singleList;
+}
+
+PairList& Player::getPairListByCardType(CardType type) { return blocks_[getBlockIndex(type)].pairList; }
+
+const PairList& Player::getPairListByCardType(CardType type) const {
+    return blocks_[getBlockIndex(type)].pairList;
+}

@@ -1,0 +1,47 @@
+#include "rules/Random.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+int cRand() { return std::rand(); }
+void cSrand(unsigned seed) { std::srand(seed); }
+
+std::atomic<Random::RandFn> gRand{&cRand};
+std::atomic<Random::SeedFn> gSeed{&cSrand};
+std::atomic<bool> gClockFixed{false};
+std::atomic<std::int64_t> gFixedSeconds{0};
+
+}  // namespace
+
+int Random::rand() { return gRand.load()(); }
+
+void Random::srand(unsigned seed) { gSeed.load()(seed); }
+
+std::int64_t Random::time() {
+    if (gClockFixed.load()) return gFixedSeconds.load();
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void Random::seedFromClock() { Random::srand(static_cast<unsigned>(Random::time())); }
+
+void Random::setGenerator(RandFn rand, SeedFn seed) {
+    if (rand == nullptr || seed == nullptr) {
+        rand = &cRand;
+        seed = &cSrand;
+    }
+    gRand.store(rand);
+    gSeed.store(seed);
+}
+
+void Random::setFixedClock(std::int64_t seconds) {
+    gFixedSeconds.store(seconds);
+    gClockFixed.store(true);
+}
+
+void Random::reset() {
+    setGenerator(nullptr, nullptr);
+    gClockFixed.store(false);
+}

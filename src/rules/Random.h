@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// Every random draw of the game and the clock used to seed it go through here.
+//
+// By default this is the C library: rand(), srand() and time() in whole seconds. A test or a tool can
+// install its own generator and fix the clock, so that a seed reproduces a whole deal including the
+// computer seats' re-seeding from the clock. Install before the game thread starts; the hooks are read
+// atomically, so reading them from the game thread is race-free.
+class Random {
+  public:
+    using RandFn = int (*)();
+    using SeedFn = void (*)(unsigned);
+
+    // A draw in 0..RAND_MAX (or the installed generator's range).
+    static int rand();
+    static void srand(unsigned seed);
+    // The clock in whole seconds.
+    static std::int64_t time();
+    // srand(time()): what the game does at start-up and before some computer decisions.
+    static void seedFromClock();
+
+    // Replaces the generator; null for either restores the C library pair.
+    static void setGenerator(RandFn rand, SeedFn seed);
+    // Freezes the clock at the given second.
+    static void setFixedClock(std::int64_t seconds);
+    // Back to the C library generator and the system clock.
+    static void reset();
+};

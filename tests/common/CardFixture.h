@@ -1,0 +1,170 @@
+#pragma once
+
+// Test helpers: cards, hands and deals written as text.
+//
+// A card is written rank then suit letter: 2..10, J, Q, K, A followed by S (spades), H (hearts),
+// C (clubs) or D (diamonds); SJ is the small joker, BJ the big joker. Tokens are separated by spaces,
+// e.g. "AS AS KS 10H 2D SJ BJ".
+//
+// Every card is a Card* into the game's one card array. Within one string the first mention of a card is
+// the first deck's copy and the second mention the second deck's, so "AS AS" is the two aces of spades (a
+// pair). A CardDealer goes further and never hands out the same copy twice across calls, for building
+// several hands and plays from one deck.
+//
+//   MemoryKeyValueStore store;
+//   GameManager gm(&store);
+//   setupDeal(gm, store, CardPoint2, PlayerNameHuman, CardTypeHeart);  // level 2, hearts called
+//   Player p;
+//   fillPlayer(p, "AS AS KS 2H BJ");
+//   CardList play = parseCards("AS AS");
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+
+#include "rules/GameManager.h"
+#include "rules/Player.h"
+
+namespace cardfixture {
+
+// Index of a copy of a card in the array (copy 0 or 1), or -1 for a token that is not a card.
+inline int cardIndex(const std::string& token, int copy) {
+    if (token == "BJ") return copy;
+    if (token == "SJ") return 2 + copy;
+    if (token.size() < 2) return -1;
+    const std::string rank = token.substr(0, token.size() - 1);
+    const char suitLetter = token.back();
+    int suit = -1;
+    switch (suitLetter) {
+        case 'D':
+            suit = CardTypeDiamond;
+            break;
+        case 'C':
+            suit = CardTypeClub;
+            break;
+        case 'H':
+            suit = CardTypeHeart;
+            break;
+        case 'S':
+            suit = CardTypeSpade;
+            break;
+        default:
+            return -1;
+    }
+    int point = -1;
+    if (rank == "J") {
+        point = CardPointJack;
+    } else if (rank == "Q") {
+        point = CardPointQueen;
+    } else if (rank == "K") {
+        point = CardPointKing;
+    } else if (rank == "A") {
+        point = CardPointAce;
+    } else if (rank.find_first_not_of("0123456789") == std::string::npos) {
+        point = std::stoi(rank);
+        if (point < 2 || point > 10) return -1;
+    } else {
+        return -1;
+    }
+    return 4 + suit * 13 + (point - 2) + copy * 52;
+}
+
+}  // namespace cardfixture
+
+// One card: the given copy (0 or 1) of e.g. "10H". Fails the test and answers null for a bad token.
+inline Card* card(const std::string& token, int copy = 0) {
+    Card* cards = GameManager::initcardlist();
+    const int index = cardfixture::cardIndex(token, copy);
+    if (index < 0 || copy < 0 || copy > 1) {
+        ADD_FAILURE() << "not a card: '" << token << "'";
+        return nullptr;
+    }
+    return &cards[index];
+}
+
+// Hands out each physical card at most once, across calls.
+class CardDealer {
+  public:
+    CardList take(const std::string& text) {
+        CardList out;
+        std::istringstream in(text);
+        std::string token;
+        while (in >> token) {
+            const int first = cardfixture::cardIndex(token, 0);
+            if (first < 0) {
+                ADD_FAILURE() << "not a card: '" << token << "'";
+                continue;
+            }
+            int copy = 0;
+            while (copy < 2 && used_[cardfixture::cardIndex(token, copy)]) ++copy;
+            if (copy == 2) {
+                ADD_FAILURE() << "both copies of " << token << " are already dealt";
+                continue;
+            }
+            used_[cardfixture::cardIndex(token, copy)] = true;
+            out.push_back(card(token, copy));
+        }
+        return out;
+    }
+
+  private:
+    std::array<bool, kCardCount> used_{};
+};
+
+// The cards of one string, in the order written.
+inline CardList parseCards(const std::string& text) { return CardDealer().take(text); }
+
+// Deals the cards of the string into the hand.
+inline void fillPlayer(Player& player, const std::string& text) {
+    for (Card* c : parseCards(text)) player.insertCard(c);
+}
+
+inline std::string cardName(const Card* c) {
+    if (c == nullptr) return "null";
+    if (c->isJoker()) return c->point == CardPointBigJoker ? "BJ" : "SJ";
+    static const char* const ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+    static const char suits[] = {'D', 'C', 'H', 'S'};
+    return std::string(ranks[c->point - 2]) + suits[c->suit];
+}
+
+// "AS KS 10H" for messages and comparisons (suit and point only, not which copy).
+template <class List>
+std::string toString(const List& cards) {
+    std::string out;
+    for (const Card* c : cards) {
+        if (!out.empty()) out += ' ';
+        out += cardName(c);
+    }
+    return out;
+}
+
+inline std::string toString(const PairList& pairs) {
+    std::string out;
+    for (const Pair& p : pairs) {
+        if (!out.empty()) out += ' ';
+        out += cardName(p.first) + cardName(p.second);
+    }
+    return out;
+}
+
+// Sets the deal up: both sides at `level`, the declarer (4 leaves it open), and, unless `callSuit` is
+// none, that call in force (made by the declarer, or seat 0 when open). Installs the deal for the seats.
+inline void setupDeal(GameManager& gm, MemoryKeyValueStore& store, CardPoint level,
+                      PlayerName declarer = PlayerNameHuman, CardType callSuit = CardTypeNone) {
+    store.setIntegerForKey(gm.playerPointKey, level);
+    store.setIntegerForKey(gm.aiPointKey, level);
+    store.setIntegerForKey(gm.mainPlayerKey, declarer);
+    gm.setKeyValueStore(&store);
+    gm.init();
+    if (callSuit != CardTypeNone) {
+        CallMainKind call;
+        call.callSuit = callSuit;
+        call.callPoint = callSuit == CardTypeJoker ? CardPointBigJoker : level;
+        call.caller = declarer == PlayerNameNone ? PlayerNameHuman : declarer;
+        call.count = callSuit == CardTypeJoker ? 2 : 1;
+        gm.setCallMainKind(call);
+    }
+    Player::setGameManager(&gm);
+}
