@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+"""Draws the game's images and rasterises them to PNG.
+
+The regular sets (the 54 card faces on one sheet, the suit tiles of the call panel and the info bar,
+the score digits and the text buttons) are written here as SVG into a work folder; the one-off pieces
+(backgrounds, panels, portraits, badges) are hand-made SVG files under assets/svg/. Every SVG is then
+rasterised with rsvg-convert into the asset tree:
+
+    make_images.py --svg assets/svg --work build/assets-svg --out build/assets [--rsvg rsvg-convert]
+
+Only the Python standard library is used.
+"""
+
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+
+FONT = "WenQuanYi Micro Hei"
+
+# One palette for every image of the game.
+RED = "#d32f2f"
+BLACK = "#1f2328"
+GOLD = "#f2c14e"
+GOLD_DARK = "#b8862b"
+INK = "#14202b"
+
+# Suit symbols drawn in a 100 x 100 box centred on (50, 50).
+SUIT_PATHS = {
+    "heart": "M50,91 C45,86 7,61 7,34 C7,18 19,8 32,8 C41,8 47,13 50,21 C53,13 59,8 68,8 "
+    "C81,8 93,18 93,34 C93,61 55,86 50,91 Z",
+    "diamond": "M50,4 C61,21 75,37 90,50 C75,63 61,79 50,96 C39,79 25,63 10,50 C25,37 39,21 50,4 Z",
+    "spade": "M50,5 C55,15 93,38 93,61 C93,75 83,83 71,83 C63,83 57,79 54,73 C55,83 59,90 67,95 "
+    "L33,95 C41,90 45,83 46,73 C43,79 37,83 29,83 C17,83 7,75 7,61 C7,38 45,15 50,5 Z",
+    "club": "M50,7 A19,19 0 0 1 66,37 A19,19 0 1 1 56,70 C57,81 60,89 67,95 L33,95 C40,89 43,81 44,70 "
+    "A19,19 0 1 1 34,37 A19,19 0 0 1 50,7 Z",
+}
+
+# Sheet rows by suit number: 0 diamonds, 1 clubs, 2 hearts, 3 spades.
+ROW_SUITS = ["diamond", "club", "heart", "spade"]
+SUIT_COLOUR = {"diamond": RED, "heart": RED, "club": BLACK, "spade": BLACK}
+RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
+
+CARD_W, CARD_H = 103, 136
+
+
+def svg_doc(width, height, body, defs=""):
+    return (
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+        f'viewBox="0 0 {width} {height}">\n<defs>{defs}</defs>\n{body}\n</svg>\n'
+    )
+
+
+def suit_defs():
+    return "".join(f'<path id="{name}" d="{d}"/>' for name, d in SUIT_PATHS.items())
+
+
+def pip(suit, cx, cy, size, flip=False, fill=None):
+    """One suit symbol of the given size centred on (cx, cy); flipped pips point down."""
+    scale = size / 100.0
+    rot = " rotate(180 50 50)" if flip else ""
+    colour = fill or SUIT_COLOUR[suit]
+    return (
+        f'<use href="#{suit}" fill="{colour}" '
+        f'transform="translate({cx - size / 2:.2f},{cy - size / 2:.2f}) scale({scale:.4f}){rot}"/>'
+    )
+
+
+# Pip positions for the number cards; columns and rows in card pixels, lower half drawn upside down.
+COL = {"L": 34.0, "M": 51.5, "R": 69.0}
+TOP, BOTTOM = 22.0, 114.0
+MID = (TOP + BOTTOM) / 2
+ROW4 = [TOP + (BOTTOM - TOP) * i / 3 for i in range(4)]
+PIP_LAYOUT = {
+    2: [("M", TOP), ("M", BOTTOM)],
+    3: [("M", TOP), ("M", MID), ("M", BOTTOM)],
+    4: [("L", TOP), ("R", TOP), ("L", BOTTOM), ("R", BOTTOM)],
+    5: [("L", TOP), ("R", TOP), ("M", MID), ("L", BOTTOM), ("R", BOTTOM)],
+    6: [("L", TOP), ("R", TOP), ("L", MID), ("R", MID), ("L", BOTTOM), ("R", BOTTOM)],
+    7: [("L", TOP), ("R", TOP), ("M", (TOP + MID) / 2), ("L", MID), ("R", MID), ("L", BOTTOM), ("R", BOTTOM)],
+    8: [
+        ("L", TOP), ("R", TOP), ("M", (TOP + MID) / 2), ("L", MID), ("R", MID),
+        ("M", (MID + BOTTOM) / 2), ("L", BOTTOM), ("R", BOTTOM),
+    ],
+    9: [("L", y) for y in ROW4] + [("R", y) for y in ROW4] + [("M", MID)],
+    10: [("L", y) for y in ROW4] + [("R", y) for y in ROW4]
+    + [("M", (ROW4[0] + ROW4[1]) / 2), ("M", (ROW4[2] + ROW4[3]) / 2)],
+}
+
+
+def card_base():
+    return (
+        f'<rect x="1" y="1" width="{CARD_W - 2}" height="{CARD_H - 2}" rx="7" fill="url(#paper)" '
+        f'stroke="#8f8a80" stroke-width="1.2"/>'
+        f'<rect x="3" y="3" width="{CARD_W - 6}" height="{CARD_H - 6}" rx="5.5" fill="none" '
+        f'stroke="#ffffff" stroke-width="1"/>'
+    )
+
+
+def corner_index(rank, suit):
+    """Rank and small pip in the top-left corner; the same turned round in the bottom-right corner.
+
+    The corner fits in the left 30 pixels: that is all that shows of a card in the hand."""
+    colour = SUIT_COLOUR[suit]
+    if rank == "10":
+        text = (
+            f'<text x="0" y="0" font-family="{FONT}" font-weight="bold" font-size="23" fill="{colour}" '
+            f'text-anchor="middle" letter-spacing="-1.5" transform="translate(14.5,26) scale(0.82,1)">10</text>'
+        )
+    else:
+        text = (
+            f'<text x="14.5" y="26" font-family="{FONT}" font-weight="bold" font-size="24" '
+            f'fill="{colour}" text-anchor="middle">{rank}</text>'
+        )
+    one = text + pip(suit, 14.5, 40, 17)
+    return one + f'<g transform="rotate(180 {CARD_W / 2} {CARD_H / 2})">{one}</g>'
+
+
+def court_emblem(rank, colour):
+    """A small headpiece above the court letter: a crown for the king, a tiara for the queen and a
+    plumed cap for the jack. Drawn in a 40 x 26 box whose top-left corner is (0, 0)."""
+    if rank == "K":
+        return (
+            f'<path d="M2,24 L0,6 L10,14 L20,0 L30,14 L40,6 L38,24 Z" fill="{GOLD}" stroke="{GOLD_DARK}" '
+            f'stroke-width="1.2" stroke-linejoin="round"/>'
+            f'<circle cx="20" cy="18" r="3" fill="{colour}"/>'
+            f'<circle cx="9" cy="19" r="2" fill="{colour}"/><circle cx="31" cy="19" r="2" fill="{colour}"/>'
+        )
+    if rank == "Q":
+        return (
+            f'<path d="M3,24 C4,16 2,10 1,7 C8,12 12,12 14,5 C16,11 18,12 20,3 C22,12 24,11 26,5 '
+            f'C28,12 32,12 39,7 C38,10 36,16 37,24 Z" fill="{GOLD}" stroke="{GOLD_DARK}" '
+            f'stroke-width="1.2" stroke-linejoin="round"/>'
+            f'<circle cx="20" cy="3" r="2.6" fill="{colour}"/><circle cx="1" cy="6" r="2" fill="{colour}"/>'
+            f'<circle cx="39" cy="6" r="2" fill="{colour}"/><circle cx="20" cy="18" r="2.6" fill="{colour}"/>'
+        )
+    return (
+        f'<path d="M4,24 C4,14 11,8 20,8 C29,8 36,14 36,24 Z" fill="{colour}" stroke="{GOLD_DARK}" '
+        f'stroke-width="1.2"/>'
+        f'<path d="M21,9 C24,1 33,-1 39,2 C33,3 28,6 25,11 Z" fill="{GOLD}" stroke="{GOLD_DARK}" '
+        f'stroke-width="1"/>'
+        f'<rect x="3" y="20" width="34" height="5" rx="2" fill="{GOLD}" stroke="{GOLD_DARK}" stroke-width="1"/>'
+    )
+
+
+def court_face(rank, suit):
+    colour = SUIT_COLOUR[suit]
+    tint = "#fbe9e7" if colour == RED else "#e9edf2"
+    x0, y0, w, h = 27, 11, 49, 114
+    body = (
+        f'<rect x="{x0}" y="{y0}" width="{w}" height="{h}" rx="4" fill="{tint}" stroke="{colour}" '
+        f'stroke-width="1.2"/>'
+        f'<rect x="{x0 + 3}" y="{y0 + 3}" width="{w - 6}" height="{h - 6}" rx="2.5" fill="none" '
+        f'stroke="{GOLD}" stroke-width="1.4"/>'
+        f'<g transform="translate({x0 + w / 2 - 17},{y0 + 12}) scale(0.85)">{court_emblem(rank, colour)}</g>'
+        f'<text x="{x0 + w / 2}" y="{y0 + 77}" font-family="{FONT}" font-weight="bold" font-size="44" '
+        f'fill="{colour}" text-anchor="middle">{rank}</text>'
+        + pip(suit, x0 + w / 2, y0 + 95, 17)
+    )
+    return body
+
+
+def number_face(rank, suit):
+    if rank == "A":
+        size = 54 if suit == "spade" else 46
+        ring = ""
+        if suit == "spade":
+            ring = (
+                f'<circle cx="{CARD_W / 2}" cy="{CARD_H / 2}" r="33" fill="none" stroke="{GOLD}" '
+                f'stroke-width="2"/>'
+            )
+        return ring + pip(suit, CARD_W / 2, CARD_H / 2, size)
+    n = int(rank)
+    return "".join(pip(suit, COL[c], y, 19, flip=y > MID + 0.1) for c, y in PIP_LAYOUT[n])
+
+
+def joker_face(big):
+    """Jokers: red letters and a coloured jester's cap for the big one, black and grey for the small."""
+    letter = RED if big else BLACK
+    caps = [RED, GOLD, "#2f6fc0"] if big else ["#3a3f45", "#9aa1a9", "#3a3f45"]
+    bells = GOLD if big else "#c9ced4"
+    frame_fill = "#fff6e0" if big else "#eef0f3"
+    corner = "".join(
+        f'<text x="11" y="{15 + 12.5 * i}" font-family="{FONT}" font-weight="bold" font-size="13" '
+        f'fill="{letter}" text-anchor="middle">{c}</text>'
+        for i, c in enumerate("JOKER")
+    )
+    star = (
+        '<path d="M0,-9 L2.6,-2.8 L9,-2.8 L3.9,1.2 L5.6,7.6 L0,4 L-5.6,7.6 L-3.9,1.2 L-9,-2.8 L-2.6,-2.8 Z" '
+        f'fill="{letter}" transform="translate(11,81)"/>'
+    )
+    one = corner + star
+    corners = one + f'<g transform="rotate(180 {CARD_W / 2} {CARD_H / 2})">{one}</g>'
+    cap = (
+        f'<path d="M24,70 C20,50 10,38 6,30 C22,32 36,44 42,70 Z" fill="{caps[0]}"/>'
+        f'<path d="M40,70 C40,46 46,26 50,12 C54,26 60,46 60,70 Z" fill="{caps[1]}"/>'
+        f'<path d="M76,70 C80,50 90,38 94,30 C78,32 64,44 58,70 Z" fill="{caps[2]}"/>'
+        f'<circle cx="6" cy="28" r="6" fill="{bells}" stroke="{INK}" stroke-width="1"/>'
+        f'<circle cx="50" cy="10" r="6" fill="{bells}" stroke="{INK}" stroke-width="1"/>'
+        f'<circle cx="94" cy="28" r="6" fill="{bells}" stroke="{INK}" stroke-width="1"/>'
+        f'<rect x="20" y="68" width="60" height="14" rx="4" fill="{INK}"/>'
+        + "".join(
+            f'<path d="M{x},70 L{x + 5},75 L{x},80 L{x - 5},75 Z" fill="{bells}"/>' for x in (32, 50, 68)
+        )
+    )
+    word = "大王" if big else "小王"
+    body = (
+        '<rect x="25" y="11" width="53" height="114" rx="4" '
+        f'fill="{frame_fill}" stroke="{letter}" stroke-width="1.2"/>'
+        f'<g transform="translate(29,30) scale(0.45)">{cap}</g>'
+        f'<text x="51.5" y="100" font-family="{FONT}" font-weight="bold" font-size="19" fill="{letter}" '
+        f'text-anchor="middle">{word}</text>'
+    )
+    return corners + body
+
+
+def card_sheet():
+    """The sheet: rows by suit (diamonds, clubs, hearts, spades), columns ace to king, and the big and
+    small jokers in the fourteenth column of the first two rows."""
+    defs = suit_defs() + (
+        '<linearGradient id="paper" x1="0" y1="0" x2="0" y2="1">'
+        '<stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#f3f0e8"/></linearGradient>'
+    )
+    cells = []
+    for row, suit in enumerate(ROW_SUITS):
+        for col, rank in enumerate(RANKS):
+            face = court_face(rank, suit) if rank in "JQK" else number_face(rank, suit)
+            cells.append(
+                f'<g transform="translate({col * CARD_W},{row * CARD_H})">'
+                f"{card_base()}{face}{corner_index(rank, suit)}</g>"
+            )
+    for row, big in ((0, True), (1, False)):
+        cells.append(
+            f'<g transform="translate({13 * CARD_W},{row * CARD_H})">{card_base()}{joker_face(big)}</g>'
+        )
+    return svg_doc(14 * CARD_W, 4 * CARD_H, "\n".join(cells), defs)
+
+
+# Suit tiles: the call buttons (lit and unlit) and the info bar's trump icons share one drawing.
+# The no-trump tile is 10 pixels taller, with the extra room on top, because the call panel and the
+# info bar both place it a little higher than the suit tiles.
+TILE = 46
+
+
+def suit_tile(kind, lit):
+    extra = 10 if kind == "nt" else 0
+    w, h = TILE, TILE + extra
+    y0 = extra
+    if lit:
+        face = (
+            f'<rect x="1" y="{y0 + 1}" width="{w - 2}" height="{TILE - 2}" rx="10" fill="url(#lit)" '
+            f'stroke="{GOLD_DARK}" stroke-width="1.5"/>'
+        )
+    else:
+        face = (
+            f'<rect x="1" y="{y0 + 1}" width="{w - 2}" height="{TILE - 2}" rx="10" fill="#59636d" '
+            f'fill-opacity="0.85" stroke="#7d8791" stroke-width="1.5"/>'
+        )
+    cx, cy = w / 2, y0 + TILE / 2
+    if kind == "nt":
+        colour = RED if lit else "#b5bcc3"
+        symbol = (
+            f'<text x="{cx}" y="{cy + 7.5}" font-family="{FONT}" font-weight="bold" font-size="21" '
+            f'fill="{colour}" text-anchor="middle">无主</text>'
+        )
+    else:
+        suit = {"s": "spade", "h": "heart", "c": "club", "d": "diamond"}[kind]
+        colour = SUIT_COLOUR[suit] if lit else "#b5bcc3"
+        symbol = pip(suit, cx, cy + 0.5, 30, fill=colour)
+    defs = suit_defs() + (
+        '<linearGradient id="lit" x1="0" y1="0" x2="0" y2="1">'
+        '<stop offset="0" stop-color="#fffdf5"/><stop offset="1" stop-color="#f3e2b3"/></linearGradient>'
+    )
+    return svg_doc(w, h, face + symbol, defs)
+
+
+def digit(n):
+    """Score digit: gold figure with a dark outline, transparent around it."""
+    body = (
+        f'<text x="30" y="72" font-family="{FONT}" font-weight="bold" font-size="88" text-anchor="middle" '
+        f'fill="url(#gold)" stroke="{INK}" stroke-width="5" paint-order="stroke" '
+        f'stroke-linejoin="round">{n}</text>'
+    )
+    defs = (
+        '<linearGradient id="gold" x1="0" y1="0" x2="0" y2="1">'
+        '<stop offset="0" stop-color="#fff3b0"/><stop offset="0.55" stop-color="#ffd54f"/>'
+        '<stop offset="1" stop-color="#f0a500"/></linearGradient>'
+    )
+    return svg_doc(60, 80, body, defs)
+
+
+# Text buttons. Colours: primary (orange), secondary (blue), start (large blue), disabled (grey).
+BUTTON_STYLES = {
+    "primary": ("#ffbf4d", "#f08a00", "#b86400"),
+    "secondary": ("#5aa2f0", "#2f6fc0", "#1f4f8f"),
+    "disabled": ("#a7afb7", "#838c95", "#666e76"),
+}
+
+
+def button_face(x, w, h, style, label, pressed, font_size, radius):
+    top, bottom, edge = BUTTON_STYLES[style]
+    if pressed:
+        top, bottom = bottom, edge
+    shift = 2 if pressed else 0
+    text_colour = "#e4e8ec" if style == "disabled" else "#ffffff"
+    grad = f"g{x}"
+    defs = (
+        f'<linearGradient id="{grad}" x1="0" y1="0" x2="0" y2="1">'
+        f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>'
+    )
+    body = (
+        f'<rect x="{x + 2}" y="4" width="{w - 4}" height="{h - 6}" rx="{radius}" fill="{edge}"/>'
+        f'<rect x="{x + 2}" y="{2 + shift}" width="{w - 4}" height="{h - 7}" rx="{radius}" fill="url(#{grad})" '
+        f'stroke="{edge}" stroke-width="1"/>'
+        f'<rect x="{x + 5}" y="{4 + shift}" width="{w - 10}" height="{(h - 7) / 2 - 2}" rx="{radius - 3}" '
+        f'fill="#ffffff" fill-opacity="0.18"/>'
+    )
+    if label:
+        body += (
+            f'<text x="{x + w / 2}" y="{h / 2 + font_size * 0.36 + shift}" font-family="{FONT}" '
+            f'font-weight="bold" font-size="{font_size}" text-anchor="middle" fill="{text_colour}" '
+            f'stroke="{edge}" stroke-width="2" paint-order="stroke">{label}</text>'
+        )
+    return defs, body
+
+
+def button_sheet(label, style):
+    """Three 123 x 58 frames side by side: normal, pressed, disabled."""
+    defs, body = "", ""
+    for i, (st, pressed) in enumerate(((style, False), (style, True), ("disabled", False))):
+        d, b = button_face(123 * i, 123, 58, st, label, pressed, 26, 14)
+        defs += d
+        body += b
+    return svg_doc(369, 58, body, defs)
+
+
+def button(w, h, label, style, pressed, font_size, radius):
+    defs, body = button_face(0, w, h, style, label, pressed, font_size, radius)
+    return svg_doc(w, h, body, defs)
+
+
+def generated_images():
+    """Every generated SVG, by its path in the asset tree."""
+    out = {"cards/card.png": card_sheet()}
+    for kind in ("s", "h", "c", "d", "nt"):
+        lit = suit_tile(kind, True)
+        out[f"images/{kind}.png"] = lit  # info bar trump icon
+        out[f"images/{kind}_f.png"] = suit_tile(kind, False)  # call button, unlit
+        if kind != "c":
+            out[f"images/{kind}_a.png"] = lit  # call button, lit (clubs uses images/c.png)
+    for n in range(10):
+        out[f"images/ck_{n}.png"] = digit(n)
+    out["images/rule_aux_reselect.png"] = button_sheet("重选", "secondary")
+    out["images/rule_aux_out_card.png"] = button_sheet("出牌", "primary")
+    out["images/presscard.png"] = button(123, 58, "扣底", "primary", False, 26, 14)
+    out["images/presscard1.png"] = button(123, 58, "扣底", "primary", True, 26, 14)
+    out["images/presscard2.png"] = button(123, 58, "扣底", "disabled", False, 26, 14)
+    out["images/pre.png"] = button(120, 52, "上一轮", "secondary", False, 22, 13)
+    out["images/pre1.png"] = button(120, 52, "上一轮", "secondary", True, 22, 13)
+    out["images/bottomcard.png"] = button(120, 52, "看底牌", "secondary", False, 22, 13)
+    out["images/bottomcard1.png"] = button(120, 52, "看底牌", "secondary", True, 22, 13)
+    out["images/start_screen_blue_btn.png"] = button(300, 88, "", "secondary", False, 0, 26)
+    out["images/start_screen_blue_btn_down.png"] = button(300, 88, "", "secondary", True, 0, 26)
+    return out
+
+
+def rasterise(rsvg, svg, png):
+    os.makedirs(os.path.dirname(png), exist_ok=True)
+    tmp = png + ".tmp"
+    proc = subprocess.run([rsvg, "-f", "png", "-o", tmp, svg], capture_output=True, text=True)
+    if proc.returncode != 0:
+        return f"{svg}: {proc.stderr.strip() or 'rsvg-convert failed'}"
+    os.replace(tmp, png)
+    return None
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--svg", required=True, help="folder of the hand-made SVG sources")
+    ap.add_argument("--work", required=True, help="folder for the generated SVG files")
+    ap.add_argument("--out", required=True, help="root of the asset tree")
+    ap.add_argument("--rsvg", default="rsvg-convert")
+    ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    args = ap.parse_args()
+
+    jobs = []  # (svg file, png path in the tree)
+    for rel, text in generated_images().items():
+        svg = os.path.join(args.work, rel[: -len(".png")] + ".svg")
+        os.makedirs(os.path.dirname(svg), exist_ok=True)
+        with open(svg, "w", encoding="utf-8") as f:
+            f.write(text)
+        jobs.append((svg, rel))
+    for name in sorted(os.listdir(args.svg)):
+        if name.endswith(".svg"):
+            jobs.append((os.path.join(args.svg, name), "images/" + name[: -len(".svg")] + ".png"))
+
+    if shutil.which(args.rsvg) is None and not os.path.isfile(args.rsvg):
+        print(f"make_images: {args.rsvg} not found (Debian package librsvg2-bin)", file=sys.stderr)
+        return 1
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        errors = [
+            e
+            for e in pool.map(lambda j: rasterise(args.rsvg, j[0], os.path.join(args.out, j[1])), jobs)
+            if e
+        ]
+    for e in errors:
+        print("make_images: " + e, file=sys.stderr)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
