@@ -4,8 +4,11 @@
 #include <list>
 
 #include "rules/Card.h"
+#include "rules/PlayCardSession.h"
 
 class GameManager;
+struct SuitCardsMsgForPlay;
+struct SuitCardsMsgForPlayC;
 
 // One seat's hand, kept pre-analysed per block as cards held once and pairs.
 //
@@ -46,6 +49,34 @@ class Player {
     // Set once when the game thread starts; every seat reads the level and the call through it.
     static void setGameManager(GameManager* manager) { _pGameManager.store(manager); }
     static GameManager* getGameManager() { return _pGameManager.load(); }
+
+    // ---- Suit analysis for play and the hand checks (SuitAnalysis.cpp, HandChecks.cpp) ------------
+    // These read the hand blocks, the call in force, the declarer, the trick and the played cards; they
+    // change none of them.
+
+    // Fills the record for the suit in its `type` (0..3 a side suit, 5 trump), every list lowest first.
+    void analyseSuitForPlay(SuitCardsMsgForPlay* msg) const;
+    // The same split into the highest still out and the rest.
+    void analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const;
+    void getMaxSignalCards(const CardList& singles, SuitCardsMsgForPlayC* msg) const;
+    void getMaxPairs(const PairList& pairs, SuitCardsMsgForPlayC* msg) const;
+    void getMaxTractors(const TractorList& tractors, SuitCardsMsgForPlayC* msg) const;
+    // Whether the card (asPair 0), or a pair of it (asPair 1), is the highest still out in its group.
+    bool getIsMaxCard(const Card* card, int asPair) const;
+    // Whether a partner's standing play of the given shape is safe from the seats still to play.
+    bool getIsMax(PlayKind kind, const CardList& cards) const;
+    // The pair test of getIsMax; when an opponent could ruff it draws from the clock-seeded generator.
+    bool getIsMaxInAllSuit(const Card* card, int asPair) const;
+    // The dump test of getIsMax.
+    bool getIsMaxCardDump(const CardList& cards) const;
+    bool isDeclarer() const;
+
+    // True when this seat holds no card (pair) strictly higher in the group of the given one.
+    bool checkSingleMax(const Card* card) const;
+    bool checkPairMax(const Pair& pair) const;
+    // True when this seat holds no tractor at least as long whose lowest pair is higher.
+    bool checkTractorMax(const Tractor& tractor) const;
+    // ---- end of suit analysis and hand checks ---------------------------------------------------
 
   protected:
     struct HandBlock {

@@ -1,0 +1,204 @@
+// The seat's picture of one suit for play: singles, pairs and tractors, which of them are the highest
+// still out, and whether a partner's standing play is safe from the seats still to play.
+#include "rules/SuitAnalysis.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "rules/GameManager.h"
+#include "rules/Player.h"
+#include "rules/Random.h"
+
+namespace {
+
+bool isSuitCall(CardType called) { return called >= CardTypeDiamond && called <= CardTypeSpade; }
+
+bool isSideSuit(CardType type) { return type >= CardTypeDiamond && type <= CardTypeSpade; }
+
+const Card* firstCardOf(const Card* card) { return card; }
+const Card* firstCardOf(const Pair& pair) { return pair.first; }
+
+// Appends a hand list read from its back, which turns its highest-first order into lowest first.
+template <class T>
+void appendLowestFirst(const std::list<T>& handList, std::list<T>& out) {
+    out.insert(out.end(), handList.rbegin(), handList.rend());
+}
+
+// The trump block's list read from its back: level cards, then small jokers, then big jokers. The hand
+// keeps its level cards by suit, spades first, so read back they come diamonds first whatever was called;
+// the called suit's level cards are moved behind the other level cards, because they rank above them and
+// the tractor search needs an other-level pair just before the called-level pair to chain them.
+template <class T>
+void appendTrumpBlockLowestFirst(const std::list<T>& handList, std::list<T>& out, CardType called) {
+    std::vector<T> calledLevel;
+    std::vector<T> jokers;
+    for (auto it = handList.rbegin(); it != handList.rend(); ++it) {
+        const Card* card = firstCardOf(*it);
+        if (card->isJoker()) {
+            jokers.push_back(*it);
+        } else if (isSuitCall(called) && card->suit == called) {
+            calledLevel.push_back(*it);
+        } else {
+            out.push_back(*it);
+        }
+    }
+    out.insert(out.end(), calledLevel.begin(), calledLevel.end());
+    out.insert(out.end(), jokers.begin(), jokers.end());
+}
+
+}  // namespace
+
+bool Player::isDeclarer() const { return name_ == getGameManager()->getMainName(); }
+
+void Player::analyseSuitForPlay(SuitCardsMsgForPlay* msg) const {
+    if (msg == nullptr) return;
+    const GameManager* gm = getGameManager();
+    CallMainKind call;
+    const CardType called = gm->getCallMainKind(&call) ? call.callSuit : CardTypeNone;
+    const CardType type = msg->type;
+
+    // The block whose ordinary cards are copied: the suit itself, or for trump the called suit.
+    CardType copied = CardTypeNone;
+    if (isSideSuit(type)) {
+        copied = type;
+        msg->cardSize = getBlockSize(getBlockIndex(type));
+    } else if (type == CardTypeMain) {
+        msg->cardSize = getBlockSize(kTrumpBlock);
+        if (isSuitCall(called)) {
+            copied = called;
+            msg->cardSize += getBlockSize(getBlockIndex(called));
+        }
+    } else {
+        msg->cardSize = 0;  // not a suit that can be analysed
+        return;
+    }
+
+    if (copied != CardTypeNone) {
+        const HandBlock& block = blocks_[getBlockIndex(copied)];
+        appendLowestFirst(block.singleList, msg->singleList);
+        appendLowestFirst(block.pairList, msg->pairList);
+    }
+    if (type == CardTypeMain) {
+        const HandBlock& block = blocks_[kTrumpBlock];
+        appendTrumpBlockLowestFirst(block.singleList, msg->singleList, called);
+        appendTrumpBlockLowestFirst(block.pairList, msg->pairList, called);
+    }
+
+    if (msg->pairList.size() >= 2) {
+        gm->getTractor(msg->tractorList, msg->pairList);
+        const TractorList& tractors = msg->tractorList;
+        msg->pairList.remove_if([&tractors](const Pair& p) {
+            return std::any_of(tractors.begin(), tractors.end(), [&p](const Tractor& t) {
+                return std::find(t.begin(), t.end(), p) != t.end();
+            });
+        });
+    }
+}
+
+void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const {
+    if (msg == nullptr) return;
+    SuitCardsMsgForPlay plain;
+    plain.type = msg->type;
+    analyseSuitForPlay(&plain);
+    msg->cardSize = plain.cardSize;
+    getMaxSignalCards(plain.singleList, msg);
+    getMaxPairs(plain.pairList, msg);
+    getMaxTractors(plain.tractorList, msg);
+}
+
+void Player::getMaxSignalCards(const CardList& singles, SuitCardsMsgForPlayC* msg) const {
+    for (Card* card : singles) {
+        (getIsMaxCard(card, 0) ? msg->maxSingleList : msg->otherSingleList).push_back(card);
+    }
+}
+
+void Player::getMaxPairs(const PairList& pairs, SuitCardsMsgForPlayC* msg) const {
+    for (const Pair& pair : pairs) {
+        (getIsMaxCard(pair.first, 1) ? msg->maxPairList : msg->otherPairList).push_back(pair);
+    }
+}
+
+void Player::getMaxTractors(const TractorList& tractors, SuitCardsMsgForPlayC* msg) const {
+    const GameManager* gm = getGameManager();
+    for (const Tractor& tractor : tractors) {
+        // A trump tractor is never counted as the highest still out.
+        if (msg->type == CardTypeMain || !isSideSuit(msg->type) || tractor.empty()) {
+            msg->otherTractorList.push_back(tractor);
+            continue;
+        }
+        // The run of higher points that could beat it is as long as the tractor itself.
+        const HandBlock& block = blocks_[getBlockIndex(msg->type)];
+        const bool max = gm->getIsMaxTractor(tractor.back().first, static_cast<int>(tractor.size()),
+                                             block.singleList, block.pairList, isDeclarer());
+        (max ? msg->maxTractorList : msg->otherTractorList).push_back(tractor);
+    }
+}
+
+bool Player::getIsMaxCard(const Card* card, int asPair) const {
+    if (card == nullptr) return false;
+    const GameManager* gm = getGameManager();
+    const bool pair = asPair != 0;
+    const HandBlock& trump = blocks_[kTrumpBlock];
+    if (card->isJoker() || gm->isLevelCard(card)) {
+        return gm->getCardIsMaxIsMain(card, trump.singleList, trump.pairList, pair, isDeclarer());
+    }
+    const HandBlock& suit = blocks_[getBlockIndex(card->suit)];
+    const CardType called = gm->getCallSuit();
+    if (isSuitCall(called) && card->suit == called) {
+        return gm->getCardIsMaxHM(card, suit.singleList, suit.pairList, trump.singleList, trump.pairList,
+                                  pair, isDeclarer());
+    }
+    return gm->getCardIsMaxNoMain(card, suit.singleList, suit.pairList, pair, name_);
+}
+
+bool Player::getIsMax(PlayKind kind, const CardList& cards) const {
+    if (cards.empty()) return false;  // nothing stands, so nothing is safe
+    const GameManager* gm = getGameManager();
+    Card* first = cards.front();
+    switch (kind) {
+        case PlayKindSingle:
+            if (gm->getCardType(first) != CardTypeMain && !gm->getIsMaxInAllNextPlayer(name_, first->suit)) {
+                return false;
+            }
+            return getIsMaxCard(first, 0);
+        case PlayKindPair:
+            return getIsMaxInAllSuit(first, 1);
+        case PlayKindDump:
+            return getIsMaxCardDump(cards);
+        default:
+            return true;
+    }
+}
+
+bool Player::getIsMaxInAllSuit(const Card* card, int asPair) const {
+    if (card == nullptr) return false;
+    const GameManager* gm = getGameManager();
+    if (gm->getCardType(card) == CardTypeMain) return getIsMaxCard(card, asPair);
+    if (gm->getIsMaxInAllNextPlayer(name_, card->suit)) return getIsMaxCard(card, asPair);
+    if (asPair == 0) return false;
+    // An opponent may ruff; a pair still stands a chance, taken two times in six.
+    Random::seedFromClock();
+    if (Random::rand() % 6 < 4) return false;
+    return getIsMaxCard(card, asPair);
+}
+
+bool Player::getIsMaxCardDump(const CardList& cards) const {
+    if (cards.empty()) return false;
+    const GameManager* gm = getGameManager();
+    if (gm->getPlayCardSession().leadType == CardTypeMain) return true;
+
+    CardList singles;
+    PairList pairs;
+    TractorList tractors;
+    gm->analyzePlayCards(cards, singles, pairs, tractors);
+
+    // How many trumps each other seat holds on average.
+    const int inGame = isSuitCall(gm->getCallSuit()) ? 36 : 12;
+    const int mine = getSizeByCardType(CardTypeMain);
+    const int seen = gm->getMainSizeHasPlay(true);
+    const int average = (inGame - mine - seen) / 3;
+
+    if (static_cast<int>(cards.size()) > average) return true;
+    if (!pairs.empty() || !tractors.empty()) return true;
+    return gm->getIsMaxInAllNextPlayer(name_, cards.front()->suit);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "rules/Card.h"
+
+// One suit of a seat's hand split into shapes, for the decisions taken during the tricks.
+//
+// The user builds the record on the stack with `type` set (0..3 a side suit, 5 trump), hands it to
+// Player::analyseSuitForPlay and drops it once the choice is made. The lists hold pointers into the card
+// array and copies of pairs; the record owns only its list nodes. Every list runs lowest first; for trump
+// the called suit's ordinary cards come before the jokers and level cards, and among those the level
+// cards come first (the called suit's level cards after the others), then the small jokers, then the big
+// jokers. Members are destroyed last to first: tractors, then pairs, then singles.
+struct SuitCardsMsgForPlay {
+    CardList singleList;      // cards of the suit held once
+    PairList pairList;        // pairs that are not part of a tractor
+    TractorList tractorList;  // tractors, each lowest pair first
+    int cardSize = 0;         // every card of the suit held, pairs inside tractors included
+    CardType type = CardTypeNone;
+};
+
+// The same suit split once more into what is the highest still out ("max") and the rest. Built by
+// Player::analyseSuitForPlayC; ownership and destruction as above.
+struct SuitCardsMsgForPlayC {
+    CardList maxSingleList;        // singles no card still out can beat
+    PairList maxPairList;          // pairs (outside tractors) no pair still out can beat
+    TractorList maxTractorList;    // side-suit tractors judged unbeatable
+    CardList otherSingleList;      // the remaining singles
+    PairList otherPairList;        // the remaining pairs
+    TractorList otherTractorList;  // the remaining tractors, and every trump tractor
+    int cardSize = 0;
+    CardType type = CardTypeNone;
+};
