@@ -37,13 +37,16 @@ KeyValueStore* GameManager::getDefaultKeyValueStore() {
 
 GameManager::GameManager() : GameManager(nullptr) {}
 
-GameManager::GameManager(KeyValueStore* store) : store_(store), callMainKind(kNoCall) { initcardlist(); }
-
-void GameManager::setKeyValueStore(KeyValueStore* store) { store_ = store; }
-
-KeyValueStore* GameManager::getKeyValueStore() const {
-    return store_ != nullptr ? store_ : getDefaultKeyValueStore();
+GameManager::GameManager(KeyValueStore* store)
+    : store_(store != nullptr ? store : getDefaultKeyValueStore()), callMainKind(kNoCall) {
+    initcardlist();
 }
+
+void GameManager::setKeyValueStore(KeyValueStore* store) {
+    store_ = store != nullptr ? store : getDefaultKeyValueStore();
+}
+
+KeyValueStore* GameManager::getKeyValueStore() const { return store_; }
 
 void GameManager::init() {
     Card* cards = initcardlist();

@@ -39,8 +39,9 @@ class GameManager {
     // Builds the array on the first call (later calls return the same array); never freed.
     static Card* initcardlist();
 
-    // Stored levels are read from and written to this store. A GameManager uses the process-wide
-    // default store unless it is given one; with no default installed it falls back to an in-memory store.
+    // Stored levels are read from and written to this store. A GameManager takes the process-wide default
+    // store when it is built (or given null); with no default installed that is an in-memory store. The
+    // store must outlive the GameManager.
     static void setDefaultKeyValueStore(KeyValueStore* store);
     static KeyValueStore* getDefaultKeyValueStore();
 
