@@ -1,0 +1,3 @@
+#include "ai/AiPlayer.h"
+
+AiPlayer::AiPlayer() = default;
