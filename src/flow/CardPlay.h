@@ -8,6 +8,7 @@
 #include "flow/CmdMsg.h"
 #include "flow/GameOverMsg.h"
 #include "flow/GamePlayer.h"
+#include "flow/PlayRejectReason.h"
 #include "flow/ThreadCmdManager.h"
 #include "rules/GameManager.h"
 
@@ -77,6 +78,8 @@ class CardPlay {
     bool checkSingleMax(PlayerName seat, Card* card);
     bool checkPairMax(PlayerName seat, Pair pair);
     bool checkTractorMax(PlayerName seat, PairList& tractor);
+    // Why the last checkPlayCards refused the play; None when it accepted it.
+    PlayRejectReason getPlayRejectReason() const { return playRejectReason_; }
 
     // ---- the deal's result ----
     // Scores the bottom, moves the levels, stores the next deal's levels and declarer, sends 14 and 15,
@@ -112,6 +115,7 @@ class CardPlay {
     // Outcome of the human's last play check: -1 nothing to report, 0 refused, 1 accepted after a failed
     // dump was cut down.
     int playCode_ = -1;
+    PlayRejectReason playRejectReason_ = PlayRejectReason::None;
     // The voice sound code carried by message 19.
     std::atomic<std::int32_t> soundCode_{0};
 };
