@@ -188,13 +188,12 @@ class GameManager {
     const std::string mainPlayerKey = "MAINPLAYERKEY";
 
   private:
-    bool isTrumpForCount(const Card* card) const;
-    int getLevelCount(const PlayCardsOver& record, bool asPair) const;
     void countInto(PlayCardsOver& record, const CardList& singles, const PairList& pairs) const;
     void countBottomInto(PlayCardsOver& record) const;
     bool playBeatsWinner(PlayerName seat, const CardList& cards, const CardList& singles,
                          const PairList& pairs, const TractorList& tractors) const;
-    bool coversLead(const CardList& lead, CardList& singles, PairList& pairs, TractorList& tractors) const;
+    // Whether a ruff (its pairs and tractors, used up as they match) covers the shape of the lead.
+    bool coversLead(const CardList& lead, PairList& pairs, TractorList& tractors) const;
     bool overRuffs(const CardList& cards) const;
 
     KeyValueStore* store_ = nullptr;

@@ -124,11 +124,10 @@ bool GameManager::playBeatsWinner(PlayerName seat, const CardList& cards, const 
             case PlayKindTractor:
                 return singles.empty() && pairs.empty() && tractors.size() == 1;
             case PlayKindDump: {
-                CardList s = singles;
                 PairList ps = pairs;
                 TractorList ts = tractors;
                 const std::vector<Card*>& led = trick.plays[trick.leader];
-                return coversLead(CardList(led.begin(), led.end()), s, ps, ts);
+                return coversLead(CardList(led.begin(), led.end()), ps, ts);
             }
             default:
                 return false;
@@ -137,8 +136,7 @@ bool GameManager::playBeatsWinner(PlayerName seat, const CardList& cards, const 
     return false;  // a discard of another side suit
 }
 
-bool GameManager::coversLead(const CardList& lead, CardList& /*singles*/, PairList& pairs,
-                             TractorList& tractors) const {
+bool GameManager::coversLead(const CardList& lead, PairList& pairs, TractorList& tractors) const {
     CardList leadSingles;
     PairList leadPairs;
     TractorList leadTractors;
@@ -185,7 +183,7 @@ bool GameManager::overRuffs(const CardList& cards) const {
     TractorList tractors;
     analyzePlayCards(cards, singles, pairs, tractors);
     const TractorList tractorsBefore = tractors;
-    if (!coversLead(lead, singles, pairs, tractors)) return false;
+    if (!coversLead(lead, pairs, tractors)) return false;
 
     CardList leadSingles;
     PairList leadPairs;
