@@ -1,0 +1,82 @@
+// Images in memory, textures shared by sprites, and the cache that loads each image file once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// Pixels as 0xAARRGGBB words with the colour premultiplied by alpha, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    Image() = default;
+    Image(int w, int h, uint32_t fill = 0);
+    bool empty() const { return width <= 0 || height <= 0; }
+
+    // Decodes an image file (PNG, JPEG, ...). An unreadable file gives an empty image and `error`.
+    static Image load(const std::string& path, std::string* error);
+    // Copies any SDL surface, converting and premultiplying.
+    static Image fromSurface(SDL_Surface* surface);
+    // A new SDL surface with straight alpha; the caller frees it.
+    SDL_Surface* toSurface() const;
+    bool savePng(const std::string& path) const;
+    // The colour at a pixel with straight alpha; transparent black outside the image.
+    Color4B getPixel(int x, int y) const;
+};
+
+class Texture : public Ref {
+  public:
+    static Texture* createFromFile(const std::string& path);
+    static Texture* createFromImage(Image image);
+    bool init(Image image);
+    ~Texture() override;
+
+    int getWidth() const { return image_.width; }
+    int getHeight() const { return image_.height; }
+    Size getSize() const { return {static_cast<float>(image_.width), static_cast<float>(image_.height)}; }
+    const Image& getImage() const { return image_; }
+    // Unique for the life of the process, unlike the address.
+    uint64_t getId() const { return id_; }
+
+    // The copy a hardware renderer keeps of this texture; valid while `owner` lives.
+    struct DeviceCopy {
+        std::weak_ptr<void> owner;
+        SDL_Texture* texture = nullptr;
+    };
+    DeviceCopy& getDeviceCopy() const { return device_; }
+
+  private:
+    Image image_;
+    uint64_t id_ = 0;
+    mutable DeviceCopy device_;
+};
+
+// Loads each image file once (through the asset search path) and keeps it. A missing file is
+// reported once on standard error and gives null.
+class TextureCache {
+  public:
+    static TextureCache& getInstance();
+
+    Texture* getTexture(const std::string& file);
+    void removeAll();
+    std::size_t getCount() const { return textures_.size(); }
+
+  private:
+    std::unordered_map<std::string, Texture*> textures_;
+    std::unordered_set<std::string> missing_;
+};
+
+}  // namespace engine

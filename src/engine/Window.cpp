@@ -1,0 +1,316 @@
+#include "engine/Window.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// Draws through an SDL renderer (graphics hardware). Textures are uploaded on first use and kept with
+// the texture; they are premultiplied, so the blending is set up for that.
+class SdlRenderer : public Renderer {
+  public:
+    explicit SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), token_(std::make_shared<int>(0)) {
+        blend_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                            SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                            SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    }
+    ~SdlRenderer() override {
+        token_.reset();  // device copies of textures become invalid with the renderer
+        SDL_DestroyRenderer(renderer_);
+    }
+
+    void beginFrame(const Size& designSize, const Color4B& clear) override {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        scale_ = static_cast<float>(w) / designSize.width;
+        height_ = static_cast<float>(h);
+        SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+
+    void drawTexture(const Texture& texture, const Rect& source, const Rect& target, const Color3B& tint,
+                     uint8_t opacity, bool flipX, bool flipY) override {
+        SDL_Texture* device = upload(texture);
+        if (device == nullptr || opacity == 0) return;
+        SDL_Rect src{static_cast<int>(std::lround(source.getMinX())),
+                     static_cast<int>(std::lround(source.getMinY())),
+                     static_cast<int>(std::lround(source.size.width)),
+                     static_cast<int>(std::lround(source.size.height))};
+        SDL_FRect dst = toFrame(target);
+        // Premultiplied colour: the opacity scales the colour channels as well.
+        SDL_SetTextureColorMod(device, static_cast<uint8_t>(tint.r * opacity / 255),
+                               static_cast<uint8_t>(tint.g * opacity / 255),
+                               static_cast<uint8_t>(tint.b * opacity / 255));
+        SDL_SetTextureAlphaMod(device, opacity);
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0) {
+            SDL_RenderCopyF(renderer_, device, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, device, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+
+    void fillRect(const Rect& target, const Color4B& color) override {
+        SDL_FRect dst = toFrame(target);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+    }
+
+    void endFrame() override { SDL_RenderPresent(renderer_); }
+
+  private:
+    SDL_FRect toFrame(const Rect& r) const {
+        return {r.getMinX() * scale_, height_ - r.getMaxY() * scale_, r.size.width * scale_,
+                r.size.height * scale_};
+    }
+
+    SDL_Texture* upload(const Texture& texture) {
+        Texture::DeviceCopy& copy = texture.getDeviceCopy();
+        if (copy.texture != nullptr && copy.owner.lock() == token_) return copy.texture;
+        const Image& image = texture.getImage();
+        if (image.empty()) return nullptr;
+        SDL_Texture* device = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                image.width, image.height);
+        if (device == nullptr) return nullptr;
+        SDL_UpdateTexture(device, nullptr, image.pixels.data(), image.width * 4);
+        SDL_SetTextureBlendMode(device, blend_);
+        SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
+        copy.owner = token_;
+        copy.texture = device;
+        return device;
+    }
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<int> token_;
+    SDL_BlendMode blend_;
+    float scale_ = 1;
+    float height_ = 720;
+};
+
+}  // namespace
+
+WindowApp::WindowApp() {
+    onEnterBackground = [] { Director::getInstance()->stopAnimation(); };
+    onEnterForeground = [] { Director::getInstance()->startAnimation(); };
+}
+
+WindowApp::~WindowApp() { close(); }
+
+bool WindowApp::open(const WindowConfig& config) {
+    // Without a display SDL would probe for Wayland and complain; the offscreen driver is the honest
+    // choice.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
+        SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "engine: cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, flags);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "engine: cannot open a window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_Renderer* hardware =
+        config.software ? nullptr : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (hardware != nullptr) {
+        renderer_ = std::make_unique<SdlRenderer>(hardware);
+        accelerated_ = true;
+    } else {
+        renderer_ = std::make_unique<SoftwareRenderer>();
+        accelerated_ = false;
+    }
+
+    Director* director = Director::getInstance();
+    director->setDesignResolution(config.designWidth, config.designHeight);
+    updateFrameSize();
+    director->setRenderer(renderer_.get());
+    if (!config.assetPaths.empty()) FileUtils::getInstance().setSearchPaths(config.assetPaths);
+    if (config.audio) Audio::setInstance(Audio::openDefault());
+    lastTicks_ = SDL_GetPerformanceCounter();
+    nextFrame_ = lastTicks_;
+    return true;
+}
+
+void WindowApp::close() {
+    if (window_ == nullptr) return;
+    Director::destroyInstance();
+    Audio::setInstance(nullptr);
+    renderer_.reset();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowApp::updateFrameSize() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    if (auto* software = dynamic_cast<SoftwareRenderer*>(renderer_.get())) {
+        software->setPixelScale(Director::getInstance()->getFrameScale());
+    }
+}
+
+KeyCode WindowApp::mapKey(int key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    }
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        default:
+            return KeyCode::Unknown;
+    }
+}
+
+void WindowApp::handle(const SDL_Event& event) {
+    Director* director = Director::getInstance();
+    EventDispatcher* input = director->getEventDispatcher();
+    auto point = [director](int x, int y) {
+        return director->frameToDesign(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameSize();
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && onEnterBackground) onEnterBackground();
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED && onEnterForeground) onEnterForeground();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (onEnterBackground) onEnterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (onEnterForeground) onEnterForeground();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
+                touching_ = true;
+                input->touchBegan(0, point(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (touching_) input->touchMoved(0, point(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && touching_) {
+                touching_ = false;
+                input->touchEnded(0, point(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) input->keyPressed(mapKey(event.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            input->keyReleased(mapKey(event.key.keysym.sym));
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowApp::present() {
+    auto* software = dynamic_cast<SoftwareRenderer*>(renderer_.get());
+    if (software == nullptr) return;  // the hardware renderer presents in endFrame
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    const Image& frame = software->getFrame();
+    if (surface == nullptr || frame.empty()) return;
+    int w = std::min(surface->w, frame.width);
+    int h = std::min(surface->h, frame.height);
+    SDL_LockSurface(surface);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), frame.width * 4,
+                      surface->format->format, surface->pixels, surface->pitch);
+    SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+}
+
+bool WindowApp::runOnce() {
+    if (window_ == nullptr) return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    Director* director = Director::getInstance();
+    if (quit_ || director->isExitRequested()) return false;
+
+    uint64_t now = SDL_GetPerformanceCounter();
+    uint64_t frequency = SDL_GetPerformanceFrequency();
+    auto interval = static_cast<uint64_t>(director->getAnimationInterval() * static_cast<double>(frequency));
+    if (now < nextFrame_) {
+        auto wait = static_cast<Uint32>((nextFrame_ - now) * 1000 / frequency);
+        SDL_Delay(wait > 0 ? wait : 1);
+        return true;
+    }
+    double dt = static_cast<double>(now - lastTicks_) / static_cast<double>(frequency);
+    lastTicks_ = now;
+    nextFrame_ = now + interval;
+    if (!director->isAnimating()) {
+        SDL_Delay(20);
+        return true;
+    }
+    // After a stall (a debugger, a suspended laptop) the game moves on by one long frame at most.
+    director->stepFrame(static_cast<float>(std::min(dt, 0.25)));
+    present();
+    return !quit_ && !director->isExitRequested();
+}
+
+int WindowApp::run() {
+    while (runOnce()) {
+    }
+    return 0;
+}
+
+}  // namespace engine

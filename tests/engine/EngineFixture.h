@@ -1,0 +1,68 @@
+// Shared by the engine tests: a headless app per test and a scratch folder for generated assets.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Headless.h"
+
+namespace enginetest {
+
+// A folder that exists for the life of the object.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        path_ = made != nullptr ? made : "";
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+
+  private:
+    std::string path_;
+};
+
+// Writes a PNG of one colour (straight alpha) into the folder; returns its file name.
+inline std::string writeSolidPng(const ScratchDir& dir, const std::string& name, int w, int h,
+                                 engine::Color4B color) {
+    auto premul = [&](uint8_t c) { return static_cast<uint32_t>(c * color.a / 255); };
+    uint32_t pixel =
+        (uint32_t{color.a} << 24) | (premul(color.r) << 16) | (premul(color.g) << 8) | premul(color.b);
+    engine::Image image(w, h, pixel);
+    std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
+    EXPECT_TRUE(image.savePng(dir.file(name)));
+    return name;
+}
+
+// Each test starts with a fresh director, a silent audio backend and the scratch folder as the asset
+// root; the director and everything it runs are gone afterwards.
+class EngineTest : public ::testing::Test {
+  protected:
+    EngineTest() : app_(config()) {}
+    engine::HeadlessConfig config() {
+        engine::HeadlessConfig c;
+        c.assetPaths = {assets_.path()};
+        return c;
+    }
+
+    // A running scene to add nodes to.
+    engine::Scene* runScene() {
+        engine::Scene* scene = engine::Scene::create();
+        app_.getDirector()->runWithScene(scene);
+        return scene;
+    }
+
+    ScratchDir assets_;
+    engine::HeadlessApp app_;
+};
+
+}  // namespace enginetest
