@@ -12,6 +12,8 @@ CardPlay::~CardPlay() {
     CmdParaPool& pool = cmdManager_.getCmdParaPool();
     pool.close();
     for (int i = 0; i < kCmdParaPoolSize; ++i) pool.at(i).getList().clear();
+    // The seats must not keep reading a rules object that is going away.
+    if (Player::getGameManager() == &gameManager_) Player::setGameManager(nullptr);
 }
 
 void CardPlay::prepareDeal() {
