@@ -13,4 +13,16 @@
 class AiPlayer : public Player {
   public:
     AiPlayer();
+
+    // ---- feeding points ----
+    // The partner holds the trick safely. With more cards of the led suit than were led: follow the
+    // lead's shape, giving tens, then kings, then fives wherever there is a choice (a level card is never
+    // given for its points in trumps).
+    void playScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int leadCount,
+                              std::list<Card*>& out) const;
+    // Void in the led suit, or out of it part way: append exactly `count` cards of the other suits (none
+    // of the led group), side-suit points first, sure winners kept back, trumps last and the big jokers at
+    // the very end.
+    void playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const;
+    // ---- end of feeding points ----
 };
