@@ -91,7 +91,7 @@ class CardPlay {
     GameManager& getGameManager() { return gameManager_; }
     const GameManager& getGameManager() const { return gameManager_; }
     GamePlayer& getGamePlayer() { return player0_; }
-    // Seats 1, 2 and 3.
+    // Seats 1, 2 and 3 (any other value answers seat 3).
     AiPlayer& getAiPlayer(PlayerName seat);
     // Any seat 0..3.
     Player& getPlayer(PlayerName seat);

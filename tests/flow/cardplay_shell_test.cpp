@@ -1,0 +1,82 @@
+// The controller's members: seats, payloads and the state it starts a deal with.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "flow/CardPlayTestSupport.h"
+
+TEST(CardPlayShell, StartsRunningWithNothingToReport) {
+    MemoryKeyValueStore store;
+    CardPlay cp(&store);
+    EXPECT_TRUE(cp.isRunning());
+    EXPECT_EQ(cp.getPlayCode(), -1);
+    EXPECT_EQ(cp.getGameManager().getGameStatus(), GameStatusNotStarted);
+    EXPECT_EQ(cp.getGameManager().getKeyValueStore(), &store);
+}
+
+TEST(CardPlayShell, SeatsAreNamedAndDistinct) {
+    MemoryKeyValueStore store;
+    CardPlay cp(&store);
+    cp.prepareDeal();
+    std::set<const Player*> seen;
+    for (int s = PlayerNameHuman; s <= PlayerNameLeft; ++s) {
+        const auto seat = static_cast<PlayerName>(s);
+        Player& p = cp.getPlayer(seat);
+        EXPECT_EQ(p.getPlayerName(), seat);
+        EXPECT_EQ(p.getCardSize(), 0);
+        seen.insert(&p);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(&cp.getPlayer(PlayerNameHuman), &cp.getGamePlayer());
+    EXPECT_EQ(&cp.getPlayer(PlayerNameRight), &cp.getAiPlayer(PlayerNameRight));
+    EXPECT_EQ(Player::getGameManager(), &cp.getGameManager());
+    // The deck is full and the stored levels are read.
+    EXPECT_EQ(cp.getGameManager().getDeck().size(), static_cast<std::size_t>(kCardCount));
+    EXPECT_EQ(cp.getGameManager().getMainName(), PlayerNameNone);
+}
+
+TEST(CardPlayShell, LetsGoOfTheSeatsRulesObject) {
+    MemoryKeyValueStore store;
+    {
+        CardPlay cp(&store);
+        cp.prepareDeal();
+    }
+    EXPECT_EQ(Player::getGameManager(), nullptr);
+}
+
+TEST(CardPlayShell, TenPayloadsThenNone) {
+    MemoryKeyValueStore store;
+    CardPlay cp(&store);
+    std::set<CmdPara*> claimed;
+    for (int i = 0; i < kCmdParaPoolSize; ++i) {
+        CmdPara* para = cp.getFreeCmdPara();
+        ASSERT_NE(para, nullptr);
+        claimed.insert(para);
+    }
+    EXPECT_EQ(claimed.size(), static_cast<std::size_t>(kCmdParaPoolSize));
+    EXPECT_EQ(cp.getFreeCmdPara(), nullptr);
+
+    // A payload handed back is the next one claimed, by either form.
+    CmdPara* back = *claimed.begin();
+    back->setListEmpty();
+    EXPECT_EQ(cp.waitFreeCmdPara(), back);
+}
+
+TEST(CardPlayShell, GoesWithPayloadsStillQueued) {
+    MemoryKeyValueStore store;
+    auto cp = std::make_unique<CardPlay>(&store);
+    cp->prepareDeal();
+    // A card list on its way to the table and one on its way back, a record, and a payload claimed but
+    // never sent: the controller goes without leaking or touching freed memory.
+    CmdPara* toUI = cp->getFreeCmdPara();
+    toUI->push_back(card("AS"));
+    cp->getThreadCmdManager().pushCmdToUI(CmdMsg::pool(CmdType::Seat1PlayCards, toUI));
+    CmdPara* toGame = cp->getFreeCmdPara();
+    toGame->push_back(card("KH"));
+    cp->getThreadCmdManager().pushCmdToBack(CmdMsg::pool(CmdType::PlayerPlay, toGame));
+    cp->getThreadCmdManager().pushCmdToUI(CmdMsg::record(CmdType::GameOver, new GameOverMsg()));
+    cp->getFreeCmdPara()->push_back(card("5D"));
+    cp.reset();
+    SUCCEED();
+}
