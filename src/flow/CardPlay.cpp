@@ -111,16 +111,6 @@ DealSettlement settleDeal(int playerPoint, int aiPoint, PlayerName declarer, int
     return out;
 }
 
-namespace {
-
-// The bottom is the one thing that adds to the defenders' points outside a trick. The points are the
-// value the table reads, so the addition goes to that same atomic.
-void addBottomToScore(GameManager& gm, int points) {
-    const_cast<std::atomic<std::int32_t>*>(gm.getScoreShared())->fetch_add(points);
-}
-
-}  // namespace
-
 void CardPlay::sendGameOverMsg() {
     GameManager& gm = gameManager_;
     cmdManager_.pushCmdToUI(CmdMsg::sharedInt(CmdType::Score, gm.getScoreShared()));
@@ -134,7 +124,7 @@ void CardPlay::sendGameOverMsg() {
     const PlayerName lastWinner = gm.getCurPlayName();
     if (lastWinner != declarer && !GameManager::isPartner(lastWinner, declarer)) {
         result->bottomScore = gm.getBottomTimes() * gm.getScoreInBottom();
-        addBottomToScore(gm, result->bottomScore);
+        gm.addScore(result->bottomScore);
         result->bottomTaken = true;
     }
     result->score = gm.getScore();

@@ -173,6 +173,8 @@ class GameManager {
     void setNextGameInfo(CardPoint playerLevel, CardPoint aiLevel, PlayerName declarer);
 
     int getScore() const { return score.load(); }
+    // Adds points the defenders win outside a trick (the bottom's, at the end of the deal).
+    void addScore(int points) { score.fetch_add(points); }
     // The defenders' points as the shared value the table reads when it shows them.
     const std::atomic<std::int32_t>* getScoreShared() const { return &score; }
     int getPlayerPoint() const { return playerPoint; }
