@@ -1,5 +1,8 @@
 #pragma once
 
+#include <list>
+#include <vector>
+
 #include "rules/CallMainKind.h"
 #include "rules/Player.h"
 
@@ -25,4 +28,18 @@ class AiPlayer : public Player {
     // the very end.
     void playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const;
     // ---- end of feeding points ----
+    // ---- leading and ruffing cards ----
+    // Opening a trick: append the whole lead to `out` (all of one group; the hand is not changed).
+    void playCardFirst(std::list<Card*>& out);
+    // Ruffing a side-suit lead the seat cannot follow, from its trump record (type 5, filled by
+    // analyseSuitForPlay; the pickers may take cards out of it and reshape its tractors).
+    // The trump to ruff a single with, or null for no ruff.
+    Card* getShootCardForSingle(SuitCardsMsgForPlay& trumps, CardType leadSuit);
+    // True with the trump pair to ruff a pair with written to *pair.
+    bool getShootCardsForPair(SuitCardsMsgForPlay& trumps, Pair* pair);
+    // True with the trumps to ruff the dump `leadCards` with appended to `cards`; `cards` means nothing
+    // when it answers false.
+    bool getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*>& leadCards,
+                              std::vector<Card*>& cards);
+    // ---- end of leading and ruffing cards ----
 };

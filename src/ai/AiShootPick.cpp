@@ -1,0 +1,269 @@
+// Which trumps the computer seat ruffs a side-suit lead with: a single, a pair, or a dump.
+//
+// Each picker works on the caller's trump record (lowest first) and may take singles and pairs out of it
+// or reshape its tractors; the caller drops the record afterwards. Where the ruff is safe the seat puts
+// points on it (its trump ten, king or five); the joker pair is kept back while other pairs can do.
+#include <iterator>
+
+#include "ai/AiPlayer.h"
+#include "rules/GameManager.h"
+#include "rules/SuitAnalysis.h"
+
+namespace {
+
+// Slots of the score pickers' position lists.
+constexpr int kSlotFive = 0;
+constexpr int kSlotTen = 1;
+constexpr int kSlotKing = 2;
+// The order in which score cards are put on a ruff: ten, king, five.
+constexpr int kScoreOrder[3] = {kSlotTen, kSlotKing, kSlotFive};
+
+bool isBigJoker(const Card* card) { return card->point == CardPointBigJoker; }
+bool isJokerPair(const Pair& pair) { return pair.first->isJoker(); }
+
+// The trump single of a score rank (slot 0 five, 1 ten, 2 king), or end. The seat holds at most one; when
+// that rank is the level the cards are level cards and nothing is offered.
+CardList::iterator findScoreSingle(const GameManager* gm, CardList& singles, int slot) {
+    std::list<int> positions[3];
+    GameManager::getScoreCardForMain(singles, positions);
+    if (positions[slot].empty()) return singles.end();
+    auto it = std::next(singles.begin(), positions[slot].back());
+    if (gm->isLevelCard(*it)) return singles.end();
+    return it;
+}
+
+// The same for the trump pairs.
+PairList::iterator findScorePair(const GameManager* gm, PairList& pairs, int slot) {
+    std::list<int> positions[3];
+    GameManager::getScorePairForMain(pairs, positions);
+    if (positions[slot].empty()) return pairs.end();
+    auto it = std::next(pairs.begin(), positions[slot].back());
+    if (gm->isLevelCard(it->first)) return pairs.end();
+    return it;
+}
+
+bool isScoreRank(const Card* card) {
+    return card->point == CardPoint5 || card->point == CardPoint10 || card->point == CardPointKing;
+}
+
+int pairsInTractors(const TractorList& tractors) {
+    int n = 0;
+    for (const Tractor& tractor : tractors) n += static_cast<int>(tractor.size());
+    return n;
+}
+
+void appendPair(const Pair& pair, std::vector<Card*>& cards) {
+    cards.push_back(pair.first);
+    cards.push_back(pair.second);
+}
+
+}  // namespace
+
+Card* AiPlayer::getShootCardForSingle(SuitCardsMsgForPlay& trumps, CardType leadSuit) {
+    const GameManager* gm = getGameManager();
+    if (gm == nullptr || trumps.cardSize == 0) return nullptr;
+    CardList& singles = trumps.singleList;
+
+    if (gm->getIsMaxInAllNextPlayer(getPlayerName(), leadSuit)) {
+        // Nobody still to play can over-ruff: put points on it.
+        if (!singles.empty()) {
+            for (int slot : kScoreOrder) {
+                auto it = findScoreSingle(gm, singles, slot);
+                if (it != singles.end()) return *it;
+            }
+            if (!isBigJoker(singles.front())) return singles.front();
+        }
+        if (!trumps.pairList.empty()) return trumps.pairList.front().first;
+        if (!trumps.tractorList.empty() && !trumps.tractorList.front().empty()) {
+            return trumps.tractorList.front().front().first;
+        }
+        return nullptr;
+    }
+
+    // An over-ruff is possible: ruff high, but not with a ten, a king or the big joker, and break nothing.
+    for (auto it = singles.rbegin(); it != singles.rend(); ++it) {
+        const Card* c = *it;
+        if (c->point != CardPoint10 && c->point != CardPointKing && !isBigJoker(c)) return *it;
+    }
+    return nullptr;
+}
+
+bool AiPlayer::getShootCardsForPair(SuitCardsMsgForPlay& trumps, Pair* pair) {
+    const GameManager* gm = getGameManager();
+    if (gm == nullptr || pair == nullptr) return false;
+    PairList& pairs = trumps.pairList;
+    TractorList& tractors = trumps.tractorList;
+
+    if (!pairs.empty()) {
+        for (int slot : kScoreOrder) {
+            auto it = findScorePair(gm, pairs, slot);
+            if (it != pairs.end()) {
+                *pair = *it;
+                return true;
+            }
+        }
+        // The joker pair is kept back while a tractor can do the work.
+        if (!(isJokerPair(pairs.front()) && !tractors.empty())) {
+            *pair = pairs.front();
+            return true;
+        }
+    }
+    if (tractors.empty()) return false;
+
+    for (const Tractor& tractor : tractors) {
+        for (const Pair& p : tractor) {
+            if (isScoreRank(p.first)) {
+                *pair = p;
+                return true;
+            }
+        }
+    }
+    for (const Tractor& tractor : tractors) {
+        if (tractor.empty()) continue;
+        *pair = tractor.front();
+        return true;
+    }
+    return false;
+}
+
+bool AiPlayer::getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*>& leadCards,
+                                    std::vector<Card*>& cards) {
+    const GameManager* gm = getGameManager();
+    // An empty lead is no dump to ruff.
+    if (gm == nullptr || leadCards.empty()) return false;
+    if (trumps.cardSize < static_cast<int>(leadCards.size())) return false;
+
+    CardList leadSingles;
+    PairList leadPairs;
+    TractorList leadTractors;
+    gm->analyzePlayCards(leadCards, leadSingles, leadPairs, leadTractors);
+
+    CardList& singles = trumps.singleList;
+    PairList& pairs = trumps.pairList;
+    TractorList& tractors = trumps.tractorList;
+
+    // Careful: singles only, points worth guarding, and somebody still to play after this seat.
+    const bool careful = leadPairs.empty() && leadTractors.empty() && gm->getPlayCardTotalScore() >= 10 &&
+                         gm->getIndexInPlayCardSession(getPlayerName()) != 4;
+
+    // A tractor at least as long for every tractor led, the shortest that will do.
+    for (const Tractor& led : leadTractors) {
+        const size_t n = led.size();
+        auto best = tractors.end();
+        for (auto it = tractors.begin(); it != tractors.end(); ++it) {
+            if (it->size() >= n && (best == tractors.end() || it->size() < best->size())) best = it;
+        }
+        if (best == tractors.end()) return false;
+        if (best->size() <= n + 1) {
+            // Its n highest pairs; a pair left over goes back among the loose pairs.
+            auto pairIt = best->rbegin();
+            for (size_t i = 0; i < n; ++i, ++pairIt) appendPair(*pairIt, cards);
+            if (best->size() == n + 1) gm->insertPair(pairs, best->front());
+            tractors.erase(best);
+        } else {
+            // Long enough to stay a tractor: its n lowest pairs.
+            for (size_t i = 0; i < n; ++i) {
+                appendPair(best->front(), cards);
+                best->pop_front();
+            }
+        }
+    }
+
+    // A pair for every pair led: score pairs first, then the lowest loose pair, then tractor pairs.
+    int pairsWanted = static_cast<int>(leadPairs.size());
+    if (pairsWanted > 0) {
+        if (static_cast<int>(pairs.size()) + pairsInTractors(tractors) < pairsWanted) return false;
+        for (int slot : kScoreOrder) {
+            if (pairsWanted == 0) break;
+            auto it = findScorePair(gm, pairs, slot);
+            if (it == pairs.end()) continue;
+            appendPair(*it, cards);
+            pairs.erase(it);
+            --pairsWanted;
+        }
+        // The joker pair is kept back while tractors can do the work, as in the pair ruff.
+        if (pairsWanted > 0 && !pairs.empty() && !(isJokerPair(pairs.front()) && !tractors.empty())) {
+            appendPair(pairs.front(), cards);
+            pairs.pop_front();
+            --pairsWanted;
+        }
+        for (auto it = tractors.begin(); it != tractors.end() && pairsWanted > 0;) {
+            while (pairsWanted > 0 && !it->empty()) {
+                appendPair(it->front(), cards);
+                it->pop_front();
+                --pairsWanted;
+            }
+            if (it->size() == 1) {
+                // A single pair left is no tractor any more.
+                gm->insertPair(pairs, it->front());
+                it->clear();
+            }
+            if (it->empty()) {
+                it = tractors.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (pairsWanted > 0 && !pairs.empty()) {
+            appendPair(pairs.front(), cards);
+            pairs.pop_front();
+            --pairsWanted;
+        }
+        if (pairsWanted > 0) return false;
+    }
+
+    // As many cards again as singles were led.
+    int wanted = static_cast<int>(leadSingles.size());
+    auto take = [&cards, &wanted](Card* c) {
+        cards.push_back(c);
+        --wanted;
+    };
+    // Takes the cards of a pair, first then second, as far as they are wanted.
+    auto takePair = [&take, &wanted](const Pair& pair) {
+        if (wanted > 0) take(pair.first);
+        if (wanted > 0) take(pair.second);
+    };
+
+    if (wanted > 0 && careful && !singles.empty() &&
+        !gm->getIsMaxInAllNextPlayer(getPlayerName(), gm->getCardType(leadCards.front()))) {
+        // An over-ruff is possible: the highest single.
+        take(singles.back());
+        singles.pop_back();
+    }
+    for (int slot : kScoreOrder) {
+        if (wanted == 0) break;
+        auto it = findScoreSingle(gm, singles, slot);
+        if (it == singles.end()) continue;
+        take(*it);
+        singles.erase(it);
+    }
+    if (wanted == 1 && !singles.empty() && !isBigJoker(singles.front())) {
+        take(singles.front());
+        singles.pop_front();
+    }
+    for (int slot : kScoreOrder) {
+        if (wanted == 0) break;
+        auto it = findScorePair(gm, pairs, slot);
+        if (it == pairs.end()) continue;
+        takePair(*it);
+        pairs.erase(it);
+    }
+    while (wanted > 0 && !singles.empty() && !isBigJoker(singles.front())) {
+        take(singles.front());
+        singles.pop_front();
+    }
+    while (wanted > 0 && !pairs.empty() && !isJokerPair(pairs.front())) {
+        takePair(pairs.front());
+        pairs.pop_front();
+    }
+    // What is left is taken without leaving the record: tractors, the remaining pairs, the singles.
+    for (const Tractor& tractor : tractors) {
+        for (const Pair& pair : tractor) takePair(pair);
+    }
+    for (const Pair& pair : pairs) takePair(pair);
+    for (Card* c : singles) {
+        if (wanted == 0) break;
+        take(c);
+    }
+    return wanted == 0;
+}
