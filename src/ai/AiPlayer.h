@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <vector>
 
 #include "rules/CallMainKind.h"
@@ -28,18 +29,47 @@ class AiPlayer : public Player {
     // the very end.
     void playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const;
     // ---- end of feeding points ----
-    // ---- leading and ruffing cards ----
-    // Opening a trick: append the whole lead to `out` (all of one group; the hand is not changed).
-    void playCardFirst(std::list<Card*>& out);
-    // Ruffing a side-suit lead the seat cannot follow, from its trump record (type 5, filled by
-    // analyseSuitForPlay; the pickers may take cards out of it and reshape its tractors).
-    // The trump to ruff a single with, or null for no ruff.
-    Card* getShootCardForSingle(SuitCardsMsgForPlay& trumps, CardType leadSuit);
-    // True with the trump pair to ruff a pair with written to *pair.
-    bool getShootCardsForPair(SuitCardsMsgForPlay& trumps, Pair* pair);
-    // True with the trumps to ruff the dump `leadCards` with appended to `cards`; `cards` means nothing
-    // when it answers false.
-    bool getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*>& leadCards,
-                              std::vector<Card*>& cards);
-    // ---- end of leading and ruffing cards ----
+    // ---- calling and burying ----
+    // Trump calling while the cards come in. True when this seat has just made, reinforced or overcalled
+    // the call in force (recorded in GameManager); `what` then says which.
+    bool isCallMain(CallMainKindE& what);
+    bool isCallMainNoCalled(int handSize, CallMainKindE& what);
+    bool isCallMainHasCalled(CallMainKind* standing, int handSize, CallMainKindE& what);
+    // The call candidates: every level card held singly, every level pair, scored by its suit.
+    void getScoreSingleMap(std::map<Card*, float>& scores);
+    void getScorePairMap(std::map<Pair*, float>& scores);
+    // Trump points of the jokers and level cards held.
+    int getMainCardsScore() const;
+    // How good the suit would be as trump.
+    float calScoreByCardTypeForMain(CardType suit) const;
+    // How well the suit plays as a side suit: ranks held plus a length term.
+    float getSocreSecondCard(CardType suit) const;
+    // Whether the side suits are strong enough to call no-trump with a pair of jokers.
+    bool isCallMainNoMain() const;
+
+    // Burying, as declarer: choose eight cards, take them out of the hand and store them as the bottom.
+    // One side suit seen for burying: its points and size, and what of it may go to the bottom.
+    struct CardMsg {
+        int score = 0;     // 5s count 5, 10s and kings 10, pairs twice
+        int cardSize = 0;  // cards held in the suit
+        std::list<Pair> unmaxPairList;
+        std::list<Card*> unmaxSingleList;
+        CardType type = CardTypeNone;
+    };
+    void pressCard();
+    void getCardMsgByCardType(CardMsg* msg);
+    // The singles and pairs of the suit below its top, lowest first; tractors never.
+    void getUnmaxCard(CardType suit, std::list<Card*>& singles, std::list<Pair>& pairs);
+    void pressScoreCard(std::list<Card*>& press, std::list<Card*>& singles, std::list<Pair>& pairs);
+    void pressCardWhenOne(int suit, CardType trump, CardMsg* msgs, std::list<Card*>& press);
+    void pressCardWhenTwo(std::vector<int>& suits, CardType trump, CardMsg* msgs, std::list<Card*>& press);
+    void pressCardWhenCannotOver(CardType trump, CardMsg* msgs, std::list<Card*>& press);
+    void pressCardNoScore(CardType trump, CardMsg* msgs, std::list<Card*>& press);
+    void pressCardWhenNoMain(std::vector<int>& suits, std::list<Card*>& press, CardMsg* msgs,
+                             bool avoidScore);
+    void pressCardInMain(std::list<Card*>& press);
+    // The last resort of a hand of tops, high pairs and tractors: completes the eight with trump pairs
+    // (lowest first), then the side suits' lowest cards.
+    void pressCardFillUp(std::list<Card*>& press);
+    // ---- end of calling and burying ----
 };
