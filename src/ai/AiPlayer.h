@@ -29,6 +29,20 @@ class AiPlayer : public Player {
     // the very end.
     void playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const;
     // ---- end of feeding points ----
+    // ---- leading and ruffing cards ----
+    // Opening a trick: append the whole lead to `out` (all of one group; the hand is not changed).
+    void playCardFirst(std::list<Card*>& out);
+    // Ruffing a side-suit lead the seat cannot follow, from its trump record (type 5, filled by
+    // analyseSuitForPlay; the pickers may take cards out of it and reshape its tractors).
+    // The trump to ruff a single with, or null for no ruff.
+    Card* getShootCardForSingle(SuitCardsMsgForPlay& trumps, CardType leadSuit);
+    // True with the trump pair to ruff a pair with written to *pair.
+    bool getShootCardsForPair(SuitCardsMsgForPlay& trumps, Pair* pair);
+    // True with the trumps to ruff the dump `leadCards` with appended to `cards`; `cards` means nothing
+    // when it answers false.
+    bool getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*>& leadCards,
+                              std::vector<Card*>& cards);
+    // ---- end of leading and ruffing cards ----
     // ---- calling and burying ----
     // Trump calling while the cards come in. True when this seat has just made, reinforced or overcalled
     // the call in force (recorded in GameManager); `what` then says which.
