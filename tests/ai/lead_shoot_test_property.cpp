@@ -1,5 +1,5 @@
 // Many seeded random deals played out trick by trick: every computer lead is one group of cards the seat
-// holds, each once, and the rules accept it as a lead; every ruff pick names held trumps, as many as the
+// holds, each once, and the human's lead check accepts it; every ruff pick names held trumps, as many as the
 // lead asks for, and a ruff played first on a side-suit lead takes the trick.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "ai/AiPlayer.h"
 #include "common/CardFixture.h"
+#include "flow/CardPlay.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
 #include "rules/SuitAnalysis.h"
@@ -59,6 +60,9 @@ class RandomDeal {
         const int callDraw = static_cast<int>(rng_() % 6);
         const CardType call = callDraw == 0 ? CardTypeNone : static_cast<CardType>(callDraw - 1);
         const auto declarer = static_cast<PlayerName>(rng_() % 4);
+        level_ = level;
+        call_ = call;
+        declarer_ = declarer;
         setupDeal(gm_, store_, level, declarer, call);
         for (int s = 0; s < 4; ++s) seats_[s].setPlayerName(static_cast<PlayerName>(s));
 
@@ -98,6 +102,7 @@ class RandomDeal {
         ++counts.leads;
 
         CardList play = displayOrder(gm_, out);
+        EXPECT_TRUE(acceptedAsHumanLead(leader, play)) << "the lead check refuses " << toString(play);
         CardList singles;
         PairList pairs;
         TractorList tractors;
@@ -196,6 +201,22 @@ class RandomDeal {
         return ruff;
     }
 
+    // The human's lead check as the judge: a table of this deal's trump context where seat 0 holds the
+    // leader's hand and the other seats the other three hands. It may cut a dump down, but must accept.
+    bool acceptedAsHumanLead(PlayerName leader, const CardList& play) {
+        MemoryKeyValueStore store;
+        CardPlay oracle(&store);
+        setupDeal(oracle.getGameManager(), store, level_, declarer_, call_);
+        for (int k = 0; k < 4; ++k) {
+            Player& seat = oracle.getPlayer(static_cast<PlayerName>(k));
+            for (Card* c : heldCards(seats_[(leader + k) % 4])) seat.insertCard(c);
+        }
+        CardList cards = play;
+        const bool accepted = oracle.checkPlayCards(cards);
+        Player::setGameManager(&gm_);
+        return accepted;
+    }
+
     bool commit(PlayerName who, CardList play) {
         EXPECT_TRUE(seats_[who].deletePlayCards(play));
         bool won = false;
@@ -209,6 +230,9 @@ class RandomDeal {
     GameManager gm_;
     std::array<AiPlayer, 4> seats_;
     std::string description_;
+    CardPoint level_ = CardPoint2;
+    CardType call_ = CardTypeNone;
+    PlayerName declarer_ = PlayerNameNone;
 };
 
 TEST(LeadShootProperty, RandomDealsPlayedOut) {
