@@ -23,10 +23,16 @@ void IntervalAction::startWithTarget(Node* target) {
     started_ = true;
 }
 
-void IntervalAction::step(float dt) {
+float IntervalAction::step(float dt) {
+    float room = duration_ - elapsed_;
+    if (dt >= room) {
+        elapsed_ = duration_;
+        update(1);
+        return dt - std::max(room, 0.0f);
+    }
     elapsed_ += dt;
-    float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-    update(t);
+    update(duration_ > 0 ? elapsed_ / duration_ : 1.0f);
+    return 0;
 }
 
 bool IntervalAction::isDone() const { return started_ && elapsed_ >= duration_; }
@@ -44,14 +50,15 @@ bool MoveBy::init(float duration, const Vec2& delta) {
 
 void MoveBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
-    applied_ = Vec2();
+    start_ = lastSet_ = target->getPosition();
 }
 
 void MoveBy::update(float t) {
     if (target_ == nullptr) return;
-    Vec2 wanted = delta_ * t;
-    target_->setPosition(target_->getPosition() + (wanted - applied_));
-    applied_ = wanted;
+    // Whatever else moved the node meanwhile (another move, the game) shifts the path with it.
+    start_ += target_->getPosition() - lastSet_;
+    lastSet_ = start_ + delta_ * t;
+    target_->setPosition(lastSet_);
 }
 
 Action* MoveBy::clone() const { return MoveBy::create(duration_, delta_); }
@@ -180,10 +187,12 @@ void CallFunc::startWithTarget(Node* target) {
     done_ = false;
 }
 
-void CallFunc::step(float) {
-    if (done_) return;
-    done_ = true;
-    if (function_) function_();
+float CallFunc::step(float dt) {
+    if (!done_) {
+        done_ = true;
+        if (function_) function_();
+    }
+    return dt;
 }
 
 Action* CallFunc::clone() const { return CallFunc::create(function_); }
@@ -222,7 +231,7 @@ void Sequence::stop() {
     Action::stop();
 }
 
-void Sequence::step(float dt) {
+float Sequence::step(float dt) {
     float left = dt;
     while (current_ < actions_.size() && target_ != nullptr) {
         Action* a = actions_[current_];
@@ -230,20 +239,13 @@ void Sequence::step(float dt) {
             a->startWithTarget(target_);
             currentStarted_ = true;
         }
-        auto* timed = dynamic_cast<IntervalAction*>(a);
-        float room = timed != nullptr ? timed->getDuration() - timed->getElapsed() : 0;
-        if (timed == nullptr || left < room) {
-            a->step(timed != nullptr ? left : 0);
-            if (!a->isDone()) return;  // the rest of the frame is spent in this action
-            left = 0;
-        } else {
-            a->step(room);
-            left -= room;
-        }
+        left = a->step(left);
+        if (!a->isDone()) return 0;
         a->stop();
         ++current_;
         currentStarted_ = false;
     }
+    return left;
 }
 
 bool Sequence::isDone() const { return current_ >= actions_.size(); }
@@ -295,26 +297,18 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
-    float left = dt;
+float RepeatForever::step(float dt) {
     // A zero-length inner action would spin for ever: it runs once per frame instead.
-    if (inner_->getDuration() <= 0) {
-        inner_->step(left);
-        if (inner_->isDone() && target_ != nullptr) inner_->startWithTarget(target_);
-        return;
-    }
+    bool instant = inner_->getDuration() <= 0;
+    float left = dt;
     while (target_ != nullptr) {
-        auto* timed = dynamic_cast<IntervalAction*>(inner_);
-        float room = timed != nullptr ? timed->getDuration() - timed->getElapsed() : inner_->getDuration();
-        if (left < room) {
-            inner_->step(left);
-            return;
-        }
-        inner_->step(room);
-        left -= room;
+        left = inner_->step(left);
+        if (!inner_->isDone()) return 0;
         inner_->stop();
         inner_->startWithTarget(target_);
+        if (instant) return 0;
     }
+    return 0;
 }
 
 Action* RepeatForever::clone() const { return RepeatForever::create(inner_->clone()); }

@@ -18,8 +18,9 @@ class Action : public Ref {
 
     virtual void startWithTarget(Node* target);
     virtual void stop();
-    // Advances the action by `dt` seconds of the clock.
-    virtual void step(float dt) = 0;
+    // Advances the action by `dt` seconds of the clock and returns the part of `dt` it did not need
+    // because it finished (0 while it runs on).
+    virtual float step(float dt) = 0;
     virtual bool isDone() const = 0;
     virtual float getDuration() const = 0;
     // A fresh copy, not started.
@@ -40,10 +41,9 @@ class Action : public Ref {
 class IntervalAction : public Action {
   public:
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    float step(float dt) override;
     bool isDone() const override;
     float getDuration() const override { return duration_; }
-    float getElapsed() const { return elapsed_; }
     virtual void update(float t) = 0;
 
   protected:
@@ -66,7 +66,8 @@ class MoveBy : public IntervalAction {
 
   private:
     Vec2 delta_;
-    Vec2 applied_;
+    Vec2 start_;
+    Vec2 lastSet_;
 };
 
 class MoveTo : public IntervalAction {
@@ -147,7 +148,7 @@ class CallFunc : public Action {
     static CallFunc* create(std::function<void()> function);
     bool init(std::function<void()> function);
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    float step(float dt) override;
     bool isDone() const override { return done_; }
     float getDuration() const override { return 0; }
     Action* clone() const override;
@@ -167,7 +168,7 @@ class Sequence : public Action {
     ~Sequence() override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    float step(float dt) override;
     bool isDone() const override;
     float getDuration() const override;
     Action* clone() const override;
@@ -187,7 +188,7 @@ class RepeatForever : public Action {
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    float step(float dt) override;
     bool isDone() const override { return false; }
     float getDuration() const override { return 0; }
     Action* clone() const override;

@@ -383,13 +383,16 @@ void RichText::layout() {
             }
             Line* line = &lines.back();
             float w = widthOf(s, unit);
-            if (limit > 0 && line->width + w > limit && line->width > 0) {
+            // Blanks after a word may hang past the edge.
+            std::string visible = unit.substr(0, unit.find_last_not_of(" \t") + 1);
+            float fit = visible.size() == unit.size() ? w : widthOf(s, visible);
+            if (limit > 0 && line->width + fit > limit && line->width > 0) {
                 if (onlySpaces(unit)) continue;  // blanks at the end of a line are dropped
                 lines.emplace_back();
                 line = &lines.back();
             }
             if (limit > 0 && line->pieces.empty() && onlySpaces(unit) && lines.size() > 1) continue;
-            if (limit > 0 && w > limit) {
+            if (limit > 0 && fit > limit) {
                 std::vector<std::string> chars = codePoints(unit);
                 if (chars.size() > 1) {
                     // Too long for any line: broken between its characters.
