@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <map>
 #include <vector>
@@ -29,6 +30,41 @@ class AiPlayer : public Player {
     // the very end.
     void playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const;
     // ---- end of feeding points ----
+    // ---- following dispatch, following low and discarding ----
+    // Answering a lead: each wrapper settles what the following rule forces and leaves the free choice to
+    // its tactics. `out` is empty on entry and ends with exactly `leadCount` cards of this seat's hand.
+    // Feeds points to a partner who holds the trick safely.
+    void playScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out);
+    // Neither wants nor needs the trick: follows low and keeps points back.
+    void playNoScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out);
+    // Appends every card of the record (singles, then pairs, then tractors) and empties its lists;
+    // cardSize is left as it was.
+    void playCardsAll(SuitCardsMsgForPlay* record, std::list<Card*>& out) const;
+    // More cards of the led suit held than were led: follows the lead's shape with the cheapest of them.
+    void playNoScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int leadCount,
+                                std::list<Card*>& out) const;
+    // Appends exactly `count` cards of the other suits (none of the led group), keeping points and sure
+    // winners back, shortest side suit first, trumps last and the big jokers at the very end.
+    void playNoScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const;
+
+    // What a following wrapper plugs into the common pattern.
+    struct FollowTactics {
+        // More cards of the led suit held than were led: choose `leadCount` of them.
+        std::function<void(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out)>
+            inSuit;
+        // The seat has played all its cards of the led suit and owes `count` more from other suits.
+        std::function<void(CardType leadSuit, std::list<Card*>& out, int count)> discard;
+        // Nothing of the led suit held (the void mark is already set); left empty, the discard routine
+        // gives the whole answer.
+        std::function<void(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out)>
+            onVoid;
+    };
+    // The following rule: all of the led suit when holding no more than was led (the rest from the
+    // discard routine), the in-suit tactic when holding more, the void branch when holding none. Sets the
+    // void mark for the led suit only on a shortfall or a void.
+    void followLead(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out,
+                    const FollowTactics& tactics);
+    // ---- end of following dispatch, following low and discarding ----
     // ---- leading and ruffing cards ----
     // Opening a trick: append the whole lead to `out` (all of one group; the hand is not changed).
     void playCardFirst(std::list<Card*>& out);

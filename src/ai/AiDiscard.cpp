@@ -1,0 +1,223 @@
+// Discarding without points: the cards a seat adds from other suits when it cannot follow the lead in full.
+//
+// The seat keeps its points (5, 10, king) back, keeps the cards that are sure to win later, takes from its
+// shortest side suits first and spends trumps last; among the trumps the jokers go last and the big jokers
+// at the very end. The suits are put in their visiting order once, before any card is chosen.
+#include <utility>
+#include <vector>
+
+#include "ai/AiPlayer.h"
+#include "rules/CallMainKind.h"
+#include "rules/GameManager.h"
+#include "rules/SuitAnalysis.h"
+
+namespace {
+
+bool isScoreRank(const Card* card) {
+    return card->point == CardPoint5 || card->point == CardPoint10 || card->point == CardPointKing;
+}
+
+bool isTenOrKing(const Card* card) { return card->point == CardPoint10 || card->point == CardPointKing; }
+
+bool isTrumpRecord(const SuitCardsMsgForPlay& record) { return record.type == CardTypeMain; }
+
+class Discard {
+  public:
+    Discard(const Player& seat, const GameManager& gm, CardList& out, int count)
+        : seat_(seat), gm_(gm), out_(out), wanted_(count) {}
+
+    bool done() const { return wanted_ <= 0; }
+
+    void discard(Card* card) {
+        out_.push_back(card);
+        --wanted_;
+    }
+    // A pair gives its first card only when just one card is still wanted.
+    void discard(const Pair& pair) {
+        discard(pair.first);
+        if (!done()) discard(pair.second);
+    }
+
+    // From the lowest single up: a card for which `keep` answers true stays, `stop` ends the walk, every
+    // other card is discarded.
+    template <class Keep, class Stop>
+    void walkSingles(CardList& singles, Keep keep, Stop stop) {
+        for (auto it = singles.begin(); !done() && it != singles.end();) {
+            if (keep(*it)) {
+                ++it;
+            } else if (stop(*it)) {
+                return;
+            } else {
+                discard(*it);
+                it = singles.erase(it);
+            }
+        }
+    }
+    template <class Keep, class Stop>
+    void walkPairs(PairList& pairs, Keep keep, Stop stop) {
+        for (auto it = pairs.begin(); !done() && it != pairs.end();) {
+            if (keep(*it)) {
+                ++it;
+            } else if (stop(*it)) {
+                return;
+            } else {
+                discard(*it);
+                it = pairs.erase(it);
+            }
+        }
+    }
+
+    // Low cards without points, up to the first sure top.
+    void lowSingles(SuitCardsMsgForPlay& record) {
+        walkSingles(
+            record.singleList, [](const Card* c) { return isScoreRank(c); },
+            [this](const Card* c) { return seat_.getIsMaxCard(c, 0); });
+    }
+    // Low pairs without points, up to the first pair no pair still out can beat.
+    void lowPairs(SuitCardsMsgForPlay& record) {
+        walkPairs(
+            record.pairList, [](const Pair& p) { return isScoreRank(p.first); },
+            [this](const Pair& p) { return seat_.getIsMaxCard(p.first, 1); });
+    }
+
+    void breakTractors(SuitCardsMsgForPlay& record) {
+        for (const Tractor& tractor : record.tractorList) {
+            for (const Pair& pair : tractor) gm_.insertPair(record.pairList, pair);
+        }
+        record.tractorList.clear();
+    }
+
+    void trumps(SuitCardsMsgForPlay& trump);
+
+  private:
+    const Player& seat_;
+    const GameManager& gm_;
+    CardList& out_;
+    int wanted_;
+};
+
+void Discard::trumps(SuitCardsMsgForPlay& trump) {
+    auto never = [](const auto&) { return false; };
+    auto isLevel = [this](const Card* c) { return gm_.isLevelCard(c); };
+    breakTractors(trump);
+    CardList& singles = trump.singleList;
+    PairList& pairs = trump.pairList;
+
+    // Plain low trumps, a trump 5 among them.
+    walkSingles(
+        singles, [&](const Card* c) { return isLevel(c) || c->isJoker() || isTenOrKing(c); }, never);
+    walkPairs(
+        pairs, [&](const Pair& p) { return isLevel(p.first) || p.first->isJoker() || isTenOrKing(p.first); },
+        never);
+    // The level cards, then the 10s and kings.
+    walkSingles(
+        singles, [](const Card* c) { return c->isJoker() || isTenOrKing(c); }, never);
+    walkSingles(
+        singles, [](const Card* c) { return c->isJoker(); }, never);
+    walkPairs(
+        pairs, [&](const Pair& p) { return isLevel(p.first) || p.first->isJoker(); }, never);
+    walkPairs(
+        pairs, [](const Pair& p) { return p.first->isJoker(); }, never);
+
+    // Jokers only now: the small ones go, the big ones are kept for the very end.
+    Card* bigJoker = nullptr;
+    for (auto it = singles.rbegin(); !done() && it != singles.rend(); ++it) {
+        if ((*it)->point == CardPointBigJoker) {
+            bigJoker = *it;
+        } else {
+            discard(*it);
+        }
+    }
+    const Pair* bigJokerPair = nullptr;
+    for (auto it = pairs.begin(); !done() && it != pairs.end(); ++it) {
+        if (it->first->point == CardPointBigJoker) {
+            bigJokerPair = &*it;
+        } else {
+            discard(*it);
+        }
+    }
+    if (!done() && bigJoker != nullptr) discard(bigJoker);
+    if (!done() && bigJokerPair != nullptr) discard(*bigJokerPair);
+}
+
+}  // namespace
+
+void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const {
+    if (count <= 0) return;
+    const GameManager& gm = *getGameManager();
+
+    std::vector<SuitCardsMsgForPlay> records;
+    if (leadSuit != CardTypeMain) {
+        SuitCardsMsgForPlay trump;
+        trump.type = CardTypeMain;
+        analyseSuitForPlay(&trump);
+        if (trump.cardSize > 0) records.push_back(std::move(trump));
+    }
+    CallMainKind call;
+    const bool called = gm.getCallMainKind(&call);
+    for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
+        if (called && call.callSuit == suit) continue;
+        if (suit == leadSuit) continue;
+        SuitCardsMsgForPlay record;
+        record.type = static_cast<CardType>(suit);
+        analyseSuitForPlay(&record);
+        if (record.cardSize != 0) records.push_back(std::move(record));
+    }
+    // Neighbours exchanged until settled: trumps sink behind the side suits, a longer side suit behind a
+    // shorter one; suits of equal length keep their order.
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+            const SuitCardsMsgForPlay& a = records[i];
+            const SuitCardsMsgForPlay& b = records[i + 1];
+            const bool exchange =
+                isTrumpRecord(a) ? !isTrumpRecord(b) : !isTrumpRecord(b) && a.cardSize > b.cardSize;
+            if (exchange) {
+                std::swap(records[i], records[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+
+    Discard d(*this, gm, out, count);
+    auto sideSuits = [&records](auto visit) {
+        for (SuitCardsMsgForPlay& record : records) {
+            if (isTrumpRecord(record)) break;
+            visit(record);
+        }
+    };
+
+    // Low cards without points, below the sure tops.
+    sideSuits([&d](SuitCardsMsgForPlay& r) {
+        d.lowSingles(r);
+        d.lowPairs(r);
+    });
+    if (d.done()) return;
+
+    // Side-suit tractors broken up; after each, every suit's low pairs again, trumps included.
+    sideSuits([&](SuitCardsMsgForPlay& r) {
+        if (r.tractorList.empty() || d.done()) return;
+        d.breakTractors(r);
+        for (SuitCardsMsgForPlay& each : records) d.lowPairs(each);
+    });
+    if (d.done()) return;
+
+    // The 5s and the kept winners: everything but 10s and kings.
+    auto never = [](const auto&) { return false; };
+    sideSuits([&](SuitCardsMsgForPlay& r) {
+        d.walkSingles(r.singleList, isTenOrKing, never);
+        d.walkPairs(
+            r.pairList, [](const Pair& p) { return isTenOrKing(p.first); }, never);
+    });
+    if (d.done()) return;
+
+    // Everything else in the side suits.
+    auto keepNothing = [](const auto&) { return false; };
+    sideSuits([&](SuitCardsMsgForPlay& r) {
+        d.walkSingles(r.singleList, keepNothing, never);
+        d.walkPairs(r.pairList, keepNothing, never);
+    });
+    if (d.done()) return;
+
+    if (!records.empty() && isTrumpRecord(records.back())) d.trumps(records.back());
+}
