@@ -65,6 +65,10 @@ const InSuitCase kPairLeads[] = {
     {"TrumpLevelPairKeptForTractor", CardPoint2, CardTypeHeart, "2S 2S 6H 6H 7H 7H SJ SJ", "AH AH", "6H 6H"},
     // No tractor to give instead: the level pair goes.
     {"TrumpLevelPairWithoutTractor", CardPoint2, CardTypeHeart, "2S 2S SJ SJ", "AH AH", "2S 2S"},
+    // Level K: the tractor Q-A-K(spades) holds a level pair of kings; it is no point pair in trumps, so the
+    // tractor gives its lowest pair.
+    {"TrumpLevelKingPairOfATractorNotFed", CardPointKing, CardTypeHeart, "QH QH AH AH KS KS", "JH JH",
+     "QH QH"},
 };
 INSTANTIATE_TEST_SUITE_P(PairLead, FeedInSuitTest, ::testing::ValuesIn(kPairLeads),
                          [](const auto& info) { return info.param.name; });

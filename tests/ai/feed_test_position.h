@@ -152,8 +152,7 @@ inline void expectHeldAndDistinct(const AiPlayer& seat, const CardList& out, int
 
 // The answer passes the human's follow check unchanged.
 inline void expectLegalFollow(RandomFeedPosition& pos, const CardList& out, const std::string& where) {
-    CardList checked = out;
-    sortForPlay(pos.gm(), checked);
+    CardList checked = sortLikeTheGame(pos.gm(), out);
     const CardList before = checked;
     EXPECT_TRUE(pos.play.checkPlayCards(checked))
         << "refused (reason " << static_cast<int>(pos.play.getPlayRejectReason()) << ")\n"

@@ -23,6 +23,18 @@ inline void sortForPlay(const GameManager& gm, CardList& cards) {
     });
 }
 
+// The order in which the game hands a computer seat's answer to the rules: each card goes in front of
+// the first card already placed at or below it.
+inline CardList sortLikeTheGame(const GameManager& gm, const CardList& cards) {
+    CardList sorted;
+    for (Card* card : cards) {
+        auto it = sorted.begin();
+        while (it != sorted.end() && !gm.CompareCardWithOtherSuit(card, *it)) ++it;
+        sorted.insert(it, card);
+    }
+    return sorted;
+}
+
 class FeedTable {
   public:
     // Both sides at `level`, `call` in force (none for no call); seat 1 declares, so the feeding seat 0
@@ -62,8 +74,7 @@ class FeedTable {
     }
     // Whether the human's follow check takes the answer as it stands.
     bool isLegalFollow(const CardList& answer) {
-        CardList checked = answer;
-        sortForPlay(gm(), checked);
+        CardList checked = sortLikeTheGame(gm(), answer);
         const CardList before = checked;
         return play.checkPlayCards(checked) && checked == before;
     }
