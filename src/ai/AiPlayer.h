@@ -122,4 +122,29 @@ class AiPlayer : public Player {
     // (lowest first), then the side suits' lowest cards.
     void pressCardFillUp(std::list<Card*>& press);
     // ---- end of calling and burying ----
+    // ---- overtaking and ruffing ----
+    // Answering a lead to take the trick, after the following rule. Second or third to play: overtakes
+    // only with a card sure to stay on top (or its lowest beating card that is not a 10 or a king), or
+    // ruffs when void.
+    void tryEatCardByTypeMax(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out);
+    // Last to play: overtakes as cheaply as it can, or ruffs when void (a trick without points only with
+    // a trump score card).
+    void tryEatCard(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out);
+    // More cards of the led suit held than were led; these always complete the answer, following low
+    // when nothing overtakes.
+    void tryEatPlayCardsInSuitByMax(CardType leadSuit, PlayKind leadKind, int leadCount,
+                                    std::list<Card*>& out) const;
+    void tryEatPlayCardsInSuitNormal(CardType leadSuit, PlayKind leadKind, int leadCount,
+                                     std::list<Card*>& out) const;
+    // A trump lead worth at most 9 points: overtakes only above the trump king (single), with the lowest
+    // beating pair, or with a tractor not topped by jokers. False, `out` untouched, when nothing does.
+    bool tryEatCardsInSuitForMain(PlayKind leadKind, int leadCount, std::list<Card*>& out) const;
+    // Void in a side-suit lead: ruffs with the trumps the ruff pickers choose, the declarer holding back
+    // when the bottom is worth defending. False, `out` untouched, when it does not ruff.
+    bool tryShootPlayCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out);
+    // Last to play, void, no points in the trick: ruffs a single only with a trump score card.
+    bool tryShoot(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out);
+    // The trump 10, else king, else 5 held as a single and not a level card; null when there is none.
+    Card* getScoreCardInMain() const;
+    // ---- end of overtaking and ruffing ----
 };
