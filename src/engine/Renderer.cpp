@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,15 @@ inline uint32_t blendPixel(uint32_t dst, uint32_t src) {
 inline uint32_t mul255(uint32_t c, uint32_t m) {
     uint32_t v = c * m + 128;
     return (v + (v >> 8)) >> 8;
+}
+
+// All four channels scaled by m / 255, two at a time.
+inline uint32_t fade(uint32_t p, uint32_t m) {
+    uint32_t rb = (p & 0x00FF00FFu) * m + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * m + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
 }
 
 inline uint32_t modulate(uint32_t p, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
@@ -117,12 +127,13 @@ Renderer::~Renderer() = default;
 
 bool SoftwareRenderer::Key::operator==(const Key& o) const {
     return texture == o.texture && sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && dw == o.dw &&
-           dh == o.dh && flipX == o.flipX && flipY == o.flipY;
+           dh == o.dh && flipX == o.flipX && flipY == o.flipY && tint == o.tint;
 }
 
 std::size_t SoftwareRenderer::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<uint64_t>()(k.texture);
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, (k.flipX ? 1 : 0) + (k.flipY ? 2 : 0)}) {
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, (k.flipX ? 1 : 0) + (k.flipY ? 2 : 0),
+                  static_cast<int>(k.tint)}) {
         h = h * 1000003u ^ std::hash<int>()(v);
     }
     return h;
@@ -133,37 +144,38 @@ SoftwareRenderer::SoftwareRenderer(float pixelScale) : pixelScale_(pixelScale) {
 void SoftwareRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     int w = std::max(1, static_cast<int>(std::lround(designSize.width * pixelScale_)));
     int h = std::max(1, static_cast<int>(std::lround(designSize.height * pixelScale_)));
-    uint32_t fill = (uint32_t{clear.a} << 24) | (mul255(clear.r, clear.a) << 16) |
-                    (mul255(clear.g, clear.a) << 8) | mul255(clear.b, clear.a);
-    if (frame_.width != w || frame_.height != h) {
-        frame_ = Image(w, h, fill);
-    } else {
-        std::fill(frame_.pixels.begin(), frame_.pixels.end(), fill);
-    }
+    clearPixel_ = (uint32_t{clear.a} << 24) | (mul255(clear.r, clear.a) << 16) |
+                  (mul255(clear.g, clear.a) << 8) | mul255(clear.b, clear.a);
+    if (frame_.width != w || frame_.height != h) frame_ = Image(w, h);
+    clearPending_ = true;
     ++frameNumber_;
 }
 
-void SoftwareRenderer::blend(const uint32_t* pixels, int stride, int x, int y, int w, int h,
-                             const Color3B& tint, uint8_t opacity) {
+void SoftwareRenderer::clearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    std::fill(frame_.pixels.begin(), frame_.pixels.end(), clearPixel_);
+}
+
+void SoftwareRenderer::blend(const uint32_t* pixels, int stride, int x, int y, int w, int h, uint8_t opacity,
+                             const uint8_t* opaqueRows) {
     // Clip against the frame.
     int cx0 = std::max(x, 0);
     int cy0 = std::max(y, 0);
     int cx1 = std::min(x + w, frame_.width);
     int cy1 = std::min(y + h, frame_.height);
     if (cx0 >= cx1 || cy0 >= cy1) return;
-    bool plain = tint == Color3B::WHITE && opacity == 255;
-    uint32_t ma = opacity;
-    uint32_t mr = mul255(tint.r, ma);
-    uint32_t mg = mul255(tint.g, ma);
-    uint32_t mb = mul255(tint.b, ma);
+    uint32_t m = opacity;
     for (int py = cy0; py < cy1; ++py) {
         const uint32_t* s = pixels + static_cast<std::ptrdiff_t>(py - y) * stride + (cx0 - x);
         uint32_t* d = &frame_.pixels[static_cast<std::size_t>(py) * frame_.width + cx0];
         int n = cx1 - cx0;
-        if (plain) {
+        if (m == 255 && opaqueRows != nullptr && opaqueRows[py - y] != 0) {
+            std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(uint32_t));
+        } else if (m == 255) {
             for (int i = 0; i < n; ++i) d[i] = blendPixel(d[i], s[i]);
         } else {
-            for (int i = 0; i < n; ++i) d[i] = blendPixel(d[i], modulate(s[i], mr, mg, mb, ma));
+            for (int i = 0; i < n; ++i) d[i] = blendPixel(d[i], fade(s[i], m));
         }
     }
 }
@@ -172,15 +184,15 @@ void SoftwareRenderer::drawTexture(const Texture& texture, const Rect& source, c
                                    const Color3B& tint, uint8_t opacity, bool flipX, bool flipY) {
     const Image& image = texture.getImage();
     if (image.empty() || opacity == 0) return;
-    // Target in frame pixels, rows from the top.
+    // Target in frame pixels, rows from the top. The size is rounded by itself, so a sprite keeps
+    // one pixel size wherever it moves (and its prepared copy stays in the cache).
     float s = pixelScale_;
     int x0 = static_cast<int>(std::lround(target.getMinX() * s));
-    int x1 = static_cast<int>(std::lround(target.getMaxX() * s));
     int y0 = static_cast<int>(std::lround(frame_.height - target.getMaxY() * s));
-    int y1 = static_cast<int>(std::lround(frame_.height - target.getMinY() * s));
-    int dw = x1 - x0;
-    int dh = y1 - y0;
-    if (dw <= 0 || dh <= 0 || x1 <= 0 || y1 <= 0 || x0 >= frame_.width || y0 >= frame_.height) return;
+    int dw = static_cast<int>(std::lround(target.size.width * s));
+    int dh = static_cast<int>(std::lround(target.size.height * s));
+    if (dw <= 0 || dh <= 0 || x0 + dw <= 0 || y0 + dh <= 0 || x0 >= frame_.width || y0 >= frame_.height)
+        return;
 
     int sx = std::clamp(static_cast<int>(std::lround(source.getMinX())), 0, image.width);
     int sy = std::clamp(static_cast<int>(std::lround(source.getMinY())), 0, image.height);
@@ -188,23 +200,38 @@ void SoftwareRenderer::drawTexture(const Texture& texture, const Rect& source, c
     int sh = std::clamp(static_cast<int>(std::lround(source.getMaxY())), 0, image.height) - sy;
     if (sw <= 0 || sh <= 0) return;
 
-    if (sw == dw && sh == dh && !flipX && !flipY) {
+    if (sw == dw && sh == dh && !flipX && !flipY && tint == Color3B::WHITE) {
+        const std::vector<uint8_t>& rows = texture.getOpaqueRows();
+        bool opaque = opacity == 255 && std::all_of(rows.begin() + sy, rows.begin() + sy + sh,
+                                                    [](uint8_t r) { return r != 0; });
+        // A first draw that covers the whole frame with opaque pixels makes clearing it needless.
+        if (!(opaque && x0 <= 0 && y0 <= 0 && x0 + dw >= frame_.width && y0 + dh >= frame_.height))
+            clearNow();
+        clearPending_ = false;
         blend(&image.pixels[static_cast<std::size_t>(sy) * image.width + sx], image.width, x0, y0, dw, dh,
-              tint, opacity);
+              opacity, rows.data() + sy);
         return;
     }
-    Key key{texture.getId(), sx, sy, sw, sh, dw, dh, flipX, flipY};
+    clearNow();
+    // Scaled, flipped or tinted: drawn from a prepared copy, made once and kept while in use.
+    uint32_t packedTint = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
+    Key key{texture.getId(), sx, sy, sw, sh, dw, dh, flipX, flipY, packedTint};
     auto found = cache_.find(key);
     if (found == cache_.end()) {
-        Image scaled = resample(image, sx, sy, sw, sh, dw, dh, flipX, flipY);
-        cacheBytes_ += scaled.pixels.size() * sizeof(uint32_t);
-        found = cache_.emplace(key, Cached{std::move(scaled), frameNumber_}).first;
+        Image prepared = resample(image, sx, sy, sw, sh, dw, dh, flipX, flipY);
+        if (!(tint == Color3B::WHITE)) {
+            for (uint32_t& p : prepared.pixels) p = modulate(p, tint.r, tint.g, tint.b, 255);
+        }
+        cacheBytes_ += prepared.pixels.size() * sizeof(uint32_t);
+        std::vector<uint8_t> rows = prepared.opaqueRows();
+        found = cache_.emplace(key, Cached{std::move(prepared), std::move(rows), frameNumber_}).first;
     }
     found->second.lastFrame = frameNumber_;
-    blend(found->second.image.pixels.data(), dw, x0, y0, dw, dh, tint, opacity);
+    blend(found->second.image.pixels.data(), dw, x0, y0, dw, dh, opacity, found->second.opaqueRows.data());
 }
 
 void SoftwareRenderer::fillRect(const Rect& target, const Color4B& color) {
+    clearNow();
     if (color.a == 0) return;
     float s = pixelScale_;
     int x0 = std::max(0, static_cast<int>(std::lround(target.getMinX() * s)));
@@ -220,7 +247,10 @@ void SoftwareRenderer::fillRect(const Rect& target, const Color4B& color) {
     }
 }
 
-void SoftwareRenderer::endFrame() { trimCache(); }
+void SoftwareRenderer::endFrame() {
+    clearNow();  // a frame with nothing drawn
+    trimCache();
+}
 
 void SoftwareRenderer::trimCache() {
     if (frameNumber_ % 60 != 0 && cacheBytes_ <= kCacheBytes) return;

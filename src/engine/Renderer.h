@@ -45,8 +45,8 @@ class SoftwareRenderer : public Renderer {
     Color4B getPixel(const Vec2& designPoint) const;
     bool savePng(const std::string& path) const { return frame_.savePng(path); }
 
-    // Resampled copies of scaled images are kept between frames; what was not drawn for a while
-    // goes.
+    // Prepared copies of scaled, flipped or tinted images are kept between frames; what was not
+    // drawn for a while goes.
     std::size_t getCachedImageCount() const { return cache_.size(); }
 
   private:
@@ -54,6 +54,7 @@ class SoftwareRenderer : public Renderer {
         uint64_t texture;
         int sx, sy, sw, sh, dw, dh;
         bool flipX, flipY;
+        uint32_t tint;
         bool operator==(const Key& o) const;
     };
     struct KeyHash {
@@ -61,15 +62,20 @@ class SoftwareRenderer : public Renderer {
     };
     struct Cached {
         Image image;
+        std::vector<uint8_t> opaqueRows;
         uint64_t lastFrame = 0;
     };
 
-    void blend(const uint32_t* pixels, int stride, int x, int y, int w, int h, const Color3B& tint,
-               uint8_t opacity);
+    // `opaqueRows` (may be null) tells, per source row, that the row has no transparent pixel.
+    void blend(const uint32_t* pixels, int stride, int x, int y, int w, int h, uint8_t opacity,
+               const uint8_t* opaqueRows);
+    void clearNow();
     void trimCache();
 
     float pixelScale_ = 1;
     Image frame_;
+    uint32_t clearPixel_ = 0;
+    bool clearPending_ = false;  // done by the first draw, unless that draw covers the whole frame
     std::unordered_map<Key, Cached, KeyHash> cache_;
     std::size_t cacheBytes_ = 0;
     uint64_t frameNumber_ = 0;

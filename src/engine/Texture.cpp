@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/FileUtils.h"
@@ -67,6 +68,20 @@ Color4B Image::getPixel(int x, int y) const {
     return {un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF), a};
 }
 
+std::vector<uint8_t> Image::opaqueRows() const {
+    std::vector<uint8_t> rows(static_cast<std::size_t>(std::max(height, 0)), 1);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = &pixels[static_cast<std::size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 255) {
+                rows[static_cast<std::size_t>(y)] = 0;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 SDL_Surface* Image::toSurface() const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return nullptr;
@@ -106,6 +121,7 @@ Texture* Texture::createFromImage(Image image) { return createAutoreleased<Textu
 
 bool Texture::init(Image image) {
     image_ = std::move(image);
+    opaqueRows_ = image_.opaqueRows();
     id_ = ++nextTextureId;
     return true;
 }

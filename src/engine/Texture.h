@@ -28,6 +28,8 @@ struct Image {
 
     // Decodes an image file (PNG, JPEG, ...). An unreadable file gives an empty image and `error`.
     static Image load(const std::string& path, std::string* error);
+    // For each row, whether every pixel of it is fully opaque (so it can be copied, not blended).
+    std::vector<uint8_t> opaqueRows() const;
     // Copies any SDL surface, converting and premultiplying.
     static Image fromSurface(SDL_Surface* surface);
     // A new SDL surface with straight alpha; the caller frees it.
@@ -50,6 +52,7 @@ class Texture : public Ref {
     const Image& getImage() const { return image_; }
     // Unique for the life of the process, unlike the address.
     uint64_t getId() const { return id_; }
+    const std::vector<uint8_t>& getOpaqueRows() const { return opaqueRows_; }
 
     // The copy a hardware renderer keeps of this texture; valid while `owner` lives.
     struct DeviceCopy {
@@ -60,6 +63,7 @@ class Texture : public Ref {
 
   private:
     Image image_;
+    std::vector<uint8_t> opaqueRows_;
     uint64_t id_ = 0;
     mutable DeviceCopy device_;
 };

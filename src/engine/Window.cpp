@@ -135,6 +135,10 @@ bool WindowApp::open(const WindowConfig& config) {
         renderer_ = std::make_unique<SdlRenderer>(hardware);
         accelerated_ = true;
     } else {
+        // The window's own pixel buffer, made now: SDL would otherwise make it on the first frame,
+        // through a renderer of its own that may even recreate the window.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_GetWindowSurface(window_);
         renderer_ = std::make_unique<SoftwareRenderer>();
         accelerated_ = false;
     }

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        std::error_code ec;
+        if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / program, ec)) return true;
+    }
+    return false;
+}
+
+TEST(WindowTest, ClickIntoARealWindowArrivesAsATouch) {
+    for (const char* tool : {"xvfb-run", "xdotool"}) {
+        if (!onPath(tool))
+            GTEST_SKIP() << tool << " is not installed; the real-window test needs Xvfb and xdotool";
+    }
+    // Once with the accelerated renderer and once with the software one.
+    for (const char* option : {"", "--software"}) {
+        std::string command =
+            std::string("xvfb-run -a -s '-screen 0 1280x720x24' '") + ENGINE_WINDOW_PROBE + "' " + option;
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+    }
+}
+
+}  // namespace
