@@ -43,7 +43,8 @@ FontLibrary::Face faceOf(FcPattern* font) {
 // language preference, then the whole sorted list.
 FontLibrary::Face lookUp(const std::string& name) {
     FontLibrary::Face found;
-    if (!FcInit()) return found;
+    static const bool ready = FcInit() != 0;
+    if (!ready) return found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (pattern == nullptr) return found;
     FcLangSet* langs = FcLangSetCreate();
@@ -121,3 +122,9 @@ void FontLibrary::clear() {
 }
 
 }  // namespace engine
+
+// For AddressSanitizer's leak checker in every program that draws text: fontconfig loses one block
+// while it reads its own configuration (a plain FcInit and FcFini show it); not a fault of the game.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

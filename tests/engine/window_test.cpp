@@ -24,10 +24,12 @@ TEST(WindowTest, ClickIntoARealWindowArrivesAsATouch) {
         if (!onPath(tool))
             GTEST_SKIP() << tool << " is not installed; the real-window test needs Xvfb and xdotool";
     }
-    // Once with the accelerated renderer and once with the software one.
+    // Once with the accelerated renderer and once with the software one. The window system's own
+    // libraries (D-Bus, the graphics driver) keep blocks to the end of the process, so the leak
+    // checker is off for the probe; the engine's own leaks are checked by the headless tests.
     for (const char* option : {"", "--software"}) {
-        std::string command =
-            std::string("xvfb-run -a -s '-screen 0 1280x720x24' '") + ENGINE_WINDOW_PROBE + "' " + option;
+        std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s ") +
+                              "'-screen 0 1280x720x24' '" + ENGINE_WINDOW_PROBE + "' " + option;
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << command;
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
