@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -105,6 +106,16 @@ class MixerAudio : public Audio {
     int nextId_ = 0;
 };
 
+bool soundPossible() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec) || SDL_getenv("PULSE_SERVER") != nullptr) return true;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) return false;
+    std::filesystem::path dir(runtime);
+    return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+           std::filesystem::exists(dir / "pipewire-0", ec);
+}
+
 bool openMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) return true;
@@ -123,8 +134,11 @@ void Audio::setInstance(std::unique_ptr<Audio> audio) {
 }
 
 std::unique_ptr<Audio> Audio::openDefault() {
-    bool open = openMixer();
-    if (!open && SDL_getenv("SDL_AUDIODRIVER") == nullptr) {
+    bool named = SDL_getenv("SDL_AUDIODRIVER") != nullptr;
+    // Probing the sound drivers on a machine without any sound fills standard error with the sound
+    // library's complaints; without a device or a sound server in sight, go straight to the dummy.
+    bool open = (named || soundPossible()) && openMixer();
+    if (!open && !named) {
         // No sound card: SDL's dummy driver keeps timing and file handling as with sound.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         open = openMixer();

@@ -49,7 +49,8 @@ class SilentAudio : public Audio {
     void stopMusic() override;
     bool isMusicPlaying() const override { return musicPlaying_; }
     void preloadEffect(const std::string& file) override;
-    int playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f) override;
     void stopEffect(int) override {}
     void stopAllEffects() override { ++stopAllEffectsCount_; }
 
