@@ -147,4 +147,18 @@ class AiPlayer : public Player {
     // The trump 10, else king, else 5 held as a single and not a level card; null when there is none.
     Card* getScoreCardInMain() const;
     // ---- end of overtaking and ruffing ----
+    // ---- answering a ruffed trick and the play dispatch ----
+    // The seat's turn: fills the empty `out` with the cards to play (the hand is not changed). Leads on
+    // an empty trick; otherwise, by who holds the trick, this seat's place in it, the lead, a ruff and
+    // the points, feeds the partner, plays low, tries to take the trick or over-ruffs. A seat void in a
+    // side suit an opponent has ruffed is marked void before it over-ruffs.
+    void playCard(std::list<Card*>& out);
+    // Whether the seat holds winners in at least two side suits, so that taking the lead is worth it.
+    bool isCardsToPlay() const;
+    // An opponent has ruffed a side-suit lead and this seat is void in it: over-ruffs with the cheapest
+    // trump (or trump pair) that beats the ruff, trump points first for the rest, or else plays low
+    // through playNoScoreCards. `winningCards` is the ruff as the trick holds it.
+    void tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind, std::list<Card*>& winningCards,
+                                        std::list<Card*>& out);
+    // ---- end of answering a ruffed trick and the play dispatch ----
 };

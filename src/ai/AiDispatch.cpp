@@ -1,0 +1,392 @@
+// What a computer seat does on its turn, and how it answers a trick an opponent has already ruffed.
+//
+// On an empty trick the seat leads. Otherwise it looks at who holds the trick, where it sits in the
+// playing order, whether the lead was trump, whether the winning play is a ruff, the points lying in the
+// trick and the points the defenders already hold, and hands the choice of cards to one tactic: feed the
+// partner, play low, try to take the trick, or over-ruff the opponent's ruff.
+//
+// Over-ruffing: a seat void in the led suit beats the opponent's trumps with its cheapest trump that is
+// high enough and fills the rest of the answer with trump score cards first, keeping its big jokers to the
+// very end. A lead that holds a tractor is never over-ruffed, and the declarer keeps its trumps when the
+// bottom is worth defending and it would be left with too few of the trumps still out.
+#include <iterator>
+
+#include "ai/AiPlayer.h"
+#include "rules/GameManager.h"
+#include "rules/SuitAnalysis.h"
+
+namespace {
+
+bool isSuitCall(CardType called) { return called >= CardTypeDiamond && called <= CardTypeSpade; }
+
+// Slots of the score pickers' position lists, and the order in which score cards go on an over-ruff.
+constexpr int kSlotFive = 0;
+constexpr int kSlotTen = 1;
+constexpr int kSlotKing = 2;
+constexpr int kScoreOrder[3] = {kSlotTen, kSlotKing, kSlotFive};
+
+bool isBigJoker(const Card* card) { return card->point == CardPointBigJoker; }
+
+int pairsInTractors(const TractorList& tractors) {
+    int n = 0;
+    for (const Tractor& tractor : tractors) n += static_cast<int>(tractor.size());
+    return n;
+}
+
+// Builds an over-ruff out of the seat's trump record: every card played leaves the record, and the
+// answer keeps count of how many cards it still owes.
+class OverRuff {
+  public:
+    OverRuff(const GameManager& gm, SuitCardsMsgForPlay& trumps, CardList& out, int owed)
+        : gm_(gm), singles_(trumps.singleList), pairs_(trumps.pairList), out_(out), owed_(owed) {}
+
+    int owed() const { return owed_; }
+    void owe(int cards) { owed_ = cards; }
+
+    void play(Card* card) {
+        out_.push_back(card);
+        --owed_;
+    }
+    // Both cards of the pair, or only as many as are owed.
+    void playPair(const Pair& pair) {
+        if (owed_ > 0) play(pair.first);
+        if (owed_ > 0) play(pair.second);
+    }
+
+    // The trump single of a score rank (slot 0 five, 1 ten, 2 king), or end. There is at most one; a
+    // level card of that rank is never given for its points.
+    CardList::iterator scoreSingle(int slot) {
+        std::list<int> positions[3];
+        GameManager::getScoreCardForMain(singles_, positions);
+        if (positions[slot].empty()) return singles_.end();
+        auto it = std::next(singles_.begin(), positions[slot].back());
+        return gm_.isLevelCard(*it) ? singles_.end() : it;
+    }
+    PairList::iterator scorePair(int slot) {
+        std::list<int> positions[3];
+        GameManager::getScorePairForMain(pairs_, positions);
+        if (positions[slot].empty()) return pairs_.end();
+        auto it = std::next(pairs_.begin(), positions[slot].back());
+        return gm_.isLevelCard(it->first) ? pairs_.end() : it;
+    }
+
+    // The single ten, king and five, in that order.
+    void scoreSingles() {
+        for (int slot : kScoreOrder) {
+            if (owed_ <= 0) return;
+            auto it = scoreSingle(slot);
+            if (it == singles_.end()) continue;
+            play(*it);
+            singles_.erase(it);
+        }
+    }
+    // The pair of tens, kings and fives, card by card.
+    void scorePairsCardByCard() {
+        for (int slot : kScoreOrder) {
+            if (owed_ <= 0) return;
+            auto it = scorePair(slot);
+            if (it == pairs_.end()) continue;
+            playPair(*it);
+            pairs_.erase(it);
+        }
+    }
+    // One whole pair for each pair owed: the score pairs first, then the lowest.
+    void owedPairs(int pairsOwed) {
+        while (pairsOwed > 0 && !pairs_.empty()) {
+            auto it = pairs_.end();
+            for (int slot : kScoreOrder) {
+                it = scorePair(slot);
+                if (it != pairs_.end()) break;
+            }
+            if (it == pairs_.end()) it = pairs_.begin();
+            play(it->first);
+            play(it->second);
+            pairs_.erase(it);
+            --pairsOwed;
+        }
+    }
+    // The lowest single alone, when exactly one card is owed and the single may go.
+    template <class MayGo>
+    void lastCardLowest(MayGo mayGo) {
+        if (owed_ != 1 || singles_.empty() || !mayGo(singles_.front())) return;
+        play(singles_.front());
+        singles_.pop_front();
+    }
+    // Singles from the lowest, up to the first that must stay.
+    template <class Stop>
+    void singlesFromLowest(Stop stop) {
+        while (owed_ > 0 && !singles_.empty() && !stop(singles_.front())) {
+            play(singles_.front());
+            singles_.pop_front();
+        }
+    }
+    // Pairs from the lowest, card by card, up to the first that must stay.
+    template <class Stop>
+    void pairsFromLowest(Stop stop) {
+        while (owed_ > 0 && !pairs_.empty() && !stop(pairs_.front().first)) {
+            playPair(pairs_.front());
+            pairs_.pop_front();
+        }
+    }
+    // What is left, the highest first, the big jokers set aside and played last.
+    void restFromHighest() {
+        Card* bigJoker = nullptr;
+        for (auto it = singles_.rbegin(); owed_ > 0 && it != singles_.rend(); ++it) {
+            if (isBigJoker(*it)) {
+                bigJoker = *it;
+            } else {
+                play(*it);
+            }
+        }
+        const Pair* bigJokers = nullptr;
+        for (auto it = pairs_.rbegin(); owed_ > 0 && it != pairs_.rend(); ++it) {
+            if (isBigJoker(it->first)) {
+                bigJokers = &*it;
+            } else {
+                playPair(*it);
+            }
+        }
+        if (owed_ <= 0) return;
+        if (bigJoker != nullptr) {
+            play(bigJoker);
+        } else if (bigJokers != nullptr) {
+            playPair(*bigJokers);
+        }
+    }
+
+  private:
+    const GameManager& gm_;
+    CardList& singles_;
+    PairList& pairs_;
+    CardList& out_;
+    int owed_;
+};
+
+// The pairs of the record's tractors go into its pair list, each at its place in trump order.
+void mergeTractorPairs(const GameManager& gm, SuitCardsMsgForPlay& trumps) {
+    for (const Tractor& tractor : trumps.tractorList) {
+        for (const Pair& pair : tractor) gm.insertPair(trumps.pairList, pair);
+    }
+    trumps.tractorList.clear();
+}
+
+}  // namespace
+
+void AiPlayer::playCard(std::list<Card*>& out) {
+    GameManager* gm = getGameManager();
+    if (gm == nullptr) return;
+    const PlayCardSession& trick = gm->getPlayCardSession();
+    if (trick.kind == PlayKindNone) {
+        playCardFirst(out);
+        return;
+    }
+
+    const PlayerName me = getPlayerName();
+    const CardType leadSuit = trick.leadType;
+    const PlayKind leadKind = trick.kind;
+    const int leadCount = trick.leadCount.load();
+    const PlayerName winner = trick.winner;
+    const bool winnerValid = winner >= PlayerNameHuman && winner <= PlayerNameLeft;
+    CardList winningCards;
+    if (winnerValid) winningCards.assign(trick.plays[winner].begin(), trick.plays[winner].end());
+
+    const bool trumpLead = leadSuit == CardTypeMain;
+    const bool ruffed =
+        !trumpLead && !winningCards.empty() && gm->getCardType(winningCards.back()) == CardTypeMain;
+    const int held = getSizeByCardType(leadSuit);
+    const int position = gm->getIndexInPlayCardSession(me);
+    const int points = gm->getPlayCardTotalScore();
+    const bool last = position == 4;
+
+    // Void in a side suit that an opponent has ruffed: shown out, and over-ruff if it is worth it.
+    auto overRuff = [&]() {
+        gm->setVoidFlag(me, leadSuit);
+        tryShootPlayCardsWithHaveShoot(leadSuit, leadKind, winningCards, out);
+    };
+
+    if (winnerValid && winner == GameManager::getPartner(me)) {
+        if (last || getIsMax(leadKind, winningCards)) {
+            playScoreCards(leadSuit, leadKind, leadCount, out);
+        } else if (points > 5 || isCardsToPlay()) {
+            tryEatCardByTypeMax(leadSuit, leadKind, leadCount, out);
+        } else if (gm->getScore() + points < 80) {
+            playNoScoreCards(leadSuit, leadKind, leadCount, out);
+        } else {
+            tryEatCardByTypeMax(leadSuit, leadKind, leadCount, out);
+        }
+        return;
+    }
+
+    if (!last) {
+        if (!trumpLead && ruffed) {
+            if (held > 0) {
+                playNoScoreCards(leadSuit, leadKind, leadCount, out);
+            } else {
+                overRuff();
+            }
+        } else {
+            tryEatCardByTypeMax(leadSuit, leadKind, leadCount, out);
+        }
+        return;
+    }
+
+    if (trumpLead) {
+        if (points > 0 || isCardsToPlay()) {
+            tryEatCard(leadSuit, leadKind, leadCount, out);
+        } else {
+            playNoScoreCards(leadSuit, leadKind, leadCount, out);
+        }
+    } else if (!ruffed && (points > 9 || leadKind == PlayKindSingle)) {
+        tryEatCard(leadSuit, leadKind, leadCount, out);
+    } else if (held > 0 || points < 10) {
+        playNoScoreCards(leadSuit, leadKind, leadCount, out);
+    } else {
+        overRuff();
+    }
+}
+
+bool AiPlayer::isCardsToPlay() const {
+    const GameManager* gm = getGameManager();
+    if (gm == nullptr) return false;
+    const CardType called = gm->getCallSuit();
+    int suitsWithWinners = 0;
+    for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
+        if (isSuitCall(called) && suit == called) continue;
+        SuitCardsMsgForPlayC record;
+        record.type = static_cast<CardType>(suit);
+        analyseSuitForPlayC(&record);
+        if (!record.maxSingleList.empty() || !record.maxPairList.empty() || !record.maxTractorList.empty()) {
+            ++suitsWithWinners;
+        }
+    }
+    return suitsWithWinners >= 2;
+}
+
+void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind,
+                                              std::list<Card*>& winningCards, std::list<Card*>& out) {
+    GameManager* gm = getGameManager();
+    if (gm == nullptr) return;
+    const int z = static_cast<int>(winningCards.size());
+    auto giveUp = [&]() { playNoScoreCards(leadSuit, leadKind, z, out); };
+
+    SuitCardsMsgForPlay trumps;
+    trumps.type = CardTypeMain;
+    analyseSuitForPlay(&trumps);
+    const int d = trumps.cardSize;
+
+    // Only more trumps than the ruff has cards can beat it and still make up the answer.
+    if (z == 0 || d <= z) {
+        giveUp();
+        return;
+    }
+
+    // The declarer defending a valuable bottom keeps at least a third of the trumps still out.
+    if (d < getCardSize() && isDeclarer() && gm->getScoreInBottom() >= 10) {
+        const int stillOut = gm->getNoPlayMainSize(true);
+        if (stillOut == z || static_cast<double>(d - z) / static_cast<double>(stillOut - z) < 0.33) {
+            giveUp();
+            return;
+        }
+    }
+
+    const PlayCardSession& trick = gm->getPlayCardSession();
+    CardList leaderPlay;
+    if (trick.leader >= PlayerNameHuman && trick.leader <= PlayerNameLeft) {
+        leaderPlay.assign(trick.plays[trick.leader].begin(), trick.plays[trick.leader].end());
+    }
+    CardList leadSingles;
+    PairList leadPairs;
+    TractorList leadTractors;
+    gm->analyzePlayCards(leaderPlay, leadSingles, leadPairs, leadTractors);
+    CardList winSingles;
+    PairList winPairs;
+    TractorList winTractors;
+    gm->analyzePlayCards(winningCards, winSingles, winPairs, winTractors);
+
+    // A tractor in the lead is never over-ruffed.
+    if (!leadTractors.empty()) {
+        giveUp();
+        return;
+    }
+
+    const int tractorPairs = pairsInTractors(trumps.tractorList);
+    const int leadSingleCount = static_cast<int>(leadSingles.size());
+    const int leadPairCount = static_cast<int>(leadPairs.size());
+    OverRuff answer(*gm, trumps, out, 0);
+
+    if (leadPairCount > 0) {
+        // The ruff's highest pair card; a ruff without any pair is measured by its first card.
+        const Card* reference = winningCards.front();
+        const Card* loosePair = winPairs.empty() ? nullptr : winPairs.back().first;
+        const Card* tractorPair =
+            winTractors.empty() || winTractors.back().empty() ? nullptr : winTractors.back().back().first;
+        if (loosePair != nullptr && tractorPair != nullptr) {
+            reference = gm->CompareCard(loosePair, tractorPair) == 1 ? loosePair : tractorPair;
+        } else if (loosePair != nullptr) {
+            reference = loosePair;
+        } else if (tractorPair != nullptr) {
+            reference = tractorPair;
+        }
+
+        if (static_cast<int>(trumps.pairList.size()) + tractorPairs < leadPairCount) {
+            giveUp();
+            return;
+        }
+        mergeTractorPairs(*gm, trumps);
+
+        auto beating = trumps.pairList.begin();
+        while (beating != trumps.pairList.end() && gm->CompareCard(beating->first, reference) != 1) ++beating;
+        if (beating == trumps.pairList.end()) {
+            giveUp();
+            return;
+        }
+        answer.owe(2);
+        answer.playPair(*beating);
+        trumps.pairList.erase(beating);
+
+        answer.owedPairs(leadPairCount - 1);
+
+        answer.owe(leadSingleCount);
+        answer.scoreSingles();
+        auto levelOrJoker = [&](const Card* c) { return gm->isLevelCard(c) || c->isJoker(); };
+        answer.lastCardLowest([&](const Card* c) { return !levelOrJoker(c); });
+        answer.scorePairsCardByCard();
+        auto joker = [](const Card* c) { return c->isJoker(); };
+        answer.singlesFromLowest(levelOrJoker);
+        answer.pairsFromLowest(levelOrJoker);
+        answer.singlesFromLowest(joker);
+        answer.pairsFromLowest(joker);
+        answer.restFromHighest();
+        return;
+    }
+
+    // Singles only: the lowest trump single that beats the ruff's highest card, else one card of the
+    // lowest pair that does (its twin stays as a single).
+    mergeTractorPairs(*gm, trumps);
+    const Card* top = winningCards.front();
+    answer.owe(1);
+    auto single = trumps.singleList.begin();
+    while (single != trumps.singleList.end() && gm->CompareCard(*single, top) != 1) ++single;
+    if (single != trumps.singleList.end()) {
+        answer.play(*single);
+        trumps.singleList.erase(single);
+    } else {
+        auto pair = trumps.pairList.begin();
+        while (pair != trumps.pairList.end() && gm->CompareCard(pair->first, top) != 1) ++pair;
+        if (pair == trumps.pairList.end()) {
+            giveUp();
+            return;
+        }
+        answer.play(pair->first);
+        gm->insertSingle(trumps.singleList, pair->second);
+        trumps.pairList.erase(pair);
+    }
+
+    answer.owe(leadSingleCount - 1);
+    answer.scoreSingles();
+    answer.lastCardLowest([](const Card* c) { return !isBigJoker(c); });
+    answer.scorePairsCardByCard();
+    answer.singlesFromLowest([](const Card* c) { return isBigJoker(c); });
+    answer.pairsFromLowest([](const Card* c) { return c->isJoker(); });
+    answer.restFromHighest();
+}
