@@ -21,6 +21,14 @@ int main(int argc, char** argv) {
     config.audio = false;
     config.software = argc > 1 && std::string(argv[1]) == "--software";
     if (!app.open(config)) return 2;
+    if (argc > 1 && std::string(argv[1]) == "--open-only") {
+        // Opening and running a few frames is all (no display to click into).
+        for (int i = 0; i < 5 && app.runOnce(); ++i) {
+        }
+        std::printf("probe: opened with the %s renderer\n", app.isAccelerated() ? "accelerated" : "software");
+        app.close();
+        return 0;
+    }
     uint64_t window = app.getNativeWindowId();
     if (window == 0) {
         std::fprintf(stderr, "probe: no X11 window id\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -34,6 +35,24 @@ TEST(WindowTest, ClickIntoARealWindowArrivesAsATouch) {
         ASSERT_TRUE(WIFEXITED(status)) << command;
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
     }
+}
+
+TEST(WindowTest, WithoutADisplayTheWindowOpensOffscreenQuietly) {
+    if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) {
+        GTEST_SKIP() << "a display is present";
+    }
+    // In a child process, so that the video system of this one stays untouched.
+    std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '") +
+                          ENGINE_WINDOW_PROBE + "' --open-only 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
+    int status = pclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_NE(text.find("probe: opened"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ayland"), std::string::npos) << text;
 }
 
 }  // namespace
