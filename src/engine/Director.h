@@ -12,6 +12,8 @@ namespace engine {
 class Renderer;
 class Scene;
 
+// The engine is used from the UI thread only (the thread that steps the frames); the settings store
+// is the one part other threads may use.
 class Director {
   public:
     static Director* getInstance();
