@@ -65,17 +65,21 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addTouchListener(TouchListener* listener, Node* node) {
     if (listener == nullptr || node == nullptr || listener->node_ != nullptr) return;
-    listener->retain();
     listener->node_ = node;
     listener->removed_ = false;
+    // One removed during this dispatch is still listed: it is taken back, not listed twice.
+    if (std::find(touchListeners_.begin(), touchListeners_.end(), listener) != touchListeners_.end()) return;
+    listener->retain();
     touchListeners_.push_back(listener);
 }
 
 void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) {
     if (listener == nullptr || node == nullptr || listener->node_ != nullptr) return;
-    listener->retain();
     listener->node_ = node;
     listener->removed_ = false;
+    // One removed during this dispatch is still listed: it is taken back, not listed twice.
+    if (std::find(keyListeners_.begin(), keyListeners_.end(), listener) != keyListeners_.end()) return;
+    listener->retain();
     keyListeners_.push_back(listener);
 }
 
