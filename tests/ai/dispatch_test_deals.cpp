@@ -113,6 +113,7 @@ struct Figures {
     int deals = 0;
     int completeDeals = 0;
     int seatCallDeals = 0;
+    int seatsCalled = 0;  // of those, deals in which a seat made a call
     int leads = 0;
     int answersChecked = 0;
     int ruffedVoidAnswers = 0;  // void seats answering a trick an opponent had ruffed
@@ -151,6 +152,7 @@ class DealRun {
             fault("the declarer did not bury 8 cards");
             return;
         }
+        if (seatsCall_ && gm_.hasCallMain()) ++figures_.seatsCalled;
         context_ +=
             " call " + std::to_string(gm_.getCallSuit()) + " declarer " + std::to_string(gm_.getMainName());
         setupDeal(oracle_.getGameManager(), oracleStore_, level_, gm_.getMainName(), gm_.getCallSuit());
@@ -282,29 +284,38 @@ class DealRun {
     std::string context_;
 };
 
-constexpr unsigned kDeals = 5000;
+// 6000 deals in six blocks of seeds, so that the blocks can run side by side.
+constexpr unsigned kDealsPerBlock = 1000;
 
-TEST(DispatchDeals, FourComputerSeatsPlayManyDealsByTheRules) {
+class DealBlockTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(DealBlockTest, FourComputerSeatsPlayEveryDealByTheRules) {
     DealGenerator generator;
     Figures figures;
-    for (unsigned seed = 1; seed <= kDeals; ++seed) {
+    const unsigned first = GetParam() * kDealsPerBlock + 1;
+    for (unsigned seed = first; seed < first + kDealsPerBlock; ++seed) {
         DealRun deal(seed, figures);
         deal.run();
     }
     std::printf(
-        "deals %d (seats calling in %d), complete %d, tricks %d, leads %d, answers checked %d, "
+        "seeds %u-%u: deals %d (seats calling in %d, a call made in %d), complete %d, tricks %d, leads %d, "
+        "answers checked %d, "
         "ruffed-void answers %d (took the trick %d), violations %zu\n",
-        figures.deals, figures.seatCallDeals, figures.completeDeals, figures.tricks, figures.leads,
-        figures.answersChecked, figures.ruffedVoidAnswers, figures.overRuffsTaken, figures.violations.size());
+        first, first + kDealsPerBlock - 1, figures.deals, figures.seatCallDeals, figures.seatsCalled,
+        figures.completeDeals, figures.tricks, figures.leads, figures.answersChecked,
+        figures.ruffedVoidAnswers, figures.overRuffsTaken, figures.violations.size());
     for (size_t i = 0; i < figures.violations.size() && i < 20; ++i) {
         ADD_FAILURE() << figures.violations[i];
     }
     EXPECT_TRUE(figures.violations.empty()) << figures.violations.size() << " violations";
-    EXPECT_EQ(figures.completeDeals, static_cast<int>(kDeals));
+    EXPECT_EQ(figures.completeDeals, static_cast<int>(kDealsPerBlock));
     // The deals reach the over-ruff, and some over-ruffs take the trick.
     EXPECT_GT(figures.ruffedVoidAnswers, 0);
     EXPECT_GT(figures.overRuffsTaken, 0);
+    EXPECT_GT(figures.seatsCalled, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(DispatchDeals, DealBlockTest, ::testing::Range(0u, 6u));
 
 // The judge itself: it refuses an answer that keeps back a card of the led suit, and a pair answer that
 // splits a held pair, and accepts the proper answers.
