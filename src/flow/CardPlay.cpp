@@ -1,5 +1,8 @@
-// The deal's controller: its members, the payload pool, trump calling and the deal's result.
+// The deal's controller: its members, the payload pool, the deal's phases, trump calling and the deal's
+// result.
 #include "flow/CardPlay.h"
+
+#include "ai/AiDeal.h"
 
 CardPlay::CardPlay(KeyValueStore* store) : gameManager_(store) {
     player0_.setPlayerName(PlayerNameHuman);
@@ -9,6 +12,10 @@ CardPlay::CardPlay(KeyValueStore* store) : gameManager_(store) {
 }
 
 CardPlay::~CardPlay() {
+    // The game thread goes first: it still reads and writes everything below.
+    requestStop();
+    joinGameThread();
+    detachHostThread();
     CmdParaPool& pool = cmdManager_.getCmdParaPool();
     pool.close();
     for (int i = 0; i < kCmdParaPoolSize; ++i) pool.at(i).getList().clear();
@@ -27,8 +34,6 @@ void CardPlay::prepareDeal() {
 
 CmdPara* CardPlay::getFreeCmdPara() { return cmdManager_.getFreeCmdPara(); }
 
-CmdPara* CardPlay::waitFreeCmdPara() { return cmdManager_.waitFreeCmdPara(); }
-
 AiPlayer& CardPlay::getAiPlayer(PlayerName seat) {
     switch (seat) {
         case PlayerNameRight:
@@ -43,6 +48,300 @@ AiPlayer& CardPlay::getAiPlayer(PlayerName seat) {
 Player& CardPlay::getPlayer(PlayerName seat) {
     if (seat == PlayerNameHuman) return player0_;
     return getAiPlayer(seat);
+}
+
+const std::vector<Card*>& CardPlay::getDealtCards(PlayerName seat) const {
+    static const std::vector<Card*> kNone;
+    if (seat < PlayerNameHuman || seat > PlayerNameLeft) return kNone;
+    return dealt_[static_cast<std::size_t>(seat)];
+}
+
+// ---- messages the phases share ----
+
+void CardPlay::postComputerCall(CallMainKindE kindE) {
+    auto* shown = new CallMainKind();
+    gameManager_.getCallMainKind(shown);
+    shown->kindE = kindE;
+    post(CmdMsg::record(CmdType::CallMain, shown));
+}
+
+void CardPlay::postCallOptions() {
+    auto* options = new GamePlayerCallMainStruct();
+    player0_.isCallMainShow(options);
+    post(CmdMsg::record(CmdType::CallMainShow, options));
+}
+
+void CardPlay::postFollowSound(bool won) {
+    // A follow that took the trick over says so; any other follow gets the plain voice.
+    soundCode_.store(won ? 33 : 42);
+    post(CmdMsg::sharedInt(CmdType::PlaySound, &soundCode_));
+}
+
+void CardPlay::postTrickWinner() {
+    trickWinner_.store(gameManager_.getPlayCardSession().winner);
+    post(CmdMsg::sharedInt(CmdType::TrickWinner, &trickWinner_));
+}
+
+void CardPlay::sendPlayCardKindMsg() {
+    const PlayCardSession& trick = gameManager_.getPlayCardSession();
+    if (trick.leader < PlayerNameHuman || trick.leader > PlayerNameLeft) return;
+    const std::vector<Card*>& lead = trick.plays[static_cast<std::size_t>(trick.leader)];
+    if (lead.empty()) return;
+    const Card* last = lead.back();
+    int code = 0;
+    if (gameManager_.getCardType(last) == CardTypeMain) {
+        code = 35;
+    } else if (trick.kind == PlayKindTractor) {
+        code = 48;
+    } else if (trick.kind == PlayKindDump) {
+        code = 49;
+    } else {
+        // 50 diamonds, 51 clubs, 52 hearts, 53 spades.
+        code = 50 + last->suit;
+    }
+    soundCode_.store(code);
+    post(CmdMsg::sharedInt(CmdType::PlaySound, &soundCode_));
+}
+
+// ---- dealing and the computer seats' calls ----
+
+void CardPlay::dealCallMainDo(int step) {
+    if (Card* card = gameManager_.getRandCard()) {
+        player0_.insertCard(card);
+        dealt_[PlayerNameHuman].push_back(card);
+        post(CmdMsg::card(CmdType::DealCard, card));
+    }
+    for (PlayerName seat : {PlayerNameRight, PlayerNameOpposite, PlayerNameLeft}) {
+        if (Card* card = gameManager_.getRandCard()) {
+            getAiPlayer(seat).insertCard(card);
+            dealt_[seat].push_back(card);
+        }
+    }
+    if (step % 3 == 0) {
+        for (PlayerName seat : {PlayerNameRight, PlayerNameOpposite, PlayerNameLeft}) {
+            CallMainKindE kindE = CallMainKindEFirst;
+            if (getAiPlayer(seat).isCallMain(kindE)) postComputerCall(kindE);
+        }
+    }
+    postCallOptions();
+    if (player0_.getCardSize() >= kDealHandCards) gameManager_.setGameStatus(GameStatusCallWindow);
+}
+
+void CardPlay::CallMainDo(int& tick) {
+    ++tick;
+    if (tick == kCallWindowTicks / 2 || tick == kCallWindowTicks) {
+        // One call at most per round: the first seat that calls ends it.
+        for (PlayerName seat : {PlayerNameRight, PlayerNameLeft, PlayerNameOpposite}) {
+            CallMainKindE kindE = CallMainKindEFirst;
+            if (getAiPlayer(seat).isCallMain(kindE)) {
+                postComputerCall(kindE);
+                break;
+            }
+        }
+    }
+    if (tick >= kCallWindowTicks) {
+        gameManager_.setGameStatus(GameStatusLastCall);
+        post(CmdMsg::none(CmdType::CallMainCountdown));
+        tick = 0;
+    }
+}
+
+// ---- burying ----
+
+void CardPlay::pressCard() {
+    const PlayerName declarer = gameManager_.getMainName();
+    if (declarer == PlayerNameHuman) {
+        // The payload first: without one nothing is drawn, and the next tick tries again.
+        CmdPara* para = waitFreeCmdPara();
+        if (para == nullptr) return;
+        for (int i = 0; i < kBottomCards; ++i) {
+            Card* card = gameManager_.getRandCard();
+            if (card == nullptr) break;
+            player0_.insertCard(card);
+            bottomDrawn_.push_back(card);
+            para->push_back(card);
+        }
+        post(CmdMsg::pool(CmdType::PressCards, para));
+        gameManager_.setGameStatus(GameStatusHumanPress);
+    } else if (declarer >= PlayerNameRight && declarer <= PlayerNameLeft) {
+        aiPressCard(getAiPlayer(declarer));
+    }
+}
+
+void CardPlay::aiPressCard(AiPlayer& seat) {
+    for (int i = 0; i < kBottomCards; ++i) {
+        Card* card = gameManager_.getRandCard();
+        if (card == nullptr) break;
+        seat.insertCard(card);
+        bottomDrawn_.push_back(card);
+    }
+    seat.pressCard();
+    gameManager_.setGameStatus(GameStatusPlaying);
+    post(CmdMsg::none(CmdType::PressOver));
+}
+
+void CardPlay::playerPressCards(CmdPara* para) {
+    // The table sends exactly eight raised cards and only while the human buries; anything else is
+    // handed back unused, and the human is still burying.
+    CardList& cards = para->getList();
+    const bool usable = gameManager_.getGameStatus() == GameStatusHumanPress &&
+                        static_cast<int>(cards.size()) == kBottomCards && player0_.deletePlayCards(cards);
+    if (usable) gameManager_.setPressCard(cards);
+    para->setListEmpty();
+    if (!usable) return;
+    gameManager_.setGameStatus(GameStatusPlaying);
+    post(CmdMsg::none(CmdType::PressOver));
+}
+
+// ---- playing ----
+
+void CardPlay::playCard() {
+    if (gameManager_.getPlayCardsSize() >= kDealPlayCards) {
+        sendGameOverMsg();
+        return;
+    }
+    const PlayerName seat = gameManager_.getCurPlayName();
+    if (seat == PlayerNameHuman) {
+        post(CmdMsg::none(CmdType::PlayerTurn));
+        gameManager_.setGameStatus(GameStatusHumanPlay);
+        return;
+    }
+    if (seat < PlayerNameRight || seat > PlayerNameLeft) return;
+    if (aiPlayCard(getAiPlayer(seat))) postTrickWinner();
+}
+
+bool CardPlay::aiPlayCard(AiPlayer& seat) {
+    // The payload first: without one the seat does not play yet.
+    CmdPara* para = waitFreeCmdPara();
+    if (para == nullptr) return false;
+
+    const PlayerName who = seat.getPlayerName();
+    const bool follows = gameManager_.getPlayCardSession().kind != PlayKindNone;
+    CardList chosen;
+    seat.playCard(chosen);
+    // A choice the seat may not make is not played: the trick and the hands stay as they were.
+    if (!AiDeal::checkContract(gameManager_, seat, chosen).empty()) {
+        computerPlayFaults_.fetch_add(1);
+        para->setListEmpty();
+        return false;
+    }
+    CardList cards = AiDeal::displayOrder(gameManager_, chosen);
+    if (!seat.deletePlayCards(cards)) {
+        computerPlayFaults_.fetch_add(1);
+        para->setListEmpty();
+        return false;
+    }
+    for (Card* card : cards) para->push_back(card);
+    const CmdType type = who == PlayerNameRight      ? CmdType::Seat1PlayCards
+                         : who == PlayerNameOpposite ? CmdType::Seat2PlayCards
+                                                     : CmdType::Seat3PlayCards;
+    post(CmdMsg::pool(type, para));
+
+    bool won = false;
+    gameManager_.insertPlayCardSession(who, cards, won);
+    if (follows) {
+        postFollowSound(won);
+    } else {
+        sendPlayCardKindMsg();
+    }
+    gameManager_.setNextPlayerCardName();
+    if (!follows) forcePlayCards(cards);
+    return true;
+}
+
+void CardPlay::playerPlayCards(CmdPara* para) {
+    CardList& cards = para->getList();
+    // The play button works only on the human's turn; a play arriving at any other moment is refused as
+    // any wrong play is, and the table gets its list back.
+    const GameStatus status = gameManager_.getGameStatus();
+    const bool humansTurn = (status == GameStatusHumanPlay || status == GameStatusPlaying) &&
+                            gameManager_.getCurPlayName() == PlayerNameHuman &&
+                            gameManager_.getPlayCardsSize() < kDealPlayCards;
+    // The trick takes a play highest first; the table's hand order is normally that order already.
+    cards = AiDeal::displayOrder(gameManager_, cards);
+    if (!humansTurn || !checkPlayCards(cards)) {
+        if (!humansTurn) playRejectReason_ = PlayRejectReason::None;
+        post(CmdMsg::intRecord(CmdType::PlayError, 0));
+        para->setListEmpty();
+        playCode_ = -1;
+        return;
+    }
+    // The check may have cut a failed dump down; the hand gives up what is played.
+    if (!player0_.deletePlayCards(cards)) {
+        post(CmdMsg::intRecord(CmdType::PlayError, 0));
+        para->setListEmpty();
+        playCode_ = -1;
+        return;
+    }
+    const bool follows = gameManager_.getPlayCardSession().kind != PlayKindNone;
+    bool won = false;
+    gameManager_.insertPlayCardSession(PlayerNameHuman, cards, won);
+    if (follows) {
+        postFollowSound(won);
+    } else {
+        sendPlayCardKindMsg();
+    }
+    post(CmdMsg::pool(CmdType::PlayerPlayCards, para));
+    gameManager_.setNextPlayerCardName();
+    gameManager_.setGameStatus(GameStatusPlaying);
+    postTrickWinner();
+    if (playCode_ == 1) post(CmdMsg::intRecord(CmdType::PlayError, 1));
+    playCode_ = -1;
+}
+
+// ---- the table's messages ----
+
+void CardPlay::UIMsgHandle() {
+    CmdMsg msg;
+    if (!cmdManager_.popCmdFromUI(&msg)) return;
+    switch (msg.type) {
+        case CmdType::PlayerCallMain:
+            if (msg.value != nullptr) {
+                const std::int32_t suit = msg.getIntRecord();
+                if (suit >= CardTypeDiamond && suit <= CardTypeJoker) {
+                    playerCallMainDo(static_cast<CardType>(suit));
+                }
+            }
+            break;
+        case CmdType::PlayerPressCards:
+            if (CmdPara* para = msg.getPara()) {
+                playerPressCards(para);
+                msg.value = nullptr;
+            }
+            break;
+        case CmdType::PlayerPlay:
+            if (CmdPara* para = msg.getPara()) {
+                playerPlayCards(para);
+                msg.value = nullptr;
+            }
+            break;
+        case CmdType::PreCardsRequest:
+            // The pause cannot be stretched: a request during it changes nothing.
+            if (gameManager_.getGameStatus() != GameStatusLookBack) {
+                savedStatus_ = gameManager_.getGameStatus();
+                gameManager_.setGameStatus(GameStatusLookBack);
+                pauseTicks_ = 0;
+                post(CmdMsg::none(CmdType::ShowPreCards));
+            }
+            break;
+        case CmdType::CallMainTimeOver:
+            // The countdown ends the human's last chance only; calling cannot end while cards are
+            // still being dealt.
+            if (gameManager_.getGameStatus() == GameStatusLastCall) callMainOverDo();
+            break;
+        case CmdType::ExitRequest:
+            running_.store(false);
+            post(CmdMsg::none(CmdType::ExitGame));
+            break;
+        case CmdType::ScoreRequest:
+            post(CmdMsg::sharedInt(CmdType::Score, gameManager_.getScoreShared()));
+            break;
+        default:
+            // Not a message for the game side.
+            break;
+    }
+    // Records are deleted here; a card list that was not passed on goes back to the pool.
+    msg.disposeValue();
 }
 
 // ---- trump calling ----

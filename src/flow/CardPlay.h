@@ -1,7 +1,14 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "ai/AiPlayer.h"
 #include "flow/CallMain.h"
@@ -12,12 +19,35 @@
 #include "flow/ThreadCmdManager.h"
 #include "rules/GameManager.h"
 
+// The pacing of a deal, in ticks of the loop.
+inline constexpr std::chrono::milliseconds kDefaultTickInterval{50};
+inline constexpr int kDealStepTicks = 7;     // one card to each seat
+inline constexpr int kCallWindowTicks = 40;  // the computer seats' calling window; they call at 20 and 40
+inline constexpr int kTurnTicks = 15;        // one paced turn while playing
+inline constexpr int kLookBackTicks = 50;    // the previous-trick pause
+inline constexpr int kDealHandCards = 25;    // cards dealt to each seat
+inline constexpr int kBottomCards = 8;
+inline constexpr int kDealPlayCards = 100;  // every hand card of the deal
+
 // The controller of one deal: it owns the command channel, the rules object, the four seats and the
 // card-list payloads, and runs the deal on the game thread. A new CardPlay is made for every deal; only
 // the stored levels and declarer carry over.
 //
 // Everything here runs on the game thread, except what the table reads through the channel and the few
 // atomic values of GameManager.
+//
+// The loop runs in one of two ways. The game runs it on a thread of its own (startGameThread), and the
+// owner joins that thread before it destroys the CardPlay (joinGameThread; the destructor stops and joins
+// too, as a last resort). A tool or a test can instead step it from its own thread, which makes a deal
+// deterministic:
+//
+//   cp.setTickInterval(std::chrono::milliseconds(0));
+//   cp.beginDeal();
+//   while (cp.stepTick()) table.answer(cp);  // drain what was sent, hand card lists back, reply
+//   cp.endDeal();
+//
+// A stepping driver hands every card list back before the next step: the game side never waits for a
+// payload when it is stepped, it puts off the action that needs one to a later tick instead.
 class CardPlay {
   public:
     // The rules object reads and writes the stored levels in `store` (the process-wide default store
@@ -29,10 +59,47 @@ class CardPlay {
     CardPlay(const CardPlay&) = delete;
     CardPlay& operator=(const CardPlay&) = delete;
 
+    // ---- running the loop ----
+    // The pause of one tick. Every pace of the deal is counted in ticks (a deal step 7, the calling
+    // window 40, a computer turn 15, the previous-trick pause 50). Set before the loop starts.
+    void setTickInterval(std::chrono::milliseconds tick) { tickInterval_ = tick; }
+    std::chrono::milliseconds getTickInterval() const { return tickInterval_; }
+    // Runs start() on a thread of its own. False, doing nothing, when a thread was started already or
+    // the deal is being stepped.
+    bool startGameThread();
+    // Waits until the game thread has ended. Returns at once when none was started or it was joined.
+    // Only the owner calls it, never the game thread.
+    void joinGameThread();
+    // Makes the loop stop at the end of its current tick without handling another message, and wakes a
+    // game thread that waits for a payload or sits in its tick's pause. Safe from any thread.
+    void requestStop();
+
+    // start() in three parts, for a driver that steps the loop from its own thread.
+    // Before the loop: the host hook, the seats, the deck and the stored levels, message 3, status 1.
+    void beginDeal();
+    // One turn of the loop: act on the status, the tick's pause, then at most one message from the
+    // table. False once the loop has stopped (and then nothing was done).
+    bool stepTick();
+    // After the loop: the host hook's detach.
+    void endDeal();
+    // Ticks begun since beginDeal; the deal's own clock (one tick stands for 50 ms of play).
+    std::int64_t getTickCount() const { return tickCount_.load(); }
+
+    // Called on the game thread at the start of every tick, with the tick's number from 0. Set before
+    // the loop starts. A tool keeps a virtual clock with it; a test can act at a chosen moment.
+    using TickHook = std::function<void(CardPlay&, std::int64_t tick)>;
+    void setTickHook(TickHook hook) { tickHook_ = std::move(hook); }
+
+    // Where the phone build attaches the game thread to the Java VM (thread name "Resource Load") and
+    // detaches it when the loop is over. There is no VM here: both are null unless a host installs them.
+    using HostThreadAttach = void (*)(const char* threadName);
+    using HostThreadDetach = void (*)();
+    static void setHostThreadHooks(HostThreadAttach attach, HostThreadDetach detach);
+
     // ---- game thread and deal phases ----
     // Thread entry; the argument is the CardPlay.
     static void ThreadStart(void* cardPlay);
-    // The thread body: the deal's loop, until running is cleared.
+    // The thread body: beginDeal, stepTick until the loop stops, endDeal.
     void start();
     // One deal step: a card to each seat, the computer seats' calls, the human's options.
     void dealCallMainDo(int step);
@@ -43,7 +110,9 @@ class CardPlay {
     void aiPressCard(AiPlayer& seat);
     // One paced turn while playing.
     void playCard();
-    void aiPlayCard(AiPlayer& seat);
+    // One computer play. False when the seat's choice could not be played (nothing changed; the turn is
+    // tried again at the next paced turn) or no payload was free.
+    bool aiPlayCard(AiPlayer& seat);
     // Handles at most one message from the table.
     void UIMsgHandle();
     // The voice of a lead (message 19).
@@ -55,7 +124,9 @@ class CardPlay {
     // ---- card-list payloads ----
     // Claims the first free payload of the ten; null when all are busy. Never blocks.
     [[nodiscard]] CmdPara* getFreeCmdPara();
-    // The game thread's form: waits until a payload is handed back; null only once the pool is closed.
+    // The game side's form. On the game thread it waits until a payload is handed back, and answers null
+    // only once the pool is closed (the deal is shutting down). When the loop is stepped nobody could
+    // hand one back meanwhile, so it answers at once, null when all ten are busy.
     [[nodiscard]] CmdPara* waitFreeCmdPara();
 
     // ---- trump calling ----
@@ -100,6 +171,15 @@ class CardPlay {
     void setPlayCode(int code) { playCode_ = code; }
     GameStatus getSavedStatus() const { return savedStatus_; }
     const std::atomic<std::int32_t>* getSoundCodeShared() const { return &soundCode_; }
+    // The seat now winning the trick, as message 16 carries it.
+    const std::atomic<std::int32_t>* getTrickWinnerShared() const { return &trickWinner_; }
+    // Computer plays that broke the seat's contract (no cards, a card not held, a lead of two groups, a
+    // follow of the wrong count) and were not played.
+    int getComputerPlayFaults() const { return computerPlayFaults_.load(); }
+    // The cards each seat was dealt, in the order dealt, and the bottom in the order it was drawn into the
+    // declarer's hand. Game thread only (or after the loop).
+    const std::vector<Card*>& getDealtCards(PlayerName seat) const;
+    const std::vector<Card*>& getBottomDrawn() const { return bottomDrawn_; }
 
   private:
     // Declared first so that it is destroyed last: queued card lists are handed back to its pool.
@@ -118,4 +198,46 @@ class CardPlay {
     PlayRejectReason playRejectReason_ = PlayRejectReason::None;
     // The voice sound code carried by message 19.
     std::atomic<std::int32_t> soundCode_{0};
+    // The trick's winner carried by message 16.
+    std::atomic<std::int32_t> trickWinner_{PlayerNameNone};
+
+    // Sends a message to the table.
+    void post(CmdMsg msg) { cmdManager_.pushCmdToUI(msg); }
+    // Sends message 2 for a computer seat that has just called: a copy of the call in force with what the
+    // seat's call did.
+    void postComputerCall(CallMainKindE kindE);
+    // Message 1: the human's options now.
+    void postCallOptions();
+    // Messages 19 and 16 after a play.
+    void postFollowSound(bool won);
+    void postTrickWinner();
+    // The human's play on message 24.
+    void playerPlayCards(CmdPara* para);
+    // The human's bury on message 23.
+    void playerPressCards(CmdPara* para);
+    // Acts on the status: the first part of a tick.
+    void actOnStatus();
+    // The second part: the tick's pause, cut short by a stop request.
+    void waitTick();
+    void attachHostThread();
+    void detachHostThread();
+
+    // ---- the loop ----
+    std::chrono::milliseconds tickInterval_{kDefaultTickInterval};
+    TickHook tickHook_;
+    std::thread gameThread_;
+    std::atomic<bool> threaded_{false};
+    bool begun_ = false;
+    bool hostAttached_ = false;
+    // The pause's wake-up on a stop request.
+    std::mutex stopLock_;
+    std::condition_variable stopCv_;
+    std::atomic<std::int64_t> tickCount_{0};
+    // The counters of the thread body: ticks within a phase, ticks of the previous-trick pause, deal steps.
+    int phaseTicks_ = 0;
+    int pauseTicks_ = 0;
+    int dealSteps_ = 0;
+    std::atomic<int> computerPlayFaults_{0};
+    std::array<std::vector<Card*>, 4> dealt_;
+    std::vector<Card*> bottomDrawn_;
 };

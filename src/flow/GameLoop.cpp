@@ -1,0 +1,157 @@
+// The game loop: its thread, its ticks, and the steps a driver takes when it runs the loop itself.
+#include <atomic>
+
+#include "flow/CardPlay.h"
+
+namespace {
+
+std::atomic<CardPlay::HostThreadAttach> gHostAttach{nullptr};
+std::atomic<CardPlay::HostThreadDetach> gHostDetach{nullptr};
+
+// The name the game thread goes by on the phone's Java side.
+constexpr const char* kGameThreadName = "Resource Load";
+
+}  // namespace
+
+void CardPlay::setHostThreadHooks(HostThreadAttach attach, HostThreadDetach detach) {
+    gHostAttach.store(attach);
+    gHostDetach.store(detach);
+}
+
+void CardPlay::attachHostThread() {
+    // The phone build attaches the game thread to the Java VM here, so that the engine may reach the host
+    // activity from it. Nothing takes its place on the desktop unless a host installs a hook.
+    if (HostThreadAttach attach = gHostAttach.load()) attach(kGameThreadName);
+    hostAttached_ = true;
+}
+
+void CardPlay::detachHostThread() {
+    if (!hostAttached_) return;
+    hostAttached_ = false;
+    if (HostThreadDetach detach = gHostDetach.load()) detach();
+}
+
+// ---- the thread ----
+
+void CardPlay::ThreadStart(void* cardPlay) { static_cast<CardPlay*>(cardPlay)->start(); }
+
+void CardPlay::start() {
+    beginDeal();
+    while (stepTick()) {
+    }
+    endDeal();
+}
+
+bool CardPlay::startGameThread() {
+    if (gameThread_.joinable() || begun_ || threaded_.load()) return false;
+    threaded_.store(true);
+    gameThread_ = std::thread(&CardPlay::ThreadStart, this);
+    return true;
+}
+
+void CardPlay::joinGameThread() {
+    if (!gameThread_.joinable()) return;
+    if (gameThread_.get_id() == std::this_thread::get_id()) return;
+    gameThread_.join();
+}
+
+void CardPlay::requestStop() {
+    {
+        // Under the pause's lock, so a game thread about to sleep cannot miss the wake-up.
+        std::lock_guard<std::mutex> guard(stopLock_);
+        running_.store(false);
+    }
+    stopCv_.notify_all();
+    // A game thread waiting for a payload gets none and leaves its action.
+    cmdManager_.getCmdParaPool().close();
+}
+
+// ---- the loop's parts ----
+
+void CardPlay::beginDeal() {
+    if (begun_) return;
+    begun_ = true;
+    attachHostThread();
+    prepareDeal();
+    for (std::vector<Card*>& cards : dealt_) {
+        cards.clear();
+        cards.reserve(kDealHandCards);
+    }
+    bottomDrawn_.clear();
+
+    auto* info = new GameManagerMsg();
+    info->playerPoint = gameManager_.getPlayerPoint();
+    info->aiPoint = gameManager_.getAiPoint();
+    info->mainName = gameManager_.getMainName();
+    post(CmdMsg::record(CmdType::GameInfo, info));
+
+    gameManager_.setGameStatus(GameStatusDealing);
+    phaseTicks_ = 0;
+    pauseTicks_ = 0;
+    dealSteps_ = 0;
+    tickCount_.store(0);
+}
+
+bool CardPlay::stepTick() {
+    if (!begun_ || !running_.load()) return false;
+    const std::int64_t tick = tickCount_.fetch_add(1);
+    if (tickHook_) tickHook_(*this, tick);
+    if (!running_.load()) return false;
+
+    actOnStatus();
+    // The deal's result ends the loop at once: no pause, and no message is handled after it.
+    if (!running_.load()) return false;
+    waitTick();
+    if (!running_.load()) return false;
+    UIMsgHandle();
+    return running_.load();
+}
+
+void CardPlay::endDeal() { detachHostThread(); }
+
+void CardPlay::actOnStatus() {
+    switch (gameManager_.getGameStatus()) {
+        case GameStatusDealing:
+            if (++phaseTicks_ >= kDealStepTicks) {
+                phaseTicks_ = 0;
+                dealCallMainDo(++dealSteps_);
+            }
+            break;
+        case GameStatusCallWindow:
+            CallMainDo(phaseTicks_);
+            break;
+        case GameStatusPress:
+            pressCard();
+            break;
+        case GameStatusPlaying:
+            if (++phaseTicks_ >= kTurnTicks) {
+                phaseTicks_ = 0;
+                playCard();
+            }
+            break;
+        case GameStatusLookBack:
+            if (++pauseTicks_ >= kLookBackTicks) {
+                pauseTicks_ = 0;
+                post(CmdMsg::none(CmdType::PreCardsOver));
+                gameManager_.setGameStatus(savedStatus_);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CardPlay::waitTick() {
+    if (tickInterval_.count() <= 0) {
+        // No pause: on a thread of its own the loop still lets the table's thread in.
+        if (threaded_.load()) std::this_thread::yield();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(stopLock_);
+    stopCv_.wait_for(lock, tickInterval_, [this] { return !running_.load(); });
+}
+
+CmdPara* CardPlay::waitFreeCmdPara() {
+    if (!threaded_.load()) return cmdManager_.getFreeCmdPara();
+    return cmdManager_.waitFreeCmdPara();
+}
