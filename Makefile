@@ -13,11 +13,15 @@ build: deps
 test: build
 	ctest --preset default -j $(JOBS)
 
+# Until the table lands, `make play` opens the engine demo window.
 play: build
-	./build/src/app/shengji
+	@if [ -x ./build/src/app/shengji ]; then ./build/src/app/shengji; \
+	else echo "The table is not built yet; showing the engine demo (Escape quits)."; \
+	./build/tools/engine-demo/engine-demo; fi
 
 bench: build
 	./build/bench/shengji-bench
+	./build/tools/engine-demo/engine-bench
 
 clean:
 	rm -rf build build-asan build-tsan
