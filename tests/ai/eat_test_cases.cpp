@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/eat_test_position.h"
+#include "AiTable.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ class EatAnswer : public ::testing::TestWithParam<EatCase> {};
 
 TEST_P(EatAnswer, Plays) {
     const EatCase& c = GetParam();
-    EatPosition pos(c.call, c.declarer, c.seat);
+    AiTable pos(CardPoint2, c.call, c.declarer, c.seat);
     pos.hold(c.hand);
     if (*c.bottom != '\0') pos.bury(c.bottom);
     pos.plays(c.before);
@@ -137,12 +137,12 @@ TEST_P(EatAnswer, Plays) {
     const PlayCardSession& trick = pos.trick();
     CardList out;
     if (c.wrapper == Wrapper::SecondOrThird) {
-        pos.ai.tryEatCardByTypeMax(trick.leadType, trick.kind, trick.leadCount.load(), out);
+        pos.seat.tryEatCardByTypeMax(trick.leadType, trick.kind, trick.leadCount.load(), out);
     } else {
-        pos.ai.tryEatCard(trick.leadType, trick.kind, trick.leadCount.load(), out);
+        pos.seat.tryEatCard(trick.leadType, trick.kind, trick.leadCount.load(), out);
     }
-    EXPECT_EQ(eattest::sortedNames(out), eattest::sortedText(c.expected));
-    for (const Card* card : out) EXPECT_TRUE(pos.ai.holdsCard(card)) << cardName(card);
+    EXPECT_EQ(aitable::sortedNames(out), aitable::sortedText(c.expected));
+    for (const Card* card : out) EXPECT_TRUE(pos.seat.holdsCard(card)) << cardName(card);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EatAnswer, ::testing::ValuesIn(eatCases()),
@@ -152,29 +152,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, EatAnswer, ::testing::ValuesIn(eatCases()),
 
 TEST(EatVoidMark, SetWhenVoidOrShortNotWhenTheLastCardsGoExactly) {
     {
-        EatPosition pos(H, P0, P1);
+        AiTable pos(CardPoint2, H, P0, P1);
         pos.hold("5H 7H 3D");
         pos.play("9S");
         CardList out;
-        pos.ai.tryEatCardByTypeMax(CardTypeSpade, PlayKindSingle, 1, out);
+        pos.seat.tryEatCardByTypeMax(CardTypeSpade, PlayKindSingle, 1, out);
         EXPECT_TRUE(pos.gm.getVoidFlag(P1, CardTypeSpade));
     }
     {
-        EatPosition pos(H, P0, P1);
+        AiTable pos(CardPoint2, H, P0, P1);
         pos.hold("4S 7H 3D");
         pos.play("8S 8S");
         CardList out;
-        pos.ai.tryEatCard(CardTypeSpade, PlayKindPair, 2, out);
+        pos.seat.tryEatCard(CardTypeSpade, PlayKindPair, 2, out);
         EXPECT_EQ(out.size(), 2u);
         EXPECT_TRUE(pos.gm.getVoidFlag(P1, CardTypeSpade));
     }
     {
-        EatPosition pos(H, P0, P1);
+        AiTable pos(CardPoint2, H, P0, P1);
         pos.hold("4S 5S 7H 3D");
         pos.play("8S 8S");
         CardList out;
-        pos.ai.tryEatCardByTypeMax(CardTypeSpade, PlayKindPair, 2, out);
-        EXPECT_EQ(eattest::sortedNames(out), "4S 5S");
+        pos.seat.tryEatCardByTypeMax(CardTypeSpade, PlayKindPair, 2, out);
+        EXPECT_EQ(aitable::sortedNames(out), "4S 5S");
         EXPECT_FALSE(pos.gm.getVoidFlag(P1, CardTypeSpade));
     }
 }
@@ -182,24 +182,24 @@ TEST(EatVoidMark, SetWhenVoidOrShortNotWhenTheLastCardsGoExactly) {
 // ---- the ruff routines on their own: no ruff leaves the answer untouched ----
 
 TEST(EatRuff, RefusedRuffLeavesTheAnswerEmpty) {
-    EatPosition pos(NoCall, P1, P1);
+    AiTable pos(CardPoint2, NoCall, P1, P1);
     pos.hold("2H 2H 2S SJ 8C 9C");
     pos.bury(kBottom15);
     pos.plays(kHumanTakesFirst);
     pos.play("8S 8S");
     CardList out;
-    EXPECT_FALSE(pos.ai.tryShootPlayCards(CardTypeSpade, PlayKindPair, 2, out));
+    EXPECT_FALSE(pos.seat.tryShootPlayCards(CardTypeSpade, PlayKindPair, 2, out));
     EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(pos.ai.tryShoot(CardTypeSpade, PlayKindPair, 2, out));
+    EXPECT_FALSE(pos.seat.tryShoot(CardTypeSpade, PlayKindPair, 2, out));
     EXPECT_TRUE(out.empty());
 }
 
 TEST(EatRuff, TractorLeadWithoutALongEnoughTrumpTractorIsNotRuffed) {
-    EatPosition pos(H, P0, P1);
+    AiTable pos(CardPoint2, H, P0, P1);
     pos.hold("JH JH QH QH 3H 3D");
     pos.play("5S 5S 6S 6S 7S 7S");
     CardList out;
-    EXPECT_FALSE(pos.ai.tryShootPlayCards(CardTypeSpade, PlayKindTractor, 6, out));
+    EXPECT_FALSE(pos.seat.tryShootPlayCards(CardTypeSpade, PlayKindTractor, 6, out));
     EXPECT_TRUE(out.empty());
 }
 
@@ -216,9 +216,9 @@ class ScoreCardInMain : public ::testing::TestWithParam<ScoreCardCase> {};
 
 TEST_P(ScoreCardInMain, Picks) {
     const ScoreCardCase& c = GetParam();
-    EatPosition pos(H, P0, P1, c.level);
+    AiTable pos(c.level, H, P0, P1);
     pos.hold(c.hand);
-    const Card* pick = pos.ai.getScoreCardInMain();
+    const Card* pick = pos.seat.getScoreCardInMain();
     EXPECT_EQ(pick == nullptr ? std::string() : cardName(pick), c.expected);
 }
 

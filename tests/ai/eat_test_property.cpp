@@ -11,28 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ai/AiPlayer.h"
-#include "ai/eat_test_position.h"
-#include "common/CardFixture.h"
+#include "AiTable.h"
 #include "flow/CardPlay.h"
-#include "rules/GameManager.h"
-#include "rules/KeyValueStore.h"
-#include "rules/SuitAnalysis.h"
 
 namespace {
 
-CardList heldCards(const Player& seat) {
-    CardList out;
-    for (int block : {CardTypeDiamond, CardTypeClub, CardTypeHeart, CardTypeSpade, CardTypeJoker}) {
-        const auto type = static_cast<CardType>(block);
-        for (Card* c : seat.getCardListByCardType(type)) out.push_back(c);
-        for (const Pair& p : seat.getPairListByCardType(type)) {
-            out.push_back(p.first);
-            out.push_back(p.second);
-        }
-    }
-    return out;
-}
+using aitable::heldCards;
 
 struct Figures {
     int deals = 0;
@@ -49,20 +33,7 @@ struct Figures {
 class RandomDeal {
   public:
     explicit RandomDeal(unsigned seed) : rng_(seed), cp_(&store_) {
-        const auto level = static_cast<CardPoint>(2 + rng_() % 13);
-        const int callDraw = static_cast<int>(rng_() % 6);
-        const CardType call = callDraw == 0 ? CardTypeNone : static_cast<CardType>(callDraw - 1);
-        const auto declarer = static_cast<PlayerName>(rng_() % 4);
-        setupDeal(gm(), store_, level, declarer, call);
-        for (int s = 0; s < 4; ++s) seats_[s].setPlayerName(static_cast<PlayerName>(s));
-
-        std::vector<Card*> deck;
-        for (int i = 0; i < kCardCount; ++i) deck.push_back(&GameManager::_cardList[i]);
-        std::shuffle(deck.begin(), deck.end(), rng_);
-        for (int i = 0; i < 100; ++i) seats_[i % 4].insertCard(deck[i]);
-        gm().setPressCard(CardList(deck.begin() + 100, deck.end()));
-        description_ = "seed " + std::to_string(seed) + " level " + std::to_string(level) + " call " +
-                       std::to_string(call) + " declarer " + std::to_string(declarer);
+        description_ = aitable::dealAtRandom(seed, rng_, gm(), store_, seats_).description;
     }
 
     void playOut(Figures& figures) {
@@ -201,7 +172,7 @@ class RandomDeal {
             for (Card* c : held) human.insertCard(c);
             const CardType group = trick.leadType;
             const bool humanVoid = gm().getVoidFlag(PlayerNameHuman, group);
-            CardList play = eattest::displaySorted(gm(), answer);
+            CardList play = aitable::displaySorted(gm(), answer);
             const bool accepted = cp_.checkPlayCards(play);
             gm().setVoidFlag(PlayerNameHuman, group, humanVoid);
             EXPECT_TRUE(human.deletePlayCards(held));
@@ -214,7 +185,7 @@ class RandomDeal {
     }
 
     bool commit(PlayerName who, const CardList& cards) {
-        CardList play = eattest::displaySorted(gm(), cards);
+        CardList play = aitable::displaySorted(gm(), cards);
         EXPECT_TRUE(seats_[who].deletePlayCards(play));
         bool won = false;
         gm().insertPlayCardSession(who, play, won);
