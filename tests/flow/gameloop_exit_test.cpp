@@ -192,7 +192,12 @@ TEST_P(LoopStop, NoMessageIsHandledAfterTheResult) {
     runDeal(*cp, table, GetParam());
     ASSERT_EQ(table.log().back().type, CmdType::GameOver);
     EXPECT_EQ(table.count(CmdType::ExitGame), 0);
-    EXPECT_EQ(cp->getThreadCmdManager().cmdSizeUIToBack(), 1);
+    // On its own thread the loop may also have ended before the table asked for the last trick's points.
+    if (GetParam() == LoopMode::Stepped) {
+        EXPECT_EQ(cp->getThreadCmdManager().cmdSizeUIToBack(), 1);
+    } else {
+        EXPECT_GE(cp->getThreadCmdManager().cmdSizeUIToBack(), 1);
+    }
 
     const int queued = cp->getThreadCmdManager().cmdSizeUIToBack();
     table.sendExit();
