@@ -1,0 +1,239 @@
+// The checks every simulated deal passes.
+#include "DealChecks.h"
+
+#include <bitset>
+
+#include "CardText.h"
+#include "flow/GameOverMsg.h"
+
+namespace {
+
+bool validSeat(PlayerName seat) { return seat >= PlayerNameHuman && seat <= PlayerNameLeft; }
+
+std::string cardsText(const CardVec& cards) {
+    std::string out;
+    for (const Card* card : cards) {
+        if (!out.empty()) out += ' ';
+        appendCardText(out, card);
+    }
+    return out;
+}
+
+bool onDeclarerSide(PlayerName seat, PlayerName declarer) {
+    return seat == declarer || GameManager::isPartner(seat, declarer);
+}
+
+int scoreOf(const CardVec& cards) {
+    int total = 0;
+    for (const Card* card : cards) total += getCardScore(card);
+    return total;
+}
+
+}  // namespace
+
+const char* rejectReasonText(PlayRejectReason reason) {
+    switch (reason) {
+        case PlayRejectReason::None:
+            return "no reason";
+        case PlayRejectReason::WrongCardCount:
+            return "not as many cards as were led";
+        case PlayRejectReason::TwoGroups:
+            return "a lead of two groups";
+        case PlayRejectReason::MustFollowSuit:
+            return "the led group is held but not followed";
+        case PlayRejectReason::MustPlayPair:
+            return "a pair of the led group is held but not played";
+        case PlayRejectReason::MustPlayTractor:
+            return "a tractor of the led group is held but not played";
+        case PlayRejectReason::DumpShape:
+            return "the answer does not match the dump's pairs and singles";
+        case PlayRejectReason::NotInHand:
+            return "a card not in the hand, or named twice";
+    }
+    return "?";
+}
+
+std::string trickText(const TrickRecord& trick) {
+    std::string out;
+    for (const PlayRecord& play : trick.plays) {
+        if (!out.empty()) out += ' ';
+        out += "[seat " + std::to_string(play.seat) + ": " + cardsText(play.cards) + "]";
+    }
+    return out.empty() ? std::string("(no plays)") : out;
+}
+
+DealChecks::DealChecks(int playerPoint, int aiPoint, PlayerName declarerBefore)
+    : store_(playerPoint, aiPoint, declarerBefore), declarer_(declarerBefore) {
+    for (CardPlay& judge : judges_) {
+        judge.getGameManager().setKeyValueStore(&store_);
+        judge.getGameManager().init();
+    }
+}
+
+void DealChecks::fail(int trickIndex, const std::string& what) {
+    if (trickIndex >= 0) {
+        failures_.push_back("trick " + std::to_string(trickIndex + 1) + ": " + what);
+    } else {
+        failures_.push_back(what);
+    }
+}
+
+void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& deck) {
+    dealtSeen_ = true;
+    std::bitset<kCardCount> seen;
+    bool twice = false;
+    auto count = [&](const CardVec& cards) {
+        for (const Card* card : cards) {
+            const int i = cardIndexOf(card);
+            if (i < 0 || seen.test(static_cast<std::size_t>(i))) {
+                twice = true;
+            } else {
+                seen.set(static_cast<std::size_t>(i));
+            }
+        }
+    };
+    for (int s = 0; s < 4; ++s) {
+        const CardVec& h = hands[static_cast<std::size_t>(s)];
+        if (static_cast<int>(h.size()) != kDealHandCards) {
+            fail(-1,
+                 "seat " + std::to_string(s) + " was dealt " + std::to_string(h.size()) + " cards, not 25");
+        }
+        count(h);
+        for (Card* card : h) hand(static_cast<PlayerName>(s)).insertCard(card);
+    }
+    if (static_cast<int>(deck.size()) != kBottomCards) {
+        fail(-1, std::to_string(deck.size()) + " cards were left for the bottom, not 8");
+    }
+    count(deck);
+    if (twice) fail(-1, "a card was dealt twice");
+    if (!seen.all()) fail(-1, "the hands and the bottom do not hold all 108 cards");
+}
+
+void DealChecks::callingOver(const CallMainKind* call, PlayerName declarer) {
+    declarer_ = declarer;
+    if (!validSeat(declarer)) fail(-1, "calling ended without a declarer");
+    for (CardPlay& judge : judges_) {
+        if (call != nullptr) judge.getGameManager().setCallMainKind(*call);
+        if (validSeat(declarer)) judge.getGameManager().setMainName(declarer);
+    }
+}
+
+void DealChecks::bottomBuried(const CardVec& bottom, const CardVec& buried) {
+    if (!validSeat(declarer_)) return;
+    Player& h = hand(declarer_);
+    for (Card* card : bottom) h.insertCard(card);
+    if (static_cast<int>(buried.size()) != kBottomCards) {
+        fail(-1, "the declarer buried " + std::to_string(buried.size()) + " cards, not 8");
+    }
+    if (!h.deletePlayCards(CardList(buried.begin(), buried.end()))) {
+        fail(-1, "the declarer buried cards it did not hold: " + cardsText(buried));
+    }
+    if (h.getCardSize() != kDealHandCards) {
+        fail(-1, "the declarer holds " + std::to_string(h.getCardSize()) + " cards after burying");
+    }
+}
+
+void DealChecks::play(PlayerName seat, const CardVec& cards, const PlayCardSession& before, int trickIndex) {
+    ++plays_;
+    cardsPlayed_ += static_cast<int>(cards.size());
+    if (!validSeat(seat)) {
+        fail(trickIndex, "a play by no seat");
+        return;
+    }
+    const std::string who = "seat " + std::to_string(seat) + " played " + cardsText(cards);
+    const bool lead = before.kind == PlayKindNone;
+    if (lead && validSeat(nextLeader_) && seat != nextLeader_) {
+        fail(trickIndex, who + " to lead, but seat " + std::to_string(nextLeader_) + " took the last trick");
+    }
+    if (!lead && static_cast<int>(cards.size()) != before.leadCount.load()) {
+        fail(trickIndex, who + ": " + std::to_string(cards.size()) + " cards to a lead of " +
+                             std::to_string(before.leadCount.load()));
+    }
+
+    CardPlay& judge = judges_[static_cast<std::size_t>(seat)];
+    judge.getGameManager().getPlayCardSession() = before;
+    CardList judged(cards.begin(), cards.end());
+    if (!judge.checkPlayCards(judged)) {
+        fail(trickIndex, who + ", which the human's check refuses (" +
+                             rejectReasonText(judge.getPlayRejectReason()) + ")");
+    } else if (judged.size() != cards.size()) {
+        fail(trickIndex, who + ", which the human's check would cut down as a failed dump");
+    }
+    if (!hand(seat).deletePlayCards(CardList(cards.begin(), cards.end()))) {
+        fail(trickIndex, who + ", cards it does not hold");
+    }
+}
+
+void DealChecks::trickClosed(const TrickRecord& trick, int trickIndex) {
+    if (trick.plays.size() != 4) {
+        fail(trickIndex,
+             "the trick closed after " + std::to_string(trick.plays.size()) + " plays: " + trickText(trick));
+    }
+    for (std::size_t i = 0; i < trick.plays.size(); ++i) {
+        const PlayerName expected = static_cast<PlayerName>((trick.leader + static_cast<int>(i)) % 4);
+        if (trick.plays[i].seat != expected) {
+            fail(trickIndex,
+                 "seat " + std::to_string(trick.plays[i].seat) + " played out of turn: " + trickText(trick));
+            break;
+        }
+    }
+    if (!validSeat(trick.winner)) fail(trickIndex, "the trick has no winner: " + trickText(trick));
+    nextLeader_ = trick.winner;
+}
+
+void DealChecks::dealOver(const DealRecord& deal) {
+    if (!deal.finished) return;
+    const int last = static_cast<int>(deal.tricks.size()) - 1;
+    if (!dealtSeen_) fail(-1, "the deal ended without the hands being seen dealt");
+    if (cardsPlayed_ != kDealPlayCards || plays_ != 4 * static_cast<int>(deal.tricks.size())) {
+        fail(last, "the deal ended after " + std::to_string(deal.tricks.size()) + " tricks, " +
+                       std::to_string(plays_) + " plays and " + std::to_string(cardsPlayed_) + " cards");
+    }
+    for (int s = 0; s < 4; ++s) {
+        const int left = hand(static_cast<PlayerName>(s)).getCardSize();
+        if (left != 0)
+            fail(last, "seat " + std::to_string(s) + " still holds " + std::to_string(left) + " cards");
+    }
+    if (!validSeat(deal.declarer) || deal.tricks.empty()) return;
+
+    // The defenders' points: the score cards of every trick they took, and the bottom's when they took
+    // the last trick.
+    int captured = 0;
+    for (const TrickRecord& trick : deal.tricks) {
+        if (onDeclarerSide(trick.winner, deal.declarer)) continue;
+        for (const PlayRecord& play : trick.plays) captured += scoreOf(play.cards);
+    }
+    const bool taken = !onDeclarerSide(deal.tricks.back().winner, deal.declarer);
+    const int bottomScore = taken ? deal.bottomTimes * scoreOf(deal.buried) : 0;
+    if (deal.bottomTaken != taken) {
+        fail(last, std::string("the result says the bottom was ") + (deal.bottomTaken ? "" : "not ") +
+                       "taken, but seat " + std::to_string(deal.tricks.back().winner) +
+                       " took the last trick");
+    }
+    if (taken && deal.bottomTimes < 2) {
+        fail(last, "the bottom was taken with a multiplier of " + std::to_string(deal.bottomTimes));
+    }
+    if (deal.bottomScore != bottomScore) {
+        fail(last, "the bottom scored " + std::to_string(deal.bottomScore) + ", not " +
+                       std::to_string(bottomScore));
+    }
+    if (deal.score != captured + bottomScore) {
+        fail(last, "the defenders have " + std::to_string(deal.score) + " points, but captured " +
+                       std::to_string(captured) + " and the bottom adds " + std::to_string(bottomScore));
+    }
+
+    // The levels move as the points say.
+    const DealSettlement next = settleDeal(deal.team02, deal.team13, deal.declarer, deal.score);
+    if (deal.upLevel != next.upLevel || deal.nextDeclarer != next.nextMainName ||
+        deal.nextMainPoint != next.nextMainPoint) {
+        fail(last, "the result moves the levels wrongly for " + std::to_string(deal.score) + " points");
+    }
+    const bool pastAce = next.playerPoint >= kLevelPastAce || next.aiPoint >= kLevelPastAce;
+    const int wantPlayer = pastAce ? CardPoint2 : next.playerPoint;
+    const int wantAi = pastAce ? CardPoint2 : next.aiPoint;
+    const int wantDeclarer = pastAce ? PlayerNameNone : next.nextMainName;
+    if (deal.storedPlayerPoint != wantPlayer || deal.storedAiPoint != wantAi ||
+        deal.storedMainPlayer != wantDeclarer) {
+        fail(last, "the stored levels and declarer are not the next deal's");
+    }
+}

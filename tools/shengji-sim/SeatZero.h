@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+
+#include "DealRecord.h"
+#include "ai/AiPlayer.h"
+#include "rules/GameManager.h"
+#include "rules/KeyValueStore.h"
+
+// A store of just the three values a deal reads at its start, with no allocation.
+class DealStartStore : public KeyValueStore {
+  public:
+    DealStartStore(int playerPoint, int aiPoint, int declarer);
+    int getIntegerForKey(const std::string& key, int def) const override;
+    void setIntegerForKey(const std::string& key, int value) override;
+    void flush() override {}
+
+  private:
+    int playerPoint_;
+    int aiPoint_;
+    int declarer_;
+};
+
+// While it lives, the seats read the given rules object instead of the game's. Only for moments when the
+// game thread does not look at its seats: the simulator's own single thread between steps, or the
+// human's turn to bury or to play, when the game thread is waiting for the table's answer.
+class RulesScope {
+  public:
+    explicit RulesScope(GameManager* rules);
+    ~RulesScope();
+    RulesScope(const RulesScope&) = delete;
+    RulesScope& operator=(const RulesScope&) = delete;
+
+  private:
+    GameManager* previous_;
+};
+
+// Seat 0 as the simulator plays it: the table's own picture of the deal, built from the messages the
+// game sends the table, and a computer seat's decisions taken on that picture. The game's rules object is
+// only ever read, and only what the table may read of it; nothing here writes to the deal.
+//
+// One SeatZero serves one deal.
+class SeatZero {
+  public:
+    SeatZero();
+    SeatZero(const SeatZero&) = delete;
+    SeatZero& operator=(const SeatZero&) = delete;
+
+    // Message 3: both levels and the declarer known at the start (4 while open).
+    void begin(int playerPoint, int aiPoint, PlayerName declarer);
+    // A card for seat 0's hand: dealt (message 0) or from the bottom (message 5).
+    void addCard(Card* card);
+    // The call now in force (message 2).
+    void setCall(const CallMainKind& call);
+    // The declarer once calling has ended (message 4).
+    void setDeclarer(PlayerName seat);
+    // The bottom as another seat buried it. The computer seats count the bottom among the cards they
+    // know of, so seat 0 is given it too.
+    void setBottom(const CardVec& buried);
+    // A play the table has been shown (messages 7, 9, 10, 11): it goes into the picture's trick, and for
+    // seat 0 out of its hand. `closed` says whether it closed the trick, `winner` then who took it. False,
+    // with nothing changed, when seat 0 does not hold the cards.
+    bool applyPlay(PlayerName seat, const CardVec& cards, bool& closed, PlayerName& winner);
+
+    // Whether seat 0 would call now, judged the way a computer seat judges its own hand: the suit to
+    // call (0..3, 4 no-trump), or CardTypeNone.
+    CardType chooseCall();
+    // Burying as declarer, once the bottom is in the hand: the 8 cards, taken out of the hand.
+    CardVec chooseBury();
+    // Seat 0's play, highest first as the table hands it on. The void marks the seats have shown are
+    // read from the game's rules object.
+    CardVec choosePlay(const GameManager& game);
+
+    // Empty when the picture's trick is the game's; otherwise what differs.
+    std::string compareTrick(const GameManager& game) const;
+
+    GameManager& picture() { return rules_; }
+    const GameManager& picture() const { return rules_; }
+    AiPlayer& seat() { return seat_; }
+
+  private:
+    DealStartStore store_;
+    GameManager rules_;
+    AiPlayer seat_;
+};
+
+// The computer seats' calling judgement on a hand, without recording anything: the suit the seat would
+// call (0..3, 4 no-trump) against the call in force in `rules`, or CardTypeNone. Draws from the game's
+// randomness exactly where the seats' own judgement draws.
+CardType judgeCall(AiPlayer& seat, const GameManager& rules);

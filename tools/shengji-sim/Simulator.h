@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DealRecord.h"
+#include "SimOptions.h"
+#include "rules/KeyValueStore.h"
+
+// What a run of the simulator came to.
+struct SimSummary {
+    std::uint64_t deals = 0;         // deals played, those ended early included
+    std::uint64_t finished = 0;      // deals that reached their result
+    std::uint64_t declarerWins = 0;  // the declarer's side kept the defenders below 80
+    long long totalScore = 0;        // the defenders' points over the finished deals
+    std::uint64_t bottomsTaken = 0;
+    std::uint64_t matchesWon02 = 0;  // matches won by seats 0 and 2 (a side past the ace)
+    std::uint64_t matchesWon13 = 0;
+    std::uint64_t failedDumps = 0;  // seat 0's leads cut down
+    std::uint64_t rejected = 0;     // seat 0's plays the game refused
+    std::uint64_t failedDeals = 0;  // deals with a failed check or a fault
+    double elapsedSeconds = 0.0;
+};
+
+// The outcome of one deal.
+struct DealOutcome {
+    DealRecord record;
+    std::vector<std::string> failures;  // empty when every check passed
+};
+
+// Plays consecutive deals of one match: four seats, seat 0 through the table's side of the protocol, the
+// levels and the declarer carried over in an in-memory store.
+class Simulator {
+  public:
+    explicit Simulator(const SimOptions& options);
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Plays every deal. `log` (may be null) gets one JSON line per deal; each failure is reported on
+    // `report` as one line with the run's seed, the deal and its seed, and the trick.
+    SimSummary run(std::FILE* log, std::FILE* report);
+
+    // Plays deal number `deal` (1-based) of the run, its levels taken from the store. The simulator's
+    // randomness must be installed (SimRandomScope).
+    void playDeal(std::uint64_t deal, DealOutcome& out);
+
+    // The deal's own seed: from the run's seed and the deal's number.
+    static std::uint32_t dealSeed(std::uint64_t runSeed, std::uint64_t deal);
+
+    KeyValueStore& store() { return store_; }
+
+  private:
+    void playStepped(class CardPlay& game, class TableSide& table, DealOutcome& out);
+    void playThreaded(class CardPlay& game, class TableSide& table, DealOutcome& out);
+
+    SimOptions options_;
+    MemoryKeyValueStore store_;
+};
+
+// Installs the simulator's randomness for its lifetime.
+class SimRandomScope {
+  public:
+    SimRandomScope();
+    ~SimRandomScope();
+    SimRandomScope(const SimRandomScope&) = delete;
+    SimRandomScope& operator=(const SimRandomScope&) = delete;
+};
+
+// Adds a deal to the summary.
+void addToSummary(SimSummary& summary, const DealOutcome& deal);
+// The summary, one figure a line.
+void printSummary(std::FILE* out, const SimSummary& summary);

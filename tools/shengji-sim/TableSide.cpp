@@ -1,0 +1,341 @@
+// The table's side of a simulated deal: the messages from the game, the answers for seat 0, the record
+// and the checks.
+#include "TableSide.h"
+
+#include <algorithm>
+
+#include "CardText.h"
+
+namespace {
+
+CardVec handCards(const Player& seat) {
+    CardVec out;
+    out.reserve(33);
+    for (CardType block : {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond, CardTypeMain}) {
+        for (Card* card : seat.getCardListByCardType(block)) out.push_back(card);
+        for (const Pair& pair : seat.getPairListByCardType(block)) {
+            out.push_back(pair.first);
+            out.push_back(pair.second);
+        }
+    }
+    return out;
+}
+
+CardVec sorted(CardVec cards) {
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
+bool sameCards(const CardVec& a, const CardVec& b) { return sorted(a) == sorted(b); }
+
+CardVec copyList(const CardList& cards) { return CardVec(cards.begin(), cards.end()); }
+
+std::string cardsText(const CardVec& cards) {
+    std::string out;
+    for (const Card* card : cards) {
+        if (!out.empty()) out += ' ';
+        appendCardText(out, card);
+    }
+    return out;
+}
+
+}  // namespace
+
+TableSide::TableSide(CardPlay& game, DealRecord& record) : game_(game), record_(record) {
+    record_.tricks.reserve(25);
+}
+
+bool TableSide::handleOne() {
+    CmdMsg msg;
+    if (!game_.getThreadCmdManager().popCmdFromBack(&msg)) return false;
+    onMessage(msg);
+    return true;
+}
+
+void TableSide::handleAll() {
+    while (handleOne()) {
+    }
+}
+
+void TableSide::send(CmdMsg msg) { game_.getThreadCmdManager().pushCmdToBack(msg); }
+
+bool TableSide::sendCards(CmdType type, const CardVec& cards) {
+    // Every payload the game sent has been handed back before the table answers, so one is free unless
+    // the game keeps more than nine of its own.
+    CmdPara* para = game_.getFreeCmdPara();
+    if (para == nullptr) {
+        fault("no card-list payload was free for the table's answer");
+        return false;
+    }
+    for (Card* card : cards) para->push_back(card);
+    send(CmdMsg::pool(type, para));
+    return true;
+}
+
+void TableSide::fault(const std::string& what) {
+    faults_.push_back(record_.tricks.empty() ? what
+                                             : "trick " + std::to_string(trickIndex() + 1) + ": " + what);
+    abandon(what);
+}
+
+void TableSide::abandon(const std::string& /*why*/) {
+    if (exitSent_ || over_) return;
+    exitSent_ = true;
+    send(CmdMsg::none(CmdType::ExitRequest));
+}
+
+int TableSide::trickIndex() const { return static_cast<int>(record_.tricks.size()) - 1; }
+
+std::vector<std::string> TableSide::failures() const {
+    std::vector<std::string> out = faults_;
+    if (checks_) out.insert(out.end(), checks_->failures().begin(), checks_->failures().end());
+    return out;
+}
+
+void TableSide::onMessage(CmdMsg& msg) {
+    switch (msg.type) {
+        case CmdType::GameInfo:
+            onGameInfo(*msg.getRecord<GameManagerMsg>());
+            break;
+        case CmdType::DealCard:
+            onDealCard(msg.getCard());
+            break;
+        case CmdType::CallMainShow:
+            onCallOptions(*msg.getRecord<GamePlayerCallMainStruct>());
+            break;
+        case CmdType::CallMain:
+            onCall(*msg.getRecord<CallMainKind>());
+            break;
+        case CmdType::CallMainCountdown:
+            onCountdown();
+            break;
+        case CmdType::CallMainOver:
+            onCallingOver(*msg.getRecord<CallMainKind>());
+            break;
+        case CmdType::PressCards: {
+            const CardVec bottom = copyList(msg.getPara()->getList());
+            msg.disposeValue();
+            onBottom(bottom);
+            break;
+        }
+        case CmdType::PressOver:
+            onBuried();
+            break;
+        case CmdType::PlayerTurn:
+            onTurn();
+            break;
+        case CmdType::PlayerPlayCards:
+        case CmdType::Seat1PlayCards:
+        case CmdType::Seat2PlayCards:
+        case CmdType::Seat3PlayCards: {
+            const CardVec cards = copyList(msg.getPara()->getList());
+            msg.disposeValue();
+            const PlayerName seat =
+                msg.type == CmdType::PlayerPlayCards
+                    ? PlayerNameHuman
+                    : static_cast<PlayerName>(static_cast<int>(msg.type) -
+                                              static_cast<int>(CmdType::Seat1PlayCards) + PlayerNameRight);
+            if (seat == PlayerNameHuman) cutDown_ = cards.size() < sent_.size();
+            onPlay(seat, cards);
+            break;
+        }
+        case CmdType::GameOver:
+            onGameOver(*msg.getRecord<GameOverMsg>());
+            break;
+        case CmdType::ExitGame:
+            over_ = true;
+            break;
+        case CmdType::PlayError:
+            onPlayError(msg.getIntRecord());
+            break;
+        default:
+            // The trick's winner, the voice, the points, the forced cards and the previous trick change
+            // nothing the simulator keeps.
+            break;
+    }
+    // Records are deleted and card lists handed back, as the table does once it has what it needs.
+    msg.disposeValue();
+}
+
+void TableSide::onGameInfo(const GameManagerMsg& info) {
+    record_.team02 = info.playerPoint;
+    record_.team13 = info.aiPoint;
+    record_.declarerBefore = info.mainName;
+    record_.level = game_.getGameManager().getMainPoint();
+    const auto declarer = static_cast<PlayerName>(info.mainName);
+    seat_.begin(info.playerPoint, info.aiPoint, declarer);
+    checks_.emplace(info.playerPoint, info.aiPoint, declarer);
+}
+
+void TableSide::onDealCard(Card* card) {
+    ++cardsDealt_;
+    seat_.addCard(card);
+}
+
+void TableSide::onCallOptions(const GamePlayerCallMainStruct& options) {
+    // Seat 0 weighs a call as often as a computer seat does: after every third card. An accepted call is
+    // followed by new options within the same deal step; they are not weighed again.
+    if (cardsDealt_ == 0 || cardsDealt_ % 3 != 0 || cardsDealt_ == callJudgedAt_) return;
+    callJudgedAt_ = cardsDealt_;
+    const CardType suit = seat_.chooseCall();
+    if (suit == CardTypeNone) return;
+    if (!options[getCallMainTypeByCardType(suit)]) return;  // the human may not make that call now
+    ++callRequests_;
+    send(CmdMsg::intRecord(CmdType::PlayerCallMain, suit));
+}
+
+void TableSide::onCall(const CallMainKind& call) {
+    CallRecord c;
+    c.seat = call.caller;
+    c.suit = call.callSuit;
+    c.point = call.callPoint;
+    c.count = call.count;
+    c.kind = call.kindE;
+    record_.calls.push_back(c);
+    seat_.setCall(call);
+}
+
+void TableSide::onCountdown() {
+    // Dealing is over and the game waits for the end of the countdown: the hands and the deck hold still.
+    GameManager& rules = game_.getGameManager();
+    for (int s = 0; s < 4; ++s) handsDealt_[s] = handCards(game_.getPlayer(static_cast<PlayerName>(s)));
+    deckLeft_ = copyList(rules.getDeck());
+    if (!sameCards(handsDealt_[0], handCards(seat_.seat()))) {
+        fault("seat 0's hand is not the cards the table was dealt");
+        return;
+    }
+    if (checks_) checks_->handsDealt(handsDealt_, deckLeft_);
+    send(CmdMsg::none(CmdType::CallMainTimeOver));
+}
+
+void TableSide::onCallingOver(const CallMainKind& call) {
+    const bool called = call.callSuit != CardTypeNone;
+    record_.trump = called ? call.callSuit : CardTypeNone;
+    const PlayerName declarer = game_.getGameManager().getMainName();
+    record_.declarer = declarer;
+    seat_.setDeclarer(declarer);
+    if (checks_) checks_->callingOver(called ? &call : nullptr, declarer);
+}
+
+void TableSide::onBottom(const CardVec& bottom) {
+    // Seat 0 declares: the bottom comes into its hand and it buries eight, as a computer declarer does.
+    bottomShown_ = bottom;
+    for (Card* card : bottom) seat_.addCard(card);
+    const CardVec buried = seat_.chooseBury();
+    if (buried.size() != kBottomCards) {
+        fault("seat 0 could not choose 8 cards to bury");
+        return;
+    }
+    sendCards(CmdType::PlayerPressCards, buried);
+}
+
+void TableSide::onBuried() {
+    // The bottom is written once, before the table is told.
+    record_.buried = copyList(game_.getGameManager().getPressCard());
+    if (record_.declarer != PlayerNameHuman) seat_.setBottom(record_.buried);
+    if (checks_) checks_->bottomBuried(deckLeft_, record_.buried);
+}
+
+void TableSide::onTurn() {
+    // The game waits for seat 0's play: the table's picture must be the game's trick.
+    const GameManager& rules = game_.getGameManager();
+    const std::string differs = seat_.compareTrick(rules);
+    if (!differs.empty()) {
+        fault("the table's picture of the trick is not the game's: " + differs);
+        return;
+    }
+    sent_ = seat_.choosePlay(rules);
+    cutDown_ = false;
+    sendCards(CmdType::PlayerPlay, sent_);
+}
+
+void TableSide::onPlay(PlayerName seat, const CardVec& cards) {
+    const PlayCardSession& before = seat_.picture().getPlayCardSession();
+    if (!trickOpen_) {
+        TrickRecord trick;
+        trick.leader = seat;
+        trick.plays.reserve(4);
+        record_.tricks.push_back(std::move(trick));
+        trickOpen_ = true;
+    }
+    const int index = trickIndex();
+    if (checks_) checks_->play(seat, cards, before, index);
+    TrickRecord& trick = record_.tricks.back();
+    PlayRecord play;
+    play.seat = seat;
+    play.cards = cards;
+    trick.plays.push_back(std::move(play));
+
+    bool closed = false;
+    PlayerName winner = PlayerNameNone;
+    if (!seat_.applyPlay(seat, cards, closed, winner)) {
+        fault("seat 0 played cards the table did not see in its hand: " + cardsText(cards));
+        return;
+    }
+    if (!closed) return;
+    trick.winner = winner;
+    trickOpen_ = false;
+    if (checks_) checks_->trickClosed(trick, index);
+    send(CmdMsg::none(CmdType::ScoreRequest));
+}
+
+void TableSide::onGameOver(const GameOverMsg& result) {
+    record_.finished = true;
+    record_.score = result.score;
+    record_.bottomTaken = result.bottomTaken;
+    record_.bottomTimes = result.bottomTimes;
+    record_.bottomScore = result.bottomScore;
+    record_.upLevel = result.upLevel;
+    record_.nextDeclarer = result.nextMainName;
+    record_.nextMainPoint = result.nextMainPoint;
+    if (!sameCards(copyList(result.pressCards), record_.buried)) {
+        faults_.push_back("the result's bottom is not the bottom that was buried");
+    }
+    over_ = true;
+}
+
+void TableSide::onPlayError(int code) {
+    if (code == 1) {
+        // A failed dump of seat 0's: the game played its smallest part.
+        ++record_.failedDumps;
+        if (!cutDown_ || record_.tricks.empty() || record_.tricks.back().plays.empty() ||
+            record_.tricks.back().plays.back().seat != PlayerNameHuman) {
+            faults_.push_back("a failed dump was reported for a play that was not cut down");
+            return;
+        }
+        record_.tricks.back().plays.back().attempted = sent_;
+        cutDown_ = false;
+        return;
+    }
+    // The game refused seat 0's play; it waits for another, and reads nothing meanwhile.
+    ++record_.rejected;
+    fault("the game refused seat 0's play " + cardsText(sent_) + " (" +
+          rejectReasonText(game_.getPlayRejectReason()) + ")");
+}
+
+void TableSide::finish(const KeyValueStore& store) {
+    record_.storedPlayerPoint = store.getIntegerForKey("PlayerPointKey", 0);
+    record_.storedAiPoint = store.getIntegerForKey("AIPOINTKEY", 0);
+    record_.storedMainPlayer = store.getIntegerForKey("MAINPLAYERKEY", 0);
+    for (int s = 0; s < 4; ++s) record_.dealt[s] = game_.getDealtCards(static_cast<PlayerName>(s));
+    record_.bottom = game_.getBottomDrawn();
+
+    if (!deckLeft_.empty()) {
+        for (int s = 0; s < 4; ++s) {
+            if (!sameCards(record_.dealt[s], handsDealt_[s])) {
+                faults_.push_back("seat " + std::to_string(s) + "'s cards as dealt are not its hand");
+            }
+        }
+        if (!record_.bottom.empty() && !sameCards(record_.bottom, deckLeft_)) {
+            faults_.push_back("the bottom drawn is not the cards left after dealing");
+        }
+    }
+    if (!bottomShown_.empty() && bottomShown_ != record_.bottom) {
+        faults_.push_back("the bottom handed to seat 0 is not the bottom drawn");
+    }
+    if (game_.getComputerPlayFaults() > 0) {
+        faults_.push_back(std::to_string(game_.getComputerPlayFaults()) +
+                          " computer plays broke the seat's contract and were not played");
+    }
+    if (checks_) checks_->dealOver(record_);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DealChecks.h"
+#include "DealRecord.h"
+#include "SeatZero.h"
+#include "flow/CardPlay.h"
+
+// The table's side of one deal, as the simulator plays it. It takes every message the game sends the
+// table, hands each payload back as the table does, keeps the deal's record, runs the checks on every
+// play, and answers for seat 0 the way the table answers for the human: a call request (22) when the
+// computer seats' judgement would call, the bury (23), the play (24), the end of the countdown (26), and
+// the request for the points after the fourth play of a trick (28).
+//
+// The game's rules object is read only at moments when the game thread has posted a message and waits
+// for the table's answer (the end of dealing, the human's bury, the human's turn, a refused play) or for
+// values that are atomic or written once. A refused play of seat 0 is a fault: it is counted, and the
+// table ends the deal with an exit request (27) instead of trying again.
+class TableSide {
+  public:
+    TableSide(CardPlay& game, DealRecord& record);
+    TableSide(const TableSide&) = delete;
+    TableSide& operator=(const TableSide&) = delete;
+
+    // Handles one message from the game; false when none was queued.
+    bool handleOne();
+    // Handles every queued message.
+    void handleAll();
+    // The deal's result has come (15), or the game stopped after the table's exit request (20).
+    bool isOver() const { return over_; }
+
+    // The table gives up on the deal (it did not end): the exit request, once.
+    void abandon(const std::string& why);
+    // After the loop, when the game thread is gone: completes the record from the game (the cards in the
+    // order dealt, the bottom in the order drawn, the stored values) and runs the deal's last checks.
+    void finish(const KeyValueStore& store);
+
+    // One line per failed check or fault, each naming the trick where there is one.
+    std::vector<std::string> failures() const;
+    int getCallRequests() const { return callRequests_; }
+
+  private:
+    void onMessage(CmdMsg& msg);
+    void onGameInfo(const GameManagerMsg& info);
+    void onDealCard(Card* card);
+    void onCallOptions(const GamePlayerCallMainStruct& options);
+    void onCall(const CallMainKind& call);
+    void onCountdown();
+    void onCallingOver(const CallMainKind& call);
+    void onBottom(const CardVec& bottom);
+    void onBuried();
+    void onTurn();
+    void onPlay(PlayerName seat, const CardVec& cards);
+    void onGameOver(const GameOverMsg& result);
+    void onPlayError(int code);
+
+    // Sends a card list to the game in a payload of the pool; false when none is free.
+    bool sendCards(CmdType type, const CardVec& cards);
+    void send(CmdMsg msg);
+    // A fault of the deal: noted, and the deal ended.
+    void fault(const std::string& what);
+    int trickIndex() const;
+
+    CardPlay& game_;
+    DealRecord& record_;
+    SeatZero seat_;
+    std::optional<DealChecks> checks_;
+    std::vector<std::string> faults_;
+
+    int cardsDealt_ = 0;    // cards seat 0 has been dealt (message 0)
+    int callJudgedAt_ = 0;  // the deal step of the last calling judgement
+    int callRequests_ = 0;
+    std::array<CardVec, 4> handsDealt_;  // the hands when dealing was over, as the game held them
+    CardVec deckLeft_;                   // the cards left for the bottom then
+    CardVec bottomShown_;                // the bottom as handed to seat 0 (message 5)
+    CardVec sent_;                       // seat 0's last play as sent (message 24)
+    bool cutDown_ = false;               // seat 0's last play came back cut down
+    bool trickOpen_ = false;
+    bool exitSent_ = false;
+    bool over_ = false;
+};
