@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ai/lead_shoot_test_position.h"
+#include "AiTable.h"
 
 namespace {
+
+using aitable::sortedNames;
+using aitable::sortedText;
 
 struct Trick4 {
     std::string plays[4];  // from the seat whose turn it is
@@ -98,15 +101,15 @@ class LeadLadder : public ::testing::TestWithParam<LeadCase> {};
 
 TEST_P(LeadLadder, LeadsAsTheLadderSays) {
     const LeadCase& c = GetParam();
-    SeatPosition pos(c.level, c.call, c.declarer, kSeat);
+    AiTable pos(c.level, c.call, c.declarer, kSeat);
     pos.hold(c.hand);
     pos.bury(c.buried);
     for (const Trick4& t : c.tricks) pos.playTrick(t.plays[0], t.plays[1], t.plays[2], t.plays[3]);
 
     CardList out;
-    pos.ai.playCardFirst(out);
+    pos.seat.playCardFirst(out);
     EXPECT_EQ(sortedNames(out), sortedText(c.expected)) << "hand " << c.hand;
-    for (const Card* card : out) EXPECT_TRUE(pos.ai.holdsCard(card)) << cardName(card);
+    for (const Card* card : out) EXPECT_TRUE(pos.seat.holdsCard(card)) << cardName(card);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeadLadder, ::testing::ValuesIn(kLeadCases),
@@ -114,30 +117,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeadLadder, ::testing::ValuesIn(kLeadCases),
 
 // The outside count includes the bottom's trumps even for a seat that did not bury it.
 TEST(LeadLadderOutside, BottomTrumpsCountForEverySeat) {
-    SeatPosition pos(CardPoint2, CardTypeHeart, PlayerNameLeft, kSeat);
+    AiTable pos(CardPoint2, CardTypeHeart, PlayerNameLeft, kSeat);
     pos.hold("3H 3H 5H 5H 7H 7H 9H 9H JH JH AS 4C");
     CardList out;
-    pos.ai.playCardFirst(out);
+    pos.seat.playCardFirst(out);
     EXPECT_EQ(sortedNames(out), "AS") << "26 trumps out: the bar is 11";
 
-    SeatPosition buried(CardPoint2, CardTypeHeart, PlayerNameLeft, kSeat);
+    AiTable buried(CardPoint2, CardTypeHeart, PlayerNameLeft, kSeat);
     buried.hold("3H 3H 5H 5H 7H 7H 9H 9H JH JH AS 4C");
     buried.bury(kSixHearts);
     out.clear();
-    buried.ai.playCardFirst(out);
+    buried.seat.playCardFirst(out);
     EXPECT_EQ(sortedNames(out), "JH JH");
 }
 
 // A lead changes nothing in the hand: the game thread removes the cards.
 TEST(LeadLadderHand, HandIsLeftAsItWas) {
-    SeatPosition pos(CardPoint2, CardTypeHeart, kSeat, kSeat);
+    AiTable pos(CardPoint2, CardTypeHeart, kSeat, kSeat);
     pos.hold("AC KC 3C AS 3S 4S 5S 3H 3H");
     pos.bury("AC");
-    const int before = pos.ai.getCardSize();
+    const int before = pos.seat.getCardSize();
     CardList out;
-    pos.ai.playCardFirst(out);
+    pos.seat.playCardFirst(out);
     EXPECT_EQ(out.size(), 2u);
-    EXPECT_EQ(pos.ai.getCardSize(), before);
+    EXPECT_EQ(pos.seat.getCardSize(), before);
 }
 
 }  // namespace

@@ -10,39 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "ai/AiPlayer.h"
-#include "common/CardFixture.h"
+#include "AiTable.h"
 #include "flow/CardPlay.h"
-#include "rules/GameManager.h"
-#include "rules/KeyValueStore.h"
-#include "rules/SuitAnalysis.h"
 
 namespace {
 
-// Every card a seat holds, from all five blocks.
-CardList heldCards(const Player& seat) {
-    CardList out;
-    for (int block : {CardTypeDiamond, CardTypeClub, CardTypeHeart, CardTypeSpade, CardTypeJoker}) {
-        const auto type = static_cast<CardType>(block);
-        for (Card* c : seat.getCardListByCardType(type)) out.push_back(c);
-        for (const Pair& p : seat.getPairListByCardType(type)) {
-            out.push_back(p.first);
-            out.push_back(p.second);
-        }
-    }
-    return out;
-}
-
+using aitable::heldCards;
 // Highest first in display order, as the game thread hands a play over.
-CardList displayOrder(const GameManager& gm, const CardList& cards) {
-    CardList sorted;
-    for (Card* c : cards) {
-        auto it = std::find_if(sorted.begin(), sorted.end(),
-                               [&](const Card* placed) { return gm.CompareCardWithOtherSuit(c, placed); });
-        sorted.insert(it, c);
-    }
-    return sorted;
-}
+using aitable::sortLikeTheGame;
 
 struct Counts {
     int leads = 0;
@@ -56,30 +31,14 @@ struct Counts {
 class RandomDeal {
   public:
     explicit RandomDeal(unsigned seed) : rng_(seed), gm_(&store_) {
-        const auto level = static_cast<CardPoint>(2 + rng_() % 13);
-        const int callDraw = static_cast<int>(rng_() % 6);
-        const CardType call = callDraw == 0 ? CardTypeNone : static_cast<CardType>(callDraw - 1);
-        const auto declarer = static_cast<PlayerName>(rng_() % 4);
-        level_ = level;
-        call_ = call;
-        declarer_ = declarer;
-        setupDeal(gm_, store_, level, declarer, call);
-        for (int s = 0; s < 4; ++s) seats_[s].setPlayerName(static_cast<PlayerName>(s));
-
-        std::vector<Card*> deck;
-        for (int i = 0; i < kCardCount; ++i) deck.push_back(&GameManager::_cardList[i]);
-        std::shuffle(deck.begin(), deck.end(), rng_);
-        for (int i = 0; i < 100; ++i) seats_[i % 4].insertCard(deck[i]);
-        gm_.setPressCard(CardList(deck.begin() + 100, deck.end()));
-        description_ = "seed " + std::to_string(seed) + " level " + std::to_string(level) + " call " +
-                       std::to_string(call) + " declarer " + std::to_string(declarer);
+        dealt_ = aitable::dealAtRandom(seed, rng_, gm_, store_, seats_);
     }
     ~RandomDeal() { Player::setGameManager(nullptr); }
 
     void playOut(Counts& counts) {
         for (int trick = 0;
              seats_[gm_.getCurPlayName()].getCardSize() > 0 && !::testing::Test::HasFatalFailure(); ++trick) {
-            SCOPED_TRACE(description_ + " trick " + std::to_string(trick));
+            SCOPED_TRACE(dealt_.description + " trick " + std::to_string(trick));
             lead(counts);
             for (int i = 0; i < 3 && !::testing::Test::HasFatalFailure(); ++i) follow(counts);
         }
@@ -101,7 +60,7 @@ class RandomDeal {
         ASSERT_TRUE(gm_.isSameSuit(out)) << "lead mixes groups: " << toString(out);
         ++counts.leads;
 
-        CardList play = displayOrder(gm_, out);
+        CardList play = sortLikeTheGame(gm_, out);
         EXPECT_TRUE(acceptedAsHumanLead(leader, play)) << "the lead check refuses " << toString(play);
         CardList singles;
         PairList pairs;
@@ -152,7 +111,7 @@ class RandomDeal {
         ASSERT_EQ(static_cast<int>(play.size()), count);
         const bool firstRuff = inGroup.empty() && !ruff.empty() && !ruffed;
         if (inGroup.empty()) gm_.setVoidFlag(who, group);
-        const bool won = commit(who, displayOrder(gm_, play));
+        const bool won = commit(who, sortLikeTheGame(gm_, play));
         if (firstRuff) {
             EXPECT_TRUE(won) << "first ruff " << toString(play) << " on " << toString(leaderPlay);
         }
@@ -206,7 +165,7 @@ class RandomDeal {
     bool acceptedAsHumanLead(PlayerName leader, const CardList& play) {
         MemoryKeyValueStore store;
         CardPlay oracle(&store);
-        setupDeal(oracle.getGameManager(), store, level_, declarer_, call_);
+        setupDeal(oracle.getGameManager(), store, dealt_.level, dealt_.declarer, dealt_.call);
         for (int k = 0; k < 4; ++k) {
             Player& seat = oracle.getPlayer(static_cast<PlayerName>(k));
             for (Card* c : heldCards(seats_[(leader + k) % 4])) seat.insertCard(c);
@@ -229,10 +188,7 @@ class RandomDeal {
     MemoryKeyValueStore store_;
     GameManager gm_;
     std::array<AiPlayer, 4> seats_;
-    std::string description_;
-    CardPoint level_ = CardPoint2;
-    CardType call_ = CardTypeNone;
-    PlayerName declarer_ = PlayerNameNone;
+    aitable::RandomDealt dealt_;
 };
 
 TEST(LeadShootProperty, RandomDealsPlayedOut) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/lead_shoot_test_position.h"
+#include "AiTable.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ struct RuffCase {
     const char* expected;  // "" for no ruff
 };
 
-class RuffPosition : public SeatPosition {
+class RuffPosition : public AiTable {
   public:
     explicit RuffPosition(const RuffCase& c)
-        : SeatPosition(c.level, CardTypeHeart, PlayerNameRight, PlayerNameOpposite) {
+        : AiTable(c.level, CardTypeHeart, PlayerNameRight, PlayerNameOpposite) {
         hold(c.hand);
         play(c.lead);
         if (c.overRuff) gm.setVoidFlag(PlayerNameLeft, CardTypeClub);
@@ -53,10 +53,10 @@ TEST_P(SingleRuff, Picks) {
     const RuffCase& c = GetParam();
     RuffPosition pos(c);
     SuitCardsMsgForPlay trumps = pos.trumpRecord();
-    const Card* pick = pos.ai.getShootCardForSingle(trumps, CardTypeClub);
+    const Card* pick = pos.seat.getShootCardForSingle(trumps, CardTypeClub);
     EXPECT_EQ(pick == nullptr ? std::string() : cardName(pick), c.expected);
     if (pick != nullptr) {
-        EXPECT_TRUE(pos.ai.holdsCard(pick));
+        EXPECT_TRUE(pos.seat.holdsCard(pick));
     }
 }
 
@@ -70,7 +70,7 @@ TEST(SingleRuffSafety, AnOpponentVoidInTrumpsTooCannotOverRuff) {
     RuffPosition pos(c);
     pos.gm.setVoidFlag(PlayerNameLeft, CardTypeMain);
     SuitCardsMsgForPlay trumps = pos.trumpRecord();
-    EXPECT_EQ(cardName(pos.ai.getShootCardForSingle(trumps, CardTypeClub)), "10H");
+    EXPECT_EQ(cardName(pos.seat.getShootCardForSingle(trumps, CardTypeClub)), "10H");
 }
 
 TEST(SingleRuffSafety, OnlyOpponentsStillToPlayMatter) {
@@ -80,7 +80,7 @@ TEST(SingleRuffSafety, OnlyOpponentsStillToPlayMatter) {
     pos.gm.setVoidFlag(PlayerNameHuman, CardTypeClub);
     pos.gm.setVoidFlag(PlayerNameRight, CardTypeClub);
     SuitCardsMsgForPlay trumps = pos.trumpRecord();
-    EXPECT_EQ(cardName(pos.ai.getShootCardForSingle(trumps, CardTypeClub)), "10H");
+    EXPECT_EQ(cardName(pos.seat.getShootCardForSingle(trumps, CardTypeClub)), "10H");
 }
 
 // ---- a pair led ----
@@ -105,13 +105,13 @@ TEST_P(PairRuff, Picks) {
     RuffPosition pos(c);
     SuitCardsMsgForPlay trumps = pos.trumpRecord();
     Pair pair;
-    const bool found = pos.ai.getShootCardsForPair(trumps, &pair);
+    const bool found = pos.seat.getShootCardsForPair(trumps, &pair);
     EXPECT_EQ(found, std::string(c.expected) != "");
     if (!found) return;
     EXPECT_EQ(cardName(pair.first) + " " + cardName(pair.second), c.expected);
     EXPECT_NE(pair.first, pair.second);
-    EXPECT_TRUE(pos.ai.holdsCard(pair.first));
-    EXPECT_TRUE(pos.ai.holdsCard(pair.second));
+    EXPECT_TRUE(pos.seat.holdsCard(pair.first));
+    EXPECT_TRUE(pos.seat.holdsCard(pair.second));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PairRuff, ::testing::ValuesIn(kPairCases),
@@ -154,13 +154,13 @@ TEST_P(DumpRuff, Picks) {
     SuitCardsMsgForPlay trumps = pos.trumpRecord();
     CardList lead = pos.leaderPlay();
     std::vector<Card*> cards;
-    const bool found = pos.ai.getShootCardsForDump(trumps, lead, cards);
+    const bool found = pos.seat.getShootCardsForDump(trumps, lead, cards);
     EXPECT_EQ(found, std::string(c.expected) != "");
     if (!found) return;
     EXPECT_EQ(toString(cards), c.expected);
     EXPECT_EQ(cards.size(), lead.size());
     for (const Card* card : cards) {
-        EXPECT_TRUE(pos.ai.holdsCard(card)) << cardName(card);
+        EXPECT_TRUE(pos.seat.holdsCard(card)) << cardName(card);
         EXPECT_EQ(pos.gm.getCardType(card), CardTypeMain) << cardName(card);
     }
 }
@@ -171,12 +171,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DumpRuff, ::testing::ValuesIn(kDumpCases),
                          });
 
 TEST(DumpRuffLead, EmptyLeadIsNoDump) {
-    SeatPosition pos(CardPoint2, CardTypeHeart, PlayerNameRight, PlayerNameOpposite);
+    AiTable pos(CardPoint2, CardTypeHeart, PlayerNameRight, PlayerNameOpposite);
     pos.hold("3H 4H");
     SuitCardsMsgForPlay trumps = pos.trumpRecord();
     CardList lead;
     std::vector<Card*> cards;
-    EXPECT_FALSE(pos.ai.getShootCardsForDump(trumps, lead, cards));
+    EXPECT_FALSE(pos.seat.getShootCardsForDump(trumps, lead, cards));
     EXPECT_TRUE(cards.empty());
 }
 
