@@ -9,26 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "AiTable.h"
 #include "flow/CardPlay.h"
-#include "follow_low_test.h"
 
 namespace {
 
-using followtest::displaySorted;
-
-// Every card a seat holds, from all five blocks.
-CardList heldCards(const Player& seat) {
-    CardList out;
-    for (int block : {CardTypeDiamond, CardTypeClub, CardTypeHeart, CardTypeSpade, CardTypeJoker}) {
-        const auto type = static_cast<CardType>(block);
-        for (Card* c : seat.getCardListByCardType(type)) out.push_back(c);
-        for (const Pair& p : seat.getPairListByCardType(type)) {
-            out.push_back(p.first);
-            out.push_back(p.second);
-        }
-    }
-    return out;
-}
+using aitable::displaySorted;
+using aitable::heldCards;
 
 template <class T>
 T pick(std::mt19937& rng, const std::vector<T>& from) {
