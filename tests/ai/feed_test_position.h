@@ -12,25 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "ai/AiPlayer.h"
-#include "common/CardFixture.h"
 #include "feed_test_table.h"
-#include "flow/CardPlay.h"
-#include "rules/GameManager.h"
-#include "rules/KeyValueStore.h"
 
 // One random position: the follower is the human's seat of a CardPlay, so that the answer can be put
 // through the human's follow check, and a computer seat holds exactly the same cards and answers. The
 // follower's partner (seat 2) has led.
-class RandomFeedPosition {
+class RandomFeedPosition : public FeedTable {
   public:
-    explicit RandomFeedPosition(unsigned seed) : play(&store), rng(seed) {
+    explicit RandomFeedPosition(unsigned seed) : rng(seed) {
         static const CardType kCalls[] = {CardTypeNone,  CardTypeDiamond, CardTypeClub,
                                           CardTypeHeart, CardTypeSpade,   CardTypeJoker};
         const auto level = static_cast<CardPoint>(pick(2, 14));
         const CardType call = kCalls[pick(0, 5)];
-        setupDeal(gm(), store, level, static_cast<PlayerName>(pick(0, 3)), call);
-        seat.setPlayerName(PlayerNameHuman);
+        deal(level, call, static_cast<PlayerName>(pick(0, 3)));
 
         Card* all = GameManager::initcardlist();
         std::vector<Card*> deck;
@@ -51,36 +45,23 @@ class RandomFeedPosition {
             hand.push_back(rest.back());
             rest.pop_back();
         }
-        for (Card* c : hand) {
-            play.getGamePlayer().insertCard(c);
-            seat.insertCard(c);
-        }
+        for (Card* c : hand) give(c);
 
-        lead = makeLead(rest, static_cast<int>(hand.size()));
-        sortForPlay(gm(), lead);
-        bool won = false;
-        gm().insertPlayCardSession(PlayerNameOpposite, lead, won);
+        led = aitable::displaySorted(gm(), makeLead(rest, static_cast<int>(hand.size())));
+        partnerLeads(led);
     }
-    ~RandomFeedPosition() { Player::setGameManager(nullptr); }
-
-    GameManager& gm() { return play.getGameManager(); }
-    const PlayCardSession& trick() { return gm().getPlayCardSession(); }
 
     std::string describe() {
         std::ostringstream os;
-        CardList held(hand.begin(), hand.end());
-        sortForPlay(gm(), held);
+        const CardList held = aitable::displaySorted(gm(), CardList(hand.begin(), hand.end()));
         os << "level " << gm().getMainPoint() << ", called suit " << gm().getCallSuit()
-           << "\nhand: " << toString(held) << "\nlead: " << toString(lead) << " (kind " << trick().kind
+           << "\nhand: " << toString(held) << "\nlead: " << toString(led) << " (kind " << trick().kind
            << ", group " << trick().leadType << ")";
         return os.str();
     }
 
-    MemoryKeyValueStore store;
-    CardPlay play;
-    AiPlayer seat;
     std::vector<Card*> hand;
-    CardList lead;
+    CardList led;
 
   private:
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -95,8 +76,7 @@ class RandomFeedPosition {
             if (!byGroup[g].empty()) groups.push_back(g);
         }
         std::vector<Card*> cards = byGroup[groups[pick(0, static_cast<int>(groups.size()) - 1)]];
-        CardList sorted(cards.begin(), cards.end());
-        sortForPlay(gm(), sorted);
+        const CardList sorted = aitable::displaySorted(gm(), CardList(cards.begin(), cards.end()));
         CardList singles;
         PairList pairs;
         TractorList tractors;
@@ -152,7 +132,7 @@ inline void expectHeldAndDistinct(const AiPlayer& seat, const CardList& out, int
 
 // The answer passes the human's follow check unchanged.
 inline void expectLegalFollow(RandomFeedPosition& pos, const CardList& out, const std::string& where) {
-    CardList checked = sortLikeTheGame(pos.gm(), out);
+    CardList checked = aitable::sortLikeTheGame(pos.gm(), out);
     const CardList before = checked;
     EXPECT_TRUE(pos.play.checkPlayCards(checked))
         << "refused (reason " << static_cast<int>(pos.play.getPlayRejectReason()) << ")\n"
