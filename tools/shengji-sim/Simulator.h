@@ -7,6 +7,7 @@
 
 #include "DealRecord.h"
 #include "SimOptions.h"
+#include "TableSide.h"
 #include "rules/KeyValueStore.h"
 
 // What a run of the simulator came to.
@@ -50,13 +51,16 @@ class Simulator {
     static std::uint32_t dealSeed(std::uint64_t runSeed, std::uint64_t deal);
 
     KeyValueStore& store() { return store_; }
+    // For tests: seat 0's play chosen by the caller instead of the computer routines.
+    void setPlayChooser(TableSide::PlayChooser chooser) { chooser_ = std::move(chooser); }
 
   private:
-    void playStepped(class CardPlay& game, class TableSide& table, DealOutcome& out);
-    void playThreaded(class CardPlay& game, class TableSide& table, DealOutcome& out);
+    void playStepped(CardPlay& game, TableSide& table, DealOutcome& out);
+    void playThreaded(CardPlay& game, TableSide& table, DealOutcome& out);
 
     SimOptions options_;
     MemoryKeyValueStore store_;
+    TableSide::PlayChooser chooser_;
 };
 
 // Installs the simulator's randomness for its lifetime.

@@ -244,7 +244,7 @@ void TableSide::onTurn() {
         fault("the table's picture of the trick is not the game's: " + differs);
         return;
     }
-    sent_ = seat_.choosePlay(rules);
+    sent_ = chooser_ ? chooser_(seat_, game_) : seat_.choosePlay(rules);
     cutDown_ = false;
     sendCards(CmdType::PlayerPlay, sent_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ class TableSide {
     // order dealt, the bottom in the order drawn, the stored values) and runs the deal's last checks.
     void finish(const KeyValueStore& store);
 
+    // Replaces seat 0's choice of play, for a test that wants a particular play sent (a refused one, a
+    // dump that fails). It sees the table's picture and the game as they are on seat 0's turn.
+    using PlayChooser = std::function<CardVec(SeatZero& seat, CardPlay& game)>;
+    void setPlayChooser(PlayChooser chooser) { chooser_ = std::move(chooser); }
+
     // One line per failed check or fault, each naming the trick where there is one.
     std::vector<std::string> failures() const;
     int getCallRequests() const { return callRequests_; }
@@ -68,6 +74,7 @@ class TableSide {
     CardPlay& game_;
     DealRecord& record_;
     SeatZero seat_;
+    PlayChooser chooser_;
     std::optional<DealChecks> checks_;
     std::vector<std::string> faults_;
 
