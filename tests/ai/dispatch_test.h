@@ -1,23 +1,18 @@
 #pragma once
 
-// A table for the turn tests: a deal with a level, a call and a declarer, four computer seats, hands
-// written as text, a trick built play by play, the defenders' points so far and the bottom.
+// A table for the turn tests: the shared table built from a description of the position, with the plays
+// put in order the way the game hands a computer play to the trick, the defenders' points so far and the
+// void marks already shown.
 //
 // Two tables built from the same description hold the very same card objects (one dealer, same order),
 // so an answer from one can be compared card for card with an answer from the other.
 
-#include <gtest/gtest.h>
-
-#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "AiTable.h"
 #include "ai/AiDeal.h"
-#include "ai/AiPlayer.h"
-#include "common/CardFixture.h"
-#include "rules/GameManager.h"
-#include "rules/KeyValueStore.h"
-#include "rules/SuitAnalysis.h"
 
 namespace dispatchtest {
 
@@ -41,43 +36,17 @@ struct Position {
     std::vector<std::pair<PlayerName, CardType>> voids;
 };
 
-class Table {
+class Table : public AiTable {
   public:
-    explicit Table(const Position& p) : gm_(&store_) {
-        setupDeal(gm_, store_, p.level, p.declarer, p.call);
-        for (int s = 0; s < 4; ++s) seats_[s].setPlayerName(static_cast<PlayerName>(s));
-        for (Card* c : dealer_.take(p.hand)) seats_[p.seat].insertCard(c);
-        if (!p.bottom.empty()) gm_.setPressCard(dealer_.take(p.bottom));
+    explicit Table(const Position& p) : AiTable(p.level, p.call, p.declarer, p.seat) {
+        hold(p.hand);
+        if (!p.bottom.empty()) bury(p.bottom);
         for (const Played& played : p.plays) {
-            CardList cards = AiDeal::displayOrder(gm_, dealer_.take(played.cards));
-            bool won = false;
-            gm_.insertPlayCardSession(played.seat, cards, won);
+            record(played.seat, AiDeal::displayOrder(gm, take(played.cards)));
         }
-        if (p.score > 0) gm_.addScore(p.score);
-        for (const auto& v : p.voids) gm_.setVoidFlag(v.first, v.second);
-        seat_ = p.seat;
+        if (p.score > 0) gm.addScore(p.score);
+        for (const auto& v : p.voids) gm.setVoidFlag(v.first, v.second);
     }
-    ~Table() { Player::setGameManager(nullptr); }
-    Table(const Table&) = delete;
-    Table& operator=(const Table&) = delete;
-
-    GameManager& gm() { return gm_; }
-    AiPlayer& seat() { return seats_[seat_]; }
-    PlayerName seatName() const { return seat_; }
-    const PlayCardSession& trick() const { return gm_.getPlayCardSession(); }
-    CardList winningCards() const {
-        const PlayCardSession& t = trick();
-        return CardList(t.plays[t.winner].begin(), t.plays[t.winner].end());
-    }
-    // Extra cards taken from the same deck (distinct from everything dealt so far).
-    CardList take(const std::string& text) { return dealer_.take(text); }
-
-  private:
-    MemoryKeyValueStore store_;
-    GameManager gm_;
-    std::array<AiPlayer, 4> seats_;
-    CardDealer dealer_;
-    PlayerName seat_ = PlayerNameRight;
 };
 
 // The same cards, whatever their order and whichever copy, highest first.

@@ -57,7 +57,7 @@ TEST_P(ContractTest, NamesWhatIsWrong) {
     // The hand in the order written: the fixture deals the first copies.
     const CardList hand = parseCards(c.hand);
     const CardList chosen = choose(table, hand, c.chosen);
-    EXPECT_EQ(AiDeal::checkContract(table.gm(), table.seat(), chosen), c.fault);
+    EXPECT_EQ(AiDeal::checkContract(table.gm, table.seat, chosen), c.fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(DealLoop, ContractTest, ::testing::ValuesIn(kContractCases),
@@ -70,19 +70,19 @@ TEST(DealLoopOrder, KeepsTheCopiesOfALevelCardTogether) {
     p.call = CardTypeNone;
     Table table(p);
     const CardList cards = table.take("2S 2D 2S AS 5H");
-    const CardList sorted = AiDeal::displayOrder(table.gm(), cards);
+    const CardList sorted = AiDeal::displayOrder(table.gm, cards);
     EXPECT_EQ(toString(sorted), "2D 2S 2S AS 5H");
     CardList singles;
     PairList pairs;
     TractorList tractors;
-    table.gm().analyzePlayCards(sorted, singles, pairs, tractors);
+    table.gm.analyzePlayCards(sorted, singles, pairs, tractors);
     EXPECT_EQ(pairs.size(), 1u);
 }
 
 TEST(DealLoopOrder, HighestFirstByTrumpThenSuits) {
     Position p;  // level 2, hearts
     Table table(p);
-    const CardList sorted = AiDeal::displayOrder(table.gm(), table.take("3D 5H AS BJ 2S 2H KS"));
+    const CardList sorted = AiDeal::displayOrder(table.gm, table.take("3D 5H AS BJ 2S 2H KS"));
     EXPECT_EQ(toString(sorted), "BJ 2H 2S 5H AS KS 3D");
 }
 

@@ -99,18 +99,18 @@ TEST_P(OverRuffTest, Answers) {
         Table twin(p);
         const PlayCardSession& t = twin.trick();
         CardList low;
-        twin.seat().playNoScoreCards(t.leadType, t.kind, t.leadCount.load(), low);
-        expected = names(twin.gm(), low);
+        twin.seat.playNoScoreCards(t.leadType, t.kind, t.leadCount.load(), low);
+        expected = names(twin.gm, low);
     }
     Table table(p);
     ASSERT_EQ(table.trick().winner, PlayerNameHuman) << "the ruff does not hold the trick";
     const PlayCardSession& t = table.trick();
     CardList winning = table.winningCards();
     CardList out;
-    table.seat().tryShootPlayCardsWithHaveShoot(t.leadType, t.kind, winning, out);
-    EXPECT_EQ(names(table.gm(), out), expected);
+    table.seat.tryShootPlayCardsWithHaveShoot(t.leadType, t.kind, winning, out);
+    EXPECT_EQ(names(table.gm, out), expected);
     EXPECT_EQ(static_cast<int>(out.size()), t.leadCount.load());
-    for (const Card* card : out) EXPECT_TRUE(table.seat().holdsCard(card)) << cardName(card);
+    for (const Card* card : out) EXPECT_TRUE(table.seat.holdsCard(card)) << cardName(card);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dispatch, OverRuffTest, ::testing::ValuesIn(kCases),
@@ -124,10 +124,10 @@ TEST(OverRuffReference, RuffWithoutPairsIsMeasuredByItsFirstCard) {
     p.hand = "10H 10H AH AH 4H";
     p.plays = {{PlayerNameLeft, "AS AS 9S"}};
     Table table(p);
-    CardList winning = AiDeal::displayOrder(table.gm(), table.take("QH 8H 3H"));
+    CardList winning = AiDeal::displayOrder(table.gm, table.take("QH 8H 3H"));
     CardList out;
-    table.seat().tryShootPlayCardsWithHaveShoot(CardTypeSpade, PlayKindDump, winning, out);
-    EXPECT_EQ(names(table.gm(), out), "AH AH 4H");
+    table.seat.tryShootPlayCardsWithHaveShoot(CardTypeSpade, PlayKindDump, winning, out);
+    EXPECT_EQ(names(table.gm, out), "AH AH 4H");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ const char* routeName(Route r) {
 
 // The answer of one tactic on the table's trick.
 CardList answerBy(Table& table, Route route) {
-    AiPlayer& seat = table.seat();
+    AiPlayer& seat = table.seat;
     const PlayCardSession& t = table.trick();
     const CardType suit = t.leadType;
     const PlayKind kind = t.kind;
@@ -157,17 +157,17 @@ TEST_P(TurnTest, ComesToTheNamedTactic) {
     }
     Table table(c.position);
     if (c.versus != c.expected) {
-        ASSERT_NE(names(table.gm(), expected), names(table.gm(), other))
+        ASSERT_NE(names(table.gm, expected), names(table.gm, other))
             << "the position does not tell " << routeName(c.expected) << " from " << routeName(c.versus);
     }
 
     const CardType leadSuit = table.trick().leadType;
     CardList out;
-    table.seat().playCard(out);
-    EXPECT_EQ(out, expected) << "expected " << routeName(c.expected) << ": " << names(table.gm(), expected)
-                             << ", got " << names(table.gm(), out);
+    table.seat.playCard(out);
+    EXPECT_EQ(out, expected) << "expected " << routeName(c.expected) << ": " << names(table.gm, expected)
+                             << ", got " << names(table.gm, out);
     if (leadSuit != CardTypeNone) {
-        EXPECT_EQ(table.gm().getVoidFlag(table.seatName(), leadSuit), c.voidMarked);
+        EXPECT_EQ(table.gm.getVoidFlag(table.seat.getPlayerName(), leadSuit), c.voidMarked);
     }
 }
 
@@ -181,16 +181,16 @@ TEST(DispatchVoidMark, SetByTheTurnBeforeItOverRuffs) {
         Table table(p);
         CardList winning = table.winningCards();
         CardList out;
-        table.seat().tryShootPlayCardsWithHaveShoot(CardTypeSpade, PlayKindSingle, winning, out);
-        EXPECT_EQ(names(table.gm(), out), "JH");
-        EXPECT_FALSE(table.gm().getVoidFlag(S1, CardTypeSpade));
+        table.seat.tryShootPlayCardsWithHaveShoot(CardTypeSpade, PlayKindSingle, winning, out);
+        EXPECT_EQ(names(table.gm, out), "JH");
+        EXPECT_FALSE(table.gm.getVoidFlag(S1, CardTypeSpade));
     }
     Table table(p);
     CardList out;
-    table.seat().playCard(out);
-    EXPECT_EQ(names(table.gm(), out), "JH");
-    EXPECT_TRUE(table.gm().getVoidFlag(S1, CardTypeSpade));
-    EXPECT_FALSE(table.gm().getVoidFlag(S1, CardTypeMain));
+    table.seat.playCard(out);
+    EXPECT_EQ(names(table.gm, out), "JH");
+    EXPECT_TRUE(table.gm.getVoidFlag(S1, CardTypeSpade));
+    EXPECT_FALSE(table.gm.getVoidFlag(S1, CardTypeMain));
 }
 
 // Winners in two side suits: the called suit never counts, and a suit without trump suit counts all four.
@@ -221,7 +221,7 @@ TEST_P(WinnersTest, CountsSuitsWithAWinner) {
     p.call = c.call;
     p.hand = c.hand;
     Table table(p);
-    EXPECT_EQ(table.seat().isCardsToPlay(), c.expected);
+    EXPECT_EQ(table.seat.isCardsToPlay(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dispatch, WinnersTest, ::testing::ValuesIn(kWinnersCases),
