@@ -7,6 +7,7 @@
 #include "call_press_test.h"
 
 using callpress::fixedDraw;
+using callpress::standingCall;
 
 namespace {
 
@@ -156,17 +157,14 @@ TEST_F(AiSeatTest, FirstCallByStrengthAndLength) {
     int fixed = 0;
     for (const FirstCallCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoryKeyValueStore caseStore;
-        GameManager caseGm(&caseStore);
-        setupDeal(caseGm, caseStore, CardPoint2, PlayerNameRight);
-        AiPlayer hand;
-        hand.setPlayerName(PlayerNameRight);
+        AiTable table(CardPoint2, CardTypeNone, PlayerNameRight, PlayerNameRight);
+        AiPlayer& hand = table.seat;
         fillPlayer(hand, c.hand != nullptr ? std::string(c.hand) : hands[fixed++]);
 
         CallMainKindE what = CallMainKindEUnused;
         EXPECT_EQ(hand.isCallMain(what), c.calls);
         CallMainKind now;
-        const bool inForce = caseGm.getCallMainKind(&now);
+        const bool inForce = table.gm.getCallMainKind(&now);
         EXPECT_EQ(inForce, c.calls);
         if (!c.calls || !inForce) {
             EXPECT_EQ(what, CallMainKindEUnused);
@@ -258,26 +256,19 @@ TEST_F(AiSeatTest, AnswerToAStandingCall) {
     };
     for (const StandingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoryKeyValueStore caseStore;
-        GameManager caseGm(&caseStore);
-        setupDeal(caseGm, caseStore, CardPoint2, PlayerNameRight);
-        CallMainKind standing;
-        standing.callSuit = c.standingSuit;
-        standing.callPoint = c.standingSuit == CardTypeJoker ? CardPointSmallJoker : CardPoint2;
-        standing.caller = c.standingCaller;
-        standing.count = c.standingCount;
-        caseGm.setCallMainKind(standing);
+        AiTable table(CardPoint2, CardTypeNone, PlayerNameRight, PlayerNameRight);
+        standingCall(table.gm, c.standingSuit, c.standingCaller, c.standingCount,
+                     c.standingSuit == CardTypeJoker ? CardPointSmallJoker : CardPoint2);
         fixedDraw() = c.draw;
 
-        AiPlayer hand;
-        hand.setPlayerName(PlayerNameRight);
+        AiPlayer& hand = table.seat;
         fillPlayer(hand, c.hand);
         CallMainKindE what = CallMainKindEUnused;
         EXPECT_EQ(hand.isCallMain(what), c.acts);
         EXPECT_EQ(what, c.what);
 
         CallMainKind now;
-        ASSERT_TRUE(caseGm.getCallMainKind(&now));
+        ASSERT_TRUE(table.gm.getCallMainKind(&now));
         EXPECT_EQ(now.callSuit, c.suit);
         EXPECT_EQ(now.callPoint, c.point);
         EXPECT_EQ(now.count, c.count);
@@ -301,17 +292,9 @@ TEST_F(AiSeatTest, OvercallDrawIsReseededFromTheClock) {
 
     for (const int second : {zeroAt, nonZeroAt}) {
         SCOPED_TRACE(second);
-        MemoryKeyValueStore caseStore;
-        GameManager caseGm(&caseStore);
-        setupDeal(caseGm, caseStore, CardPoint2, PlayerNameRight);
-        CallMainKind standing;
-        standing.callSuit = CardTypeSpade;
-        standing.callPoint = CardPoint2;
-        standing.caller = PlayerNameHuman;
-        standing.count = 1;
-        caseGm.setCallMainKind(standing);
-        AiPlayer hand;
-        hand.setPlayerName(PlayerNameRight);
+        AiTable table(CardPoint2, CardTypeNone, PlayerNameRight, PlayerNameRight);
+        standingCall(table.gm, CardTypeSpade, PlayerNameHuman, 1, CardPoint2);
+        AiPlayer& hand = table.seat;
         fillPlayer(hand, kWeakPair13);
 
         Random::setFixedClock(second);

@@ -9,7 +9,7 @@
 #include "flow/CallMain.h"
 #include "flow/GamePlayer.h"
 
-using callpress::heldCards;
+using aitable::heldCards;
 
 namespace {
 

@@ -9,8 +9,9 @@
 
 #include "call_press_test.h"
 
-using callpress::heldCards;
-using callpress::sortedNames;
+using aitable::heldCards;
+using aitable::sortedNames;
+using aitable::sortedText;
 
 namespace {
 
@@ -42,10 +43,8 @@ TEST_F(AiSeatTest, BuryableScanKeepsTheTopsOfASuit) {
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoryKeyValueStore caseStore;
-        GameManager caseGm(&caseStore);
-        setupDeal(caseGm, caseStore, c.level, PlayerNameRight);
-        AiPlayer hand;
+        AiTable table(c.level, CardTypeNone, PlayerNameRight, PlayerNameRight);
+        AiPlayer& hand = table.seat;
         fillPlayer(hand, c.spades);
         CardList singles;
         PairList pairs;
@@ -87,23 +86,13 @@ class AiBuryTest : public AiSeatTest {
     // and checks what every bury must satisfy: eight distinct held cards, gone from the hand, stored as
     // the bottom from highest to lowest.
     void bury(const std::string& hand, CardType suit = CardTypeHeart) {
-        caseStore = std::make_unique<MemoryKeyValueStore>();
-        caseGm = std::make_unique<GameManager>(caseStore.get());
-        declarer = std::make_unique<AiPlayer>();
-        setupDeal(*caseGm, *caseStore, CardPoint2, PlayerNameRight);
-        declarer->setPlayerName(PlayerNameRight);
-        if (suit != CardTypeNone) {
-            CallMainKind call;
-            call.callSuit = suit;
-            call.callPoint = suit == CardTypeJoker ? CardPointBigJoker : CardPoint2;
-            call.caller = PlayerNameRight;
-            call.count = suit == CardTypeJoker ? 2 : 1;
-            caseGm->setCallMainKind(call);
-        }
+        table.reset();  // a table uninstalls the rules object as it goes: the old one goes first
+        table = std::make_unique<AiTable>(CardPoint2, suit, PlayerNameRight, PlayerNameRight);
+        declarer = &table->seat;
         fillPlayer(*declarer, hand);
         const CardList before = heldCards(*declarer);
         declarer->pressCard();
-        const CardList& buried = caseGm->getPressCard();
+        const CardList& buried = table->gm.getPressCard();
         ASSERT_EQ(buried.size(), 8u);
         for (const Card* c : buried) {
             EXPECT_NE(std::find(before.begin(), before.end(), c), before.end())
@@ -113,23 +102,21 @@ class AiBuryTest : public AiSeatTest {
         }
         EXPECT_EQ(declarer->getCardSize(), static_cast<int>(before.size()) - 8);
         for (auto it = buried.begin(); std::next(it) != buried.end(); ++it) {
-            EXPECT_TRUE(caseGm->CompareCardWithOtherSuit(*it, *std::next(it)))
+            EXPECT_TRUE(table->gm.CompareCardWithOtherSuit(*it, *std::next(it)))
                 << "bottom out of order: " << toString(buried);
         }
     }
 
-    const CardList& bottom() const { return caseGm->getPressCard(); }
+    const CardList& bottom() const { return table->gm.getPressCard(); }
 
     void TearDown() override {
         AiSeatTest::TearDown();
-        declarer.reset();
-        caseGm.reset();
-        caseStore.reset();
+        declarer = nullptr;
+        table.reset();
     }
 
-    std::unique_ptr<MemoryKeyValueStore> caseStore;
-    std::unique_ptr<GameManager> caseGm;
-    std::unique_ptr<AiPlayer> declarer;
+    std::unique_ptr<AiTable> table;
+    AiPlayer* declarer = nullptr;
 };
 
 TEST_F(AiBuryTest, StrengthChoosesTheWay) {
@@ -149,20 +136,20 @@ TEST_F(AiBuryTest, StrengthChoosesTheWay) {
     for (const BuryCase& c : cases) {
         SCOPED_TRACE(c.name);
         bury(trumps + c.hand + sides);
-        EXPECT_EQ(sortedNames(bottom()), sortedNames(c.buried));
+        EXPECT_EQ(sortedNames(bottom()), sortedText(c.buried));
     }
 }
 
 TEST_F(AiBuryTest, StrengthTenWithElevenTrumpsIsWeak) {
     // Trump points 4 (small joker, two level cards) + suit score 6.0.
     bury(std::string("SJ 2S 2C 3H 4H 5H 6H 9H 9H KH 10H ") + kSides);
-    EXPECT_EQ(sortedNames(bottom()), sortedNames("3C 4C 6C 3D 4D 3S 4S 6S"));
+    EXPECT_EQ(sortedNames(bottom()), sortedText("3C 4C 6C 3D 4D 3S 4S 6S"));
 }
 
 TEST_F(AiBuryTest, WeakTrumpsBuryScoreCardsLast) {
     // Only four side cards without points: then the 5s, 10s and kings, then a pair of 5s, split at the end.
     bury("2S 3H 4H 6S 7S 3D 5D 10D 4C KC 5C 5C");
-    EXPECT_EQ(sortedNames(bottom()), sortedNames("6S 7S 3D 4C 5D 10D KC 5C"));
+    EXPECT_EQ(sortedNames(bottom()), sortedText("6S 7S 3D 4C 5D 10D KC 5C"));
     EXPECT_EQ(toString(declarer->getCardListByCardType(CardTypeClub)), "5C");
 }
 
@@ -185,7 +172,7 @@ TEST_F(AiBuryTest, NoTrumpSuitEmptiesShortSuitsFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bury(std::string(c.trumps) + sides, c.call);
-        EXPECT_EQ(sortedNames(bottom()), sortedNames(c.buried));
+        EXPECT_EQ(sortedNames(bottom()), sortedText(c.buried));
     }
 }
 
@@ -199,7 +186,7 @@ TEST_F(AiBuryTest, ShortSideSuitsAreCompletedWithTrumpSinglesThenTrumpPairs) {
 
 TEST_F(AiBuryTest, WithoutTrumpPairsTheLowestTopsComplete) {
     bury("AS AS KS AC AC KC AD AD KD 3H 2S");
-    EXPECT_EQ(sortedNames(bottom()), sortedNames("3H 2S KD KC KS AD AD AC"));
+    EXPECT_EQ(sortedNames(bottom()), sortedText("3H 2S KD KC KS AD AD AC"));
 }
 
 TEST_F(AiSeatTest, ScoreCardsFirstTakesTensAndFivesThenKings) {
@@ -217,7 +204,6 @@ TEST_F(AiSeatTest, ScoreCardsFirstTakesTensAndFivesThenKings) {
 
 TEST_F(AiSeatTest, OnePlaceLeftNeverSplitsThePairOfFives) {
     deal(CardPoint2);
-    CardDealer dealer;
     CardList press = dealer.take("3D 4D 6D 7D 8D 9D JD");
     CardList singles = dealer.take("KS");
     const CardList fives = dealer.take("5S 5S");
@@ -238,7 +224,6 @@ TEST_F(AiSeatTest, OnePlaceLeftNeverSplitsThePairOfFives) {
 
 TEST_F(AiSeatTest, SeveralSuitsGoFewestPointsFirstAndFillFromTheNextOne) {
     deal(CardPoint2);
-    CardDealer dealer;
     AiPlayer::CardMsg msgs[4];
     for (int s = 0; s < 4; ++s) msgs[s].type = static_cast<CardType>(s);
     msgs[CardTypeSpade].unmaxSingleList = dealer.take("3S 4S");
