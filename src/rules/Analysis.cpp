@@ -38,7 +38,8 @@ bool GameManager::isTractorSuccessor(const Pair& firstPair, const Pair& p, const
     const bool bLevel = b->point == level;
 
     if (!firstIsTrump) {
-        // A side suit: the next point up in the same suit, stepping over the level point.
+        // A side suit: the next point up in the same suit, stepping over the level point. Pairs of two
+        // suits (or a side-suit pair and a trump pair) never chain, even in a discard that mixes them.
         int next = a->point + 1;
         if (next == level) ++next;
         return b->suit == a->suit && !a->isJoker() && !aLevel && b->point == next;

@@ -45,7 +45,10 @@ void Player::insertCard(Card* card) {
         if (it != singles.end() && (*it)->isSameAs(*card)) {
             Pair pair{*it, card};
             singles.erase(it);
-            // Pairs in the same order: jokers (big before small), then level pairs by suit.
+            // Pairs in the same order: jokers (big before small), then level pairs by suit. The big jokers
+            // go in front of the small ones even when the small ones paired up first, so the list stays
+            // highest first and, read from its back, small jokers come just before big jokers and chain
+            // into a tractor whatever order the cards were dealt in.
             auto p = pairs.begin();
             while (p != pairs.end() && !(p->first->suit < card->suit ||
                                          (p->first->suit == card->suit && p->first->point < card->point))) {
