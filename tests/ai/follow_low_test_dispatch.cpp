@@ -125,19 +125,26 @@ struct WrapperCase {
 
 void PrintTo(const WrapperCase& c, std::ostream* os) { *os << c.what; }
 
-class NoScoreWrapper : public FollowFixture, public ::testing::WithParamInterface<WrapperCase> {};
-
-TEST_P(NoScoreWrapper, FollowsLowAndDiscardsWithoutPoints) {
-    const WrapperCase& c = GetParam();
-    deal(CardPoint2, c.call, c.hand);
-    lead(c.lead);
-    const CardList out = answer(&AiPlayer::playNoScoreCards);
-    EXPECT_EQ(names(out), c.expected);
-    for (int g = CardTypeDiamond; g <= CardTypeMain; ++g) {
-        EXPECT_EQ(gm.getVoidFlag(PlayerNameRight, static_cast<CardType>(g)), g == c.voidGroup)
-            << "group " << g;
+class WrapperTest : public FollowFixture, public ::testing::WithParamInterface<WrapperCase> {
+  protected:
+    // The case's answer through the wrapper, and the void marks it leaves.
+    template <class Wrapper>
+    void expectAnswer(Wrapper wrapper) {
+        const WrapperCase& c = GetParam();
+        deal(CardPoint2, c.call, c.hand);
+        lead(c.lead);
+        const CardList out = answer(wrapper);
+        EXPECT_EQ(names(out), c.expected);
+        for (int g = CardTypeDiamond; g <= CardTypeMain; ++g) {
+            EXPECT_EQ(gm.getVoidFlag(PlayerNameRight, static_cast<CardType>(g)), g == c.voidGroup)
+                << "group " << g;
+        }
     }
-}
+};
+
+class NoScoreWrapper : public WrapperTest {};
+
+TEST_P(NoScoreWrapper, FollowsLowAndDiscardsWithoutPoints) { expectAnswer(&AiPlayer::playNoScoreCards); }
 
 const std::vector<WrapperCase> kNoScoreCases = {
     {"single lead, one card of the suit: that card, not marked", CardTypeNone, "7S 3H 4H", "9S", "7S",
@@ -155,19 +162,9 @@ const std::vector<WrapperCase> kNoScoreCases = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoScoreWrapper, ::testing::ValuesIn(kNoScoreCases));
 
-class ScoreWrapper : public FollowFixture, public ::testing::WithParamInterface<WrapperCase> {};
+class ScoreWrapper : public WrapperTest {};
 
-TEST_P(ScoreWrapper, FeedsThroughTheSamePattern) {
-    const WrapperCase& c = GetParam();
-    deal(CardPoint2, c.call, c.hand);
-    lead(c.lead);
-    const CardList out = answer(&AiPlayer::playScoreCards);
-    EXPECT_EQ(names(out), c.expected);
-    for (int g = CardTypeDiamond; g <= CardTypeMain; ++g) {
-        EXPECT_EQ(gm.getVoidFlag(PlayerNameRight, static_cast<CardType>(g)), g == c.voidGroup)
-            << "group " << g;
-    }
-}
+TEST_P(ScoreWrapper, FeedsThroughTheSamePattern) { expectAnswer(&AiPlayer::playScoreCards); }
 
 const std::vector<WrapperCase> kScoreCases = {
     {"single lead, one card of the suit: that card, not marked", CardTypeNone, "7S KH 4H", "9S", "7S",
