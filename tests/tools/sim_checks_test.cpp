@@ -55,10 +55,10 @@ std::string allFailures(const DealChecks& checks) {
 // Level 2, nobody called, seat 0 declares and buries the bottom as it came.
 class SimChecksTest : public testing::Test {
   protected:
-    SimChecksTest() : checks_(CardPoint2, CardPoint2, PlayerNameHuman) {
+    SimChecksTest() : checks_(judges_, CardPoint2, PlayerNameHuman) {
         setupDeal(table_, store_, CardPoint2, PlayerNameHuman);
         dealt_ = deal(dealer_, {"AS KD", "4S 3H", "5S", ""});
-        checks_.handsDealt(dealt_.hands, dealt_.deck);
+        checks_.handsDealt(dealt_.hands, dealt_.deck, false);
         checks_.callingOver(nullptr, PlayerNameHuman);
         checks_.bottomBuried(dealt_.deck, dealt_.deck);
     }
@@ -66,8 +66,8 @@ class SimChecksTest : public testing::Test {
 
     // The play is judged against the table's trick, then recorded in it.
     void play(PlayerName seat, const std::string& text) {
-        const CardList cards = parseCards(text);
-        checks_.play(seat, vec(cards), table_.getPlayCardSession(), 0);
+        CardList cards = parseCards(text);
+        checks_.play(seat, cards, table_.getPlayCardSession(), 0);
         CardList recorded = cards;
         bool won = false;
         table_.insertPlayCardSession(seat, recorded, won);
@@ -78,6 +78,7 @@ class SimChecksTest : public testing::Test {
     GameManager table_;
     CardDealer dealer_;
     Dealt dealt_;
+    JudgeTables judges_;
     DealChecks checks_;
 };
 
@@ -145,8 +146,9 @@ TEST(SimChecks, CardsMustBeConserved) {
     Dealt d = deal(dealer, {"", "", "", ""});
     d.hands[1][0] = d.hands[0][0];  // one card in two hands, another in none
     d.deck.pop_back();
-    DealChecks checks(CardPoint2, CardPoint2, PlayerNameHuman);
-    checks.handsDealt(d.hands, d.deck);
+    JudgeTables judges;
+    DealChecks checks(judges, CardPoint2, PlayerNameHuman);
+    checks.handsDealt(d.hands, d.deck, false);
     EXPECT_TRUE(anyFailureHas(checks, "a card was dealt twice")) << allFailures(checks);
     EXPECT_TRUE(anyFailureHas(checks, "do not hold all 108 cards")) << allFailures(checks);
     EXPECT_TRUE(anyFailureHas(checks, "7 cards were left for the bottom, not 8")) << allFailures(checks);
@@ -196,7 +198,8 @@ TEST_P(SimResultChecksTest, PointsAreCapturedCardsPlusTheBottom) {
     d.storedAiPoint = next.aiPoint;
     d.storedMainPlayer = next.nextMainName;
 
-    DealChecks checks(CardPoint2, CardPoint2, PlayerNameHuman);
+    JudgeTables judges;
+    DealChecks checks(judges, CardPoint2, PlayerNameHuman);
     checks.dealOver(d);
     if (*c.failure == '\0') {
         for (const std::string& f : checks.failures()) {

@@ -53,6 +53,23 @@ const char* rejectReasonText(PlayRejectReason reason) {
     return "?";
 }
 
+namespace {
+
+// The trick as it stood before a play, leader first.
+std::string sessionText(const PlayCardSession& trick) {
+    std::string out;
+    if (trick.leader < PlayerNameHuman || trick.leader > PlayerNameLeft) return "(nothing led)";
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t s = static_cast<std::size_t>((trick.leader + k) % 4);
+        if (trick.plays[s].empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += "[seat " + std::to_string(s) + ": " + cardsText(trick.plays[s]) + "]";
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string trickText(const TrickRecord& trick) {
     std::string out;
     for (const PlayRecord& play : trick.plays) {
@@ -62,11 +79,41 @@ std::string trickText(const TrickRecord& trick) {
     return out.empty() ? std::string("(no plays)") : out;
 }
 
-DealChecks::DealChecks(int playerPoint, int aiPoint, PlayerName declarerBefore)
-    : store_(playerPoint, aiPoint, declarerBefore), declarer_(declarerBefore) {
-    for (CardPlay& judge : judges_) {
-        judge.getGameManager().setKeyValueStore(&store_);
-        judge.getGameManager().init();
+JudgeTables::Set::Set(int level) : store(level, level, PlayerNameHuman) {
+    for (CardPlay& table : tables) {
+        table.getGameManager().setKeyValueStore(&store);
+        table.getGameManager().init();
+    }
+}
+
+std::array<CardPlay*, 4> JudgeTables::take(int level, bool called) {
+    std::unique_ptr<Set>& set = sets_[{level, called}];
+    // A set whose hands were not emptied (its last deal's checks were cut short) is not reused.
+    const auto empty = [](Set& s) {
+        for (CardPlay& table : s.tables) {
+            if (table.getGamePlayer().getCardSize() != 0) return false;
+        }
+        return true;
+    };
+    if (!set || !empty(*set)) set = std::make_unique<Set>(level);
+    std::array<CardPlay*, 4> out{};
+    for (std::size_t s = 0; s < 4; ++s) out[s] = &set->tables[s];
+    return out;
+}
+
+DealChecks::DealChecks(JudgeTables& tables, int level, PlayerName declarerBefore)
+    : tables_(tables), level_(level), declarer_(declarerBefore) {}
+
+DealChecks::~DealChecks() {
+    // A deal that was stopped leaves cards in the hands. Taking a card out of a pair files the other one
+    // again, by the level the table's own rules give.
+    for (CardPlay* table : judges_) {
+        if (table == nullptr) continue;
+        Player& hand = table->getGamePlayer();
+        if (hand.getCardSize() == 0) continue;
+        RulesScope scope(&table->getGameManager());
+        const CardVec held = handCards(hand);
+        if (!hand.deletePlayCards(CardList(held.begin(), held.end()))) continue;
     }
 }
 
@@ -78,8 +125,9 @@ void DealChecks::fail(int trickIndex, const std::string& what) {
     }
 }
 
-void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& deck) {
+void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& deck, bool called) {
     dealtSeen_ = true;
+    judges_ = tables_.take(level_, called);
     std::bitset<kCardCount> seen;
     bool twice = false;
     auto count = [&](const CardVec& cards) {
@@ -99,7 +147,8 @@ void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& 
                  "seat " + std::to_string(s) + " was dealt " + std::to_string(h.size()) + " cards, not 25");
         }
         count(h);
-        for (Card* card : h) hand(static_cast<PlayerName>(s)).insertCard(card);
+        Player& hand = judge(static_cast<PlayerName>(s))->getGamePlayer();
+        for (Card* card : h) hand.insertCard(card);
     }
     if (static_cast<int>(deck.size()) != kBottomCards) {
         fail(-1, std::to_string(deck.size()) + " cards were left for the bottom, not 8");
@@ -112,15 +161,16 @@ void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& 
 void DealChecks::callingOver(const CallMainKind* call, PlayerName declarer) {
     declarer_ = declarer;
     if (!validSeat(declarer)) fail(-1, "calling ended without a declarer");
-    for (CardPlay& judge : judges_) {
-        if (call != nullptr) judge.getGameManager().setCallMainKind(*call);
-        if (validSeat(declarer)) judge.getGameManager().setMainName(declarer);
+    for (CardPlay* table : judges_) {
+        if (table == nullptr) continue;
+        if (call != nullptr) table->getGameManager().setCallMainKind(*call);
+        if (validSeat(declarer)) table->getGameManager().setMainName(declarer);
     }
 }
 
 void DealChecks::bottomBuried(const CardVec& bottom, const CardVec& buried) {
-    if (!validSeat(declarer_)) return;
-    Player& h = hand(declarer_);
+    if (!validSeat(declarer_) || judge(declarer_) == nullptr) return;
+    Player& h = judge(declarer_)->getGamePlayer();
     for (Card* card : bottom) h.insertCard(card);
     if (static_cast<int>(buried.size()) != kBottomCards) {
         fail(-1, "the declarer buried " + std::to_string(buried.size()) + " cards, not 8");
@@ -133,35 +183,47 @@ void DealChecks::bottomBuried(const CardVec& bottom, const CardVec& buried) {
     }
 }
 
-void DealChecks::play(PlayerName seat, const CardVec& cards, const PlayCardSession& before, int trickIndex) {
+void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& before, int trickIndex) {
     ++plays_;
     cardsPlayed_ += static_cast<int>(cards.size());
-    if (!validSeat(seat)) {
-        fail(trickIndex, "a play by no seat");
+    if (!validSeat(seat) || judge(seat) == nullptr) {
+        fail(trickIndex, "a play before the hands were dealt, or by no seat");
         return;
     }
-    const std::string who = "seat " + std::to_string(seat) + " played " + cardsText(cards);
+    CardPlay& table = *judge(seat);
+    // Words for a report, made only when there is one to make.
+    auto who = [&]() {
+        return "seat " + std::to_string(seat) + " played " + cardsText(CardVec(cards.begin(), cards.end()));
+    };
     const bool lead = before.kind == PlayKindNone;
-    if (lead && validSeat(nextLeader_) && seat != nextLeader_) {
-        fail(trickIndex, who + " to lead, but seat " + std::to_string(nextLeader_) + " took the last trick");
+    if (cards.empty()) fail(trickIndex, who() + ": no cards");
+    if (lead) {
+        if (validSeat(nextLeader_) && seat != nextLeader_) {
+            fail(trickIndex,
+                 who() + " to lead, but seat " + std::to_string(nextLeader_) + " took the last trick");
+        }
+        // A lead is one group. Whether a dump stands is the game's to judge, against the real hands.
+        if (!table.getGameManager().isSameSuit(cards)) {
+            fail(trickIndex, who() + ", which the human's check refuses (" +
+                                 rejectReasonText(PlayRejectReason::TwoGroups) + ")");
+        }
+    } else {
+        if (static_cast<int>(cards.size()) != before.leadCount.load()) {
+            fail(trickIndex, who() + ": " + std::to_string(cards.size()) + " cards to a lead of " +
+                                 std::to_string(before.leadCount.load()) + " in " + sessionText(before));
+        }
+        // Seat 0's answers went through this very check in the game, which would have refused them.
+        if (seat != PlayerNameHuman) {
+            table.getGameManager().getPlayCardSession() = before;
+            // An answer is never cut down: the check reads the cards and leaves them as they are.
+            if (!table.checkPlayCards(cards)) {
+                fail(trickIndex, who() + " in " + sessionText(before) +
+                                     ", which the human's check refuses (" +
+                                     rejectReasonText(table.getPlayRejectReason()) + ")");
+            }
+        }
     }
-    if (!lead && static_cast<int>(cards.size()) != before.leadCount.load()) {
-        fail(trickIndex, who + ": " + std::to_string(cards.size()) + " cards to a lead of " +
-                             std::to_string(before.leadCount.load()));
-    }
-
-    CardPlay& judge = judges_[static_cast<std::size_t>(seat)];
-    judge.getGameManager().getPlayCardSession() = before;
-    CardList judged(cards.begin(), cards.end());
-    if (!judge.checkPlayCards(judged)) {
-        fail(trickIndex, who + ", which the human's check refuses (" +
-                             rejectReasonText(judge.getPlayRejectReason()) + ")");
-    } else if (judged.size() != cards.size()) {
-        fail(trickIndex, who + ", which the human's check would cut down as a failed dump");
-    }
-    if (!hand(seat).deletePlayCards(CardList(cards.begin(), cards.end()))) {
-        fail(trickIndex, who + ", cards it does not hold");
-    }
+    if (!table.getGamePlayer().deletePlayCards(cards)) fail(trickIndex, who() + ", cards it does not hold");
 }
 
 void DealChecks::trickClosed(const TrickRecord& trick, int trickIndex) {
@@ -190,7 +252,9 @@ void DealChecks::dealOver(const DealRecord& deal) {
                        std::to_string(plays_) + " plays and " + std::to_string(cardsPlayed_) + " cards");
     }
     for (int s = 0; s < 4; ++s) {
-        const int left = hand(static_cast<PlayerName>(s)).getCardSize();
+        const int left = judge(static_cast<PlayerName>(s)) == nullptr
+                             ? 0
+                             : judge(static_cast<PlayerName>(s))->getGamePlayer().getCardSize();
         if (left != 0)
             fail(last, "seat " + std::to_string(s) + " still holds " + std::to_string(left) + " cards");
     }

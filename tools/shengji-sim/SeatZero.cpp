@@ -28,6 +28,19 @@ void DealStartStore::setIntegerForKey(const std::string& key, int value) {
     if (key == "MAINPLAYERKEY") declarer_ = value;
 }
 
+CardVec handCards(const Player& seat) {
+    CardVec out;
+    out.reserve(33);
+    for (CardType block : {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond, CardTypeMain}) {
+        for (Card* card : seat.getCardListByCardType(block)) out.push_back(card);
+        for (const Pair& pair : seat.getPairListByCardType(block)) {
+            out.push_back(pair.first);
+            out.push_back(pair.second);
+        }
+    }
+    return out;
+}
+
 // ---- the seats' rules object for a moment ----
 
 RulesScope::RulesScope(GameManager* rules) : previous_(Player::getGameManager()) {
@@ -150,11 +163,10 @@ void SeatZero::setBottom(const CardVec& buried) {
     rules_.setPressCard(CardList(buried.begin(), buried.end()));
 }
 
-bool SeatZero::applyPlay(PlayerName seat, const CardVec& cards, bool& closed, PlayerName& winner) {
-    CardList list(cards.begin(), cards.end());
-    if (seat == PlayerNameHuman && !seat_.deletePlayCards(list)) return false;
+bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerName& winner) {
+    if (seat == PlayerNameHuman && !seat_.deletePlayCards(cards)) return false;
     bool won = false;
-    rules_.insertPlayCardSession(seat, list, won);
+    rules_.insertPlayCardSession(seat, cards, won);
     const PlayCardSession& trick = rules_.getPlayCardSession();
     closed = (seat + 1) % 4 == trick.leader;
     winner = trick.winner;

@@ -60,7 +60,7 @@ class SeatZero {
     // A play the table has been shown (messages 7, 9, 10, 11): it goes into the picture's trick, and for
     // seat 0 out of its hand. `closed` says whether it closed the trick, `winner` then who took it. False,
     // with nothing changed, when seat 0 does not hold the cards.
-    bool applyPlay(PlayerName seat, const CardVec& cards, bool& closed, PlayerName& winner);
+    bool applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerName& winner);
 
     // Whether seat 0 would call now, judged the way a computer seat judges its own hand: the suit to
     // call (0..3, 4 no-trump), or CardTypeNone.
@@ -83,6 +83,9 @@ class SeatZero {
     GameManager rules_;
     AiPlayer seat_;
 };
+
+// Every card the seat holds, block by block.
+CardVec handCards(const Player& seat);
 
 // The computer seats' calling judgement on a hand, without recording anything: the suit the seat would
 // call (0..3, 4 no-trump) against the call in force in `rules`, or CardTypeNone. Draws from the game's

@@ -60,6 +60,7 @@ class Simulator {
 
     SimOptions options_;
     MemoryKeyValueStore store_;
+    JudgeTables judges_;
     TableSide::PlayChooser chooser_;
 };
 

@@ -2,31 +2,26 @@
 // and the checks.
 #include "TableSide.h"
 
-#include <algorithm>
+#include <bitset>
 
 #include "CardText.h"
 
 namespace {
 
-CardVec handCards(const Player& seat) {
-    CardVec out;
-    out.reserve(33);
-    for (CardType block : {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond, CardTypeMain}) {
-        for (Card* card : seat.getCardListByCardType(block)) out.push_back(card);
-        for (const Pair& pair : seat.getPairListByCardType(block)) {
-            out.push_back(pair.first);
-            out.push_back(pair.second);
-        }
+// The cards as a set.
+std::bitset<kCardCount> cardSet(const CardVec& cards) {
+    std::bitset<kCardCount> set;
+    for (const Card* card : cards) {
+        const int i = cardIndexOf(card);
+        if (i >= 0) set.set(static_cast<std::size_t>(i));
     }
-    return out;
+    return set;
 }
 
-CardVec sorted(CardVec cards) {
-    std::sort(cards.begin(), cards.end());
-    return cards;
+// The same cards, each once, in any order.
+bool sameCards(const CardVec& a, const CardVec& b) {
+    return a.size() == b.size() && cardSet(a) == cardSet(b) && cardSet(a).count() == a.size();
 }
-
-bool sameCards(const CardVec& a, const CardVec& b) { return sorted(a) == sorted(b); }
 
 CardVec copyList(const CardList& cards) { return CardVec(cards.begin(), cards.end()); }
 
@@ -41,7 +36,8 @@ std::string cardsText(const CardVec& cards) {
 
 }  // namespace
 
-TableSide::TableSide(CardPlay& game, DealRecord& record) : game_(game), record_(record) {
+TableSide::TableSide(CardPlay& game, DealRecord& record, JudgeTables& judges)
+    : game_(game), record_(record), judges_(judges) {
     record_.tricks.reserve(25);
 }
 
@@ -128,7 +124,7 @@ void TableSide::onMessage(CmdMsg& msg) {
         case CmdType::Seat1PlayCards:
         case CmdType::Seat2PlayCards:
         case CmdType::Seat3PlayCards: {
-            const CardVec cards = copyList(msg.getPara()->getList());
+            CardList cards = msg.getPara()->getList();
             msg.disposeValue();
             const PlayerName seat =
                 msg.type == CmdType::PlayerPlayCards
@@ -164,7 +160,7 @@ void TableSide::onGameInfo(const GameManagerMsg& info) {
     record_.level = game_.getGameManager().getMainPoint();
     const auto declarer = static_cast<PlayerName>(info.mainName);
     seat_.begin(info.playerPoint, info.aiPoint, declarer);
-    checks_.emplace(info.playerPoint, info.aiPoint, declarer);
+    checks_.emplace(judges_, record_.level, declarer);
 }
 
 void TableSide::onDealCard(Card* card) {
@@ -204,7 +200,7 @@ void TableSide::onCountdown() {
         fault("seat 0's hand is not the cards the table was dealt");
         return;
     }
-    if (checks_) checks_->handsDealt(handsDealt_, deckLeft_);
+    if (checks_) checks_->handsDealt(handsDealt_, deckLeft_, rules.hasCallMain());
     send(CmdMsg::none(CmdType::CallMainTimeOver));
 }
 
@@ -249,7 +245,7 @@ void TableSide::onTurn() {
     sendCards(CmdType::PlayerPlay, sent_);
 }
 
-void TableSide::onPlay(PlayerName seat, const CardVec& cards) {
+void TableSide::onPlay(PlayerName seat, CardList& cards) {
     const PlayCardSession& before = seat_.picture().getPlayCardSession();
     if (!trickOpen_) {
         TrickRecord trick;
@@ -263,13 +259,13 @@ void TableSide::onPlay(PlayerName seat, const CardVec& cards) {
     TrickRecord& trick = record_.tricks.back();
     PlayRecord play;
     play.seat = seat;
-    play.cards = cards;
+    play.cards.assign(cards.begin(), cards.end());
     trick.plays.push_back(std::move(play));
 
     bool closed = false;
     PlayerName winner = PlayerNameNone;
     if (!seat_.applyPlay(seat, cards, closed, winner)) {
-        fault("seat 0 played cards the table did not see in its hand: " + cardsText(cards));
+        fault("seat 0 played cards the table did not see in its hand: " + cardsText(copyList(cards)));
         return;
     }
     if (!closed) return;

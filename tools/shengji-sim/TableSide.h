@@ -23,7 +23,8 @@
 // table ends the deal with an exit request (27) instead of trying again.
 class TableSide {
   public:
-    TableSide(CardPlay& game, DealRecord& record);
+    // `judges` lends the tables the checks judge the plays on.
+    TableSide(CardPlay& game, DealRecord& record, JudgeTables& judges);
     TableSide(const TableSide&) = delete;
     TableSide& operator=(const TableSide&) = delete;
 
@@ -60,7 +61,7 @@ class TableSide {
     void onBottom(const CardVec& bottom);
     void onBuried();
     void onTurn();
-    void onPlay(PlayerName seat, const CardVec& cards);
+    void onPlay(PlayerName seat, CardList& cards);
     void onGameOver(const GameOverMsg& result);
     void onPlayError(int code);
 
@@ -73,6 +74,7 @@ class TableSide {
 
     CardPlay& game_;
     DealRecord& record_;
+    JudgeTables& judges_;
     SeatZero seat_;
     PlayChooser chooser_;
     std::optional<DealChecks> checks_;

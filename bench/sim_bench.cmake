@@ -1,0 +1,4 @@
+# ./build/bench/shengji-sim-bench: deals per second of the stepped simulator, and the mean and 99th
+# percentile of one computer decision.
+add_executable(shengji-sim-bench sim_bench.cpp)
+target_link_libraries(shengji-sim-bench PRIVATE sim benchmark::benchmark benchmark::benchmark_main)
