@@ -11,13 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/Random.h"
 
 namespace {
 
-bool isSuit(CardType type) { return type >= CardTypeDiamond && type <= CardTypeSpade; }
+using aicards::isSuit;
 
 // The strongest candidate met so far; a candidate only takes over with a strictly higher score.
 struct CallCandidate {

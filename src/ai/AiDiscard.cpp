@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/CallMainKind.h"
 #include "rules/GameManager.h"
@@ -13,11 +14,8 @@
 
 namespace {
 
-bool isScoreRank(const Card* card) {
-    return card->point == CardPoint5 || card->point == CardPoint10 || card->point == CardPointKing;
-}
-
-bool isTenOrKing(const Card* card) { return card->point == CardPoint10 || card->point == CardPointKing; }
+using aicards::isScoreRank;
+using aicards::isTenOrKing;
 
 bool isTrumpRecord(const SuitCardsMsgForPlay& record) { return record.type == CardTypeMain; }
 

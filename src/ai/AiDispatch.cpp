@@ -11,27 +11,19 @@
 // bottom is worth defending and it would be left with too few of the trumps still out.
 #include <iterator>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
 
 namespace {
 
-bool isSuitCall(CardType called) { return called >= CardTypeDiamond && called <= CardTypeSpade; }
-
-// Slots of the score pickers' position lists, and the order in which score cards go on an over-ruff.
-constexpr int kSlotFive = 0;
-constexpr int kSlotTen = 1;
-constexpr int kSlotKing = 2;
-constexpr int kScoreOrder[3] = {kSlotTen, kSlotKing, kSlotFive};
-
-bool isBigJoker(const Card* card) { return card->point == CardPointBigJoker; }
-
-int pairsInTractors(const TractorList& tractors) {
-    int n = 0;
-    for (const Tractor& tractor : tractors) n += static_cast<int>(tractor.size());
-    return n;
-}
+using aicards::isBigJoker;
+using aicards::isSuit;
+using aicards::kScoreOrder;
+using aicards::pairsInTractors;
+using aicards::trumpScorePair;
+using aicards::trumpScoreSingle;
 
 // Builds an over-ruff out of the seat's trump record: every card played leaves the record, and the
 // answer keeps count of how many cards it still owes.
@@ -53,28 +45,11 @@ class OverRuff {
         if (owed_ > 0) play(pair.second);
     }
 
-    // The trump single of a score rank (slot 0 five, 1 ten, 2 king), or end. There is at most one; a
-    // level card of that rank is never given for its points.
-    CardList::iterator scoreSingle(int slot) {
-        std::list<int> positions[3];
-        GameManager::getScoreCardForMain(singles_, positions);
-        if (positions[slot].empty()) return singles_.end();
-        auto it = std::next(singles_.begin(), positions[slot].back());
-        return gm_.isLevelCard(*it) ? singles_.end() : it;
-    }
-    PairList::iterator scorePair(int slot) {
-        std::list<int> positions[3];
-        GameManager::getScorePairForMain(pairs_, positions);
-        if (positions[slot].empty()) return pairs_.end();
-        auto it = std::next(pairs_.begin(), positions[slot].back());
-        return gm_.isLevelCard(it->first) ? pairs_.end() : it;
-    }
-
     // The single ten, king and five, in that order.
     void scoreSingles() {
         for (int slot : kScoreOrder) {
             if (owed_ <= 0) return;
-            auto it = scoreSingle(slot);
+            auto it = trumpScoreSingle(gm_, singles_, slot);
             if (it == singles_.end()) continue;
             play(*it);
             singles_.erase(it);
@@ -84,7 +59,7 @@ class OverRuff {
     void scorePairsCardByCard() {
         for (int slot : kScoreOrder) {
             if (owed_ <= 0) return;
-            auto it = scorePair(slot);
+            auto it = trumpScorePair(gm_, pairs_, slot);
             if (it == pairs_.end()) continue;
             playPair(*it);
             pairs_.erase(it);
@@ -95,7 +70,7 @@ class OverRuff {
         while (pairsOwed > 0 && !pairs_.empty()) {
             auto it = pairs_.end();
             for (int slot : kScoreOrder) {
-                it = scorePair(slot);
+                it = trumpScorePair(gm_, pairs_, slot);
                 if (it != pairs_.end()) break;
             }
             if (it == pairs_.end()) it = pairs_.begin();
@@ -251,7 +226,7 @@ bool AiPlayer::isCardsToPlay() const {
     const CardType called = gm->getCallSuit();
     int suitsWithWinners = 0;
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
-        if (isSuitCall(called) && suit == called) continue;
+        if (isSuit(called) && suit == called) continue;
         SuitCardsMsgForPlayC record;
         record.type = static_cast<CardType>(suit);
         analyseSuitForPlayC(&record);

@@ -17,11 +17,16 @@
 #include <set>
 #include <vector>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
 
 namespace {
+
+using aicards::appendPair;
+using aicards::isScoreRank;
+using aicards::isTenOrKing;
 
 // Below this share of the trumps still out the declarer keeps its trumps instead of ruffing.
 constexpr double kDeclarerKeepRatio = 0.33;
@@ -29,10 +34,6 @@ constexpr double kDeclarerKeepRatio = 0.33;
 constexpr int kFewPointsOnTrumpLead = 9;
 // The bottom is worth defending from this many points on.
 constexpr int kBottomWorthDefending = 10;
-
-bool isTenOrKing(const Card* card) { return card->point == CardPoint10 || card->point == CardPointKing; }
-
-bool isScoreRank(const Card* card) { return card->point == CardPoint5 || isTenOrKing(card); }
 
 // The first (highest) card of the play that currently takes the trick, or null.
 const Card* winningCard(const GameManager& gm) {
@@ -48,11 +49,6 @@ bool beats(const GameManager& gm, const Card* card, const Card* winning) {
     if (card == nullptr || winning == nullptr) return false;
     if (gm.getCardType(card) != gm.getCardType(winning)) return false;
     return gm.CompareCard(card, winning) == 1;
-}
-
-void appendPair(const Pair& pair, CardList& out) {
-    out.push_back(pair.first);
-    out.push_back(pair.second);
 }
 
 // The tractor answer: the first tractor holding at least leadCount / 2 pairs whose highest pair passes
@@ -392,16 +388,12 @@ Card* AiPlayer::getScoreCardInMain() const {
     SuitCardsMsgForPlay trumps;
     trumps.type = CardTypeMain;
     analyseSuitForPlay(&trumps);
-    std::list<int> positions[3];
-    GameManager::getScoreCardForMain(trumps.singleList, positions);
     const GameManager& gm = *getGameManager();
     // A trump 10, else a king, else a 5, held as a single; the highest of the rank, unless it is a level
     // card.
-    for (int slot : {1, 2, 0}) {
-        if (positions[slot].empty()) continue;
-        auto it = trumps.singleList.begin();
-        std::advance(it, positions[slot].back());
-        if (!gm.isLevelCard(*it)) return *it;
+    for (int slot : aicards::kScoreOrder) {
+        auto it = aicards::trumpScoreSingle(gm, trumps.singleList, slot);
+        if (it != trumps.singleList.end()) return *it;
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
@@ -20,9 +21,8 @@ namespace {
 constexpr int kPickOrder[3] = {1, 2, 0};
 constexpr CardPoint kSlotPoint[3] = {CardPoint5, CardPoint10, CardPointKing};
 
-bool isScoreRank(int point) { return point == CardPoint5 || point == CardPoint10 || point == CardPointKing; }
-
-bool isBigJoker(const Card* card) { return card->isJoker() && card->point == CardPointBigJoker; }
+using aicards::isBigJoker;
+using aicards::isScoreRank;
 
 // Hands out the answer and counts what is still owed. Every card handed out has already been taken out
 // of (or is being taken out of) the record it came from, so it is never given twice.
@@ -51,7 +51,7 @@ class Feeder {
     bool isLevelOrJoker(const Card* card) const { return card->isJoker() || card->point == level_; }
     // A score card this record may give for its points (never a level card in trumps).
     bool isFeedable(const Card* card) const {
-        return isScoreRank(card->point) && !(trump_ && card->point == level_);
+        return isScoreRank(card) && !(trump_ && card->point == level_);
     }
 
     // The ten, the king and the five of the list, in that order, each at most once, while cards are
@@ -488,7 +488,7 @@ void AiPlayer::playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& ou
         for (Tractor& tractor : r.tractorList) {
             for (const Pair& pair : tractor) {
                 if (f.done()) return;
-                if (isScoreRank(pair.first->point)) {
+                if (isScoreRank(pair.first)) {
                     f.givePair(pair);
                 } else {
                     gm->insertPair(r.pairList, pair);

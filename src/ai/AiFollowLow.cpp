@@ -10,19 +10,16 @@
 #include <iterator>
 #include <vector>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
 
 namespace {
 
-bool isScoreRank(const Card* card) {
-    return card->point == CardPoint5 || card->point == CardPoint10 || card->point == CardPointKing;
-}
-
-bool isTenOrKing(const Card* card) { return card->point == CardPoint10 || card->point == CardPointKing; }
-
-bool isBigJoker(const Card* card) { return card->point == CardPointBigJoker; }
+using aicards::isBigJoker;
+using aicards::isScoreRank;
+using aicards::isTenOrKing;
 
 // One suit record being spent, with the deal's level at hand.
 class FollowLow {

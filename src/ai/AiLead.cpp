@@ -8,21 +8,19 @@
 #include <array>
 #include <vector>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
 
 namespace {
 
-bool isSuitCall(CardType called) { return called >= CardTypeDiamond && called <= CardTypeSpade; }
+using aicards::appendPair;
+using aicards::isSuit;
+using aicards::pairsInTractors;
 
 void appendSingles(const CardList& singles, CardList& out) {
     out.insert(out.end(), singles.begin(), singles.end());
-}
-
-void appendPair(const Pair& pair, CardList& out) {
-    out.push_back(pair.first);
-    out.push_back(pair.second);
 }
 
 void appendPairs(const PairList& pairs, CardList& out) {
@@ -31,12 +29,6 @@ void appendPairs(const PairList& pairs, CardList& out) {
 
 void appendTractors(const TractorList& tractors, CardList& out) {
     for (const Tractor& tractor : tractors) appendPairs(tractor, out);
-}
-
-int pairsInTractors(const TractorList& tractors) {
-    int n = 0;
-    for (const Tractor& tractor : tractors) n += static_cast<int>(tractor.size());
-    return n;
 }
 
 // The highest card of a lowest-first list whose point is none of the given ones; null when there is none.
@@ -78,7 +70,7 @@ void AiPlayer::playCardFirst(std::list<Card*>& out) {
     std::array<SuitCardsMsgForPlayC, 4> records;
     std::vector<const SuitCardsMsgForPlayC*> sides;
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
-        if (isSuitCall(called) && suit == called) continue;
+        if (isSuit(called) && suit == called) continue;
         records[suit].type = static_cast<CardType>(suit);
         analyseSuitForPlayC(&records[suit]);
         sides.push_back(&records[suit]);
@@ -89,7 +81,7 @@ void AiPlayer::playCardFirst(std::list<Card*>& out) {
                      });
 
     // Trumps the other hands can still hold, and how many of ours count as strong.
-    const int inGame = isSuitCall(called) ? 36 : 12;
+    const int inGame = isSuit(called) ? 36 : 12;
     const int outside = inGame - trump.cardSize - gm->getMainSizeHasPlay(true);
     const int strongTrumps =
         static_cast<int>(trump.maxSingleList.size()) + 2 * static_cast<int>(trump.maxPairList.size()) +

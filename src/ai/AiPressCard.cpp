@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::size_t kPressSize = 8;
 
-bool isSuit(CardType type) { return type >= CardTypeDiamond && type <= CardTypeSpade; }
+using aicards::isSuit;
 
 bool isFull(const CardList& press) { return press.size() >= kPressSize; }
 

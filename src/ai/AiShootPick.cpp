@@ -5,57 +5,23 @@
 // points on it (its trump ten, king or five); the joker pair is kept back while other pairs can do.
 #include <iterator>
 
+#include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
 
 namespace {
 
-// Slots of the score pickers' position lists.
-constexpr int kSlotFive = 0;
-constexpr int kSlotTen = 1;
-constexpr int kSlotKing = 2;
-// The order in which score cards are put on a ruff: ten, king, five.
-constexpr int kScoreOrder[3] = {kSlotTen, kSlotKing, kSlotFive};
+using aicards::appendPair;
+using aicards::isBigJoker;
+using aicards::isScoreRank;
+using aicards::isTenOrKing;
+using aicards::kScoreOrder;
+using aicards::pairsInTractors;
+using aicards::trumpScorePair;
+using aicards::trumpScoreSingle;
 
-bool isBigJoker(const Card* card) { return card->point == CardPointBigJoker; }
 bool isJokerPair(const Pair& pair) { return pair.first->isJoker(); }
-
-// The trump single of a score rank (slot 0 five, 1 ten, 2 king), or end. The seat holds at most one; when
-// that rank is the level the cards are level cards and nothing is offered.
-CardList::iterator findScoreSingle(const GameManager* gm, CardList& singles, int slot) {
-    std::list<int> positions[3];
-    GameManager::getScoreCardForMain(singles, positions);
-    if (positions[slot].empty()) return singles.end();
-    auto it = std::next(singles.begin(), positions[slot].back());
-    if (gm->isLevelCard(*it)) return singles.end();
-    return it;
-}
-
-// The same for the trump pairs.
-PairList::iterator findScorePair(const GameManager* gm, PairList& pairs, int slot) {
-    std::list<int> positions[3];
-    GameManager::getScorePairForMain(pairs, positions);
-    if (positions[slot].empty()) return pairs.end();
-    auto it = std::next(pairs.begin(), positions[slot].back());
-    if (gm->isLevelCard(it->first)) return pairs.end();
-    return it;
-}
-
-bool isScoreRank(const Card* card) {
-    return card->point == CardPoint5 || card->point == CardPoint10 || card->point == CardPointKing;
-}
-
-int pairsInTractors(const TractorList& tractors) {
-    int n = 0;
-    for (const Tractor& tractor : tractors) n += static_cast<int>(tractor.size());
-    return n;
-}
-
-void appendPair(const Pair& pair, std::vector<Card*>& cards) {
-    cards.push_back(pair.first);
-    cards.push_back(pair.second);
-}
 
 }  // namespace
 
@@ -68,7 +34,7 @@ Card* AiPlayer::getShootCardForSingle(SuitCardsMsgForPlay& trumps, CardType lead
         // Nobody still to play can over-ruff: put points on it.
         if (!singles.empty()) {
             for (int slot : kScoreOrder) {
-                auto it = findScoreSingle(gm, singles, slot);
+                auto it = trumpScoreSingle(*gm, singles, slot);
                 if (it != singles.end()) return *it;
             }
             if (!isBigJoker(singles.front())) return singles.front();
@@ -83,7 +49,7 @@ Card* AiPlayer::getShootCardForSingle(SuitCardsMsgForPlay& trumps, CardType lead
     // An over-ruff is possible: ruff high, but not with a ten, a king or the big joker, and break nothing.
     for (auto it = singles.rbegin(); it != singles.rend(); ++it) {
         const Card* c = *it;
-        if (c->point != CardPoint10 && c->point != CardPointKing && !isBigJoker(c)) return *it;
+        if (!isTenOrKing(c) && !isBigJoker(c)) return *it;
     }
     return nullptr;
 }
@@ -96,7 +62,7 @@ bool AiPlayer::getShootCardsForPair(SuitCardsMsgForPlay& trumps, Pair* pair) {
 
     if (!pairs.empty()) {
         for (int slot : kScoreOrder) {
-            auto it = findScorePair(gm, pairs, slot);
+            auto it = trumpScorePair(*gm, pairs, slot);
             if (it != pairs.end()) {
                 *pair = *it;
                 return true;
@@ -175,7 +141,7 @@ bool AiPlayer::getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*
         if (static_cast<int>(pairs.size()) + pairsInTractors(tractors) < pairsWanted) return false;
         for (int slot : kScoreOrder) {
             if (pairsWanted == 0) break;
-            auto it = findScorePair(gm, pairs, slot);
+            auto it = trumpScorePair(*gm, pairs, slot);
             if (it == pairs.end()) continue;
             appendPair(*it, cards);
             pairs.erase(it);
@@ -232,7 +198,7 @@ bool AiPlayer::getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*
     }
     for (int slot : kScoreOrder) {
         if (wanted == 0) break;
-        auto it = findScoreSingle(gm, singles, slot);
+        auto it = trumpScoreSingle(*gm, singles, slot);
         if (it == singles.end()) continue;
         take(*it);
         singles.erase(it);
@@ -243,7 +209,7 @@ bool AiPlayer::getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*
     }
     for (int slot : kScoreOrder) {
         if (wanted == 0) break;
-        auto it = findScorePair(gm, pairs, slot);
+        auto it = trumpScorePair(*gm, pairs, slot);
         if (it == pairs.end()) continue;
         takePair(*it);
         pairs.erase(it);

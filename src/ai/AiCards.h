@@ -1,0 +1,65 @@
+#pragma once
+
+// Small tests on cards and card lists that the computer seat's tactics share, and the pickers of the trump
+// score cards. Internal to the computer seats.
+
+#include <iterator>
+#include <list>
+
+#include "rules/Card.h"
+#include "rules/GameManager.h"
+
+namespace aicards {
+
+// The score ranks: a 5, a 10 or a king.
+inline bool isTenOrKing(const Card* card) {
+    return card->point == CardPoint10 || card->point == CardPointKing;
+}
+inline bool isScoreRank(const Card* card) { return card->point == CardPoint5 || isTenOrKing(card); }
+
+inline bool isBigJoker(const Card* card) { return card->point == CardPointBigJoker; }
+
+// One of the four suits: neither the jokers, nor the trumps as a group, nor none.
+inline bool isSuit(CardType type) { return type >= CardTypeDiamond && type <= CardTypeSpade; }
+
+inline int pairsInTractors(const TractorList& tractors) {
+    int n = 0;
+    for (const Tractor& tractor : tractors) n += static_cast<int>(tractor.size());
+    return n;
+}
+
+// Both cards of the pair, first then second.
+template <class Cards>
+void appendPair(const Pair& pair, Cards& out) {
+    out.push_back(pair.first);
+    out.push_back(pair.second);
+}
+
+// Slots of the trump score pickers' position lists, and the order in which score cards go on a trick:
+// ten, king, five.
+constexpr int kSlotFive = 0;
+constexpr int kSlotTen = 1;
+constexpr int kSlotKing = 2;
+constexpr int kScoreOrder[3] = {kSlotTen, kSlotKing, kSlotFive};
+
+// The trump single of a score rank (slot 0 five, 1 ten, 2 king) in a list of trump singles, lowest
+// first, or end: the highest card of the rank, unless the rank is the level, whose cards are level cards
+// and never given for their points.
+inline CardList::iterator trumpScoreSingle(const GameManager& gm, CardList& singles, int slot) {
+    std::list<int> positions[3];
+    GameManager::getScoreCardForMain(singles, positions);
+    if (positions[slot].empty()) return singles.end();
+    auto it = std::next(singles.begin(), positions[slot].back());
+    return gm.isLevelCard(*it) ? singles.end() : it;
+}
+
+// The same for the trump pairs.
+inline PairList::iterator trumpScorePair(const GameManager& gm, PairList& pairs, int slot) {
+    std::list<int> positions[3];
+    GameManager::getScorePairForMain(pairs, positions);
+    if (positions[slot].empty()) return pairs.end();
+    auto it = std::next(pairs.begin(), positions[slot].back());
+    return gm.isLevelCard(it->first) ? pairs.end() : it;
+}
+
+}  // namespace aicards
