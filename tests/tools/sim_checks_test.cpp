@@ -58,7 +58,7 @@ class SimChecksTest : public testing::Test {
     SimChecksTest() : checks_(judges_, CardPoint2, PlayerNameHuman) {
         setupDeal(table_, store_, CardPoint2, PlayerNameHuman);
         dealt_ = deal(dealer_, {"AS KD", "4S 3H", "5S", ""});
-        checks_.handsDealt(dealt_.hands, dealt_.deck, false);
+        checks_.handsDealt(dealt_.hands, dealt_.deck);
         checks_.callingOver(nullptr, PlayerNameHuman);
         checks_.bottomBuried(dealt_.deck, dealt_.deck);
     }
@@ -148,7 +148,7 @@ TEST(SimChecks, CardsMustBeConserved) {
     d.deck.pop_back();
     JudgeTables judges;
     DealChecks checks(judges, CardPoint2, PlayerNameHuman);
-    checks.handsDealt(d.hands, d.deck, false);
+    checks.handsDealt(d.hands, d.deck);
     EXPECT_TRUE(anyFailureHas(checks, "a card was dealt twice")) << allFailures(checks);
     EXPECT_TRUE(anyFailureHas(checks, "do not hold all 108 cards")) << allFailures(checks);
     EXPECT_TRUE(anyFailureHas(checks, "7 cards were left for the bottom, not 8")) << allFailures(checks);

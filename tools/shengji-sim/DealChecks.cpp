@@ -125,9 +125,9 @@ void DealChecks::fail(int trickIndex, const std::string& what) {
     }
 }
 
-void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& deck, bool called) {
+void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& deck) {
     dealtSeen_ = true;
-    judges_ = tables_.take(level_, called);
+    hands_ = hands;
     std::bitset<kCardCount> seen;
     bool twice = false;
     auto count = [&](const CardVec& cards) {
@@ -147,8 +147,6 @@ void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& 
                  "seat " + std::to_string(s) + " was dealt " + std::to_string(h.size()) + " cards, not 25");
         }
         count(h);
-        Player& hand = judge(static_cast<PlayerName>(s))->getGamePlayer();
-        for (Card* card : h) hand.insertCard(card);
     }
     if (static_cast<int>(deck.size()) != kBottomCards) {
         fail(-1, std::to_string(deck.size()) + " cards were left for the bottom, not 8");
@@ -161,10 +159,15 @@ void DealChecks::handsDealt(const std::array<CardVec, 4>& hands, const CardVec& 
 void DealChecks::callingOver(const CallMainKind* call, PlayerName declarer) {
     declarer_ = declarer;
     if (!validSeat(declarer)) fail(-1, "calling ended without a declarer");
-    for (CardPlay* table : judges_) {
-        if (table == nullptr) continue;
-        if (call != nullptr) table->getGameManager().setCallMainKind(*call);
-        if (validSeat(declarer)) table->getGameManager().setMainName(declarer);
+    if (!dealtSeen_) return;
+    // The call is final now: the tables for it take the hands as they were dealt.
+    judges_ = tables_.take(level_, call != nullptr);
+    for (std::size_t s = 0; s < 4; ++s) {
+        GameManager& rules = judges_[s]->getGameManager();
+        if (call != nullptr) rules.setCallMainKind(*call);
+        if (validSeat(declarer)) rules.setMainName(declarer);
+        Player& hand = judges_[s]->getGamePlayer();
+        for (Card* card : hands_[s]) hand.insertCard(card);
     }
 }
 

@@ -52,10 +52,10 @@ class DealChecks {
     DealChecks(const DealChecks&) = delete;
     DealChecks& operator=(const DealChecks&) = delete;
 
-    // Dealing is over: the four hands and the cards left for the bottom; `called` whether a call is in
-    // force.
-    void handsDealt(const std::array<CardVec, 4>& hands, const CardVec& deck, bool called);
-    // Calling is over: the call in force (null when nobody called) and the declarer.
+    // Dealing is over: the four hands and the cards left for the bottom.
+    void handsDealt(const std::array<CardVec, 4>& hands, const CardVec& deck);
+    // Calling is over: the call in force (null when nobody called) and the declarer. The hands go to the
+    // judge tables for that call.
     void callingOver(const CallMainKind* call, PlayerName declarer);
     // The declarer took `bottom` and buried `buried`.
     void bottomBuried(const CardVec& bottom, const CardVec& buried);
@@ -77,6 +77,7 @@ class DealChecks {
     JudgeTables& tables_;
     int level_;
     std::array<CardPlay*, 4> judges_{};
+    std::array<CardVec, 4> hands_;
     PlayerName declarer_ = PlayerNameNone;
     bool dealtSeen_ = false;
     int plays_ = 0;

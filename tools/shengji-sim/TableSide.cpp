@@ -200,7 +200,7 @@ void TableSide::onCountdown() {
         fault("seat 0's hand is not the cards the table was dealt");
         return;
     }
-    if (checks_) checks_->handsDealt(handsDealt_, deckLeft_, rules.hasCallMain());
+    if (checks_) checks_->handsDealt(handsDealt_, deckLeft_);
     send(CmdMsg::none(CmdType::CallMainTimeOver));
 }
 
