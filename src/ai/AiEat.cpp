@@ -89,13 +89,8 @@ bool keepsEnoughTrumps(int trumps, int outstanding, int leadCount) {
 
 void AiPlayer::tryEatCardByTypeMax(CardType leadSuit, PlayKind leadKind, int leadCount,
                                    std::list<Card*>& out) {
-    FollowTactics tactics;
-    tactics.inSuit = [this](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
-        tryEatPlayCardsInSuitByMax(suit, kind, count, cards);
-    };
-    tactics.discard = [this](CardType suit, std::list<Card*>& cards, int count) {
-        playNoScoreCardsInOtherSuit(suit, cards, count);
-    };
+    FollowTactics tactics =
+        followTactics(&AiPlayer::tryEatPlayCardsInSuitByMax, &AiPlayer::playNoScoreCardsInOtherSuit);
     tactics.onVoid = [this](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
         if (suit != CardTypeMain && tryShootPlayCards(suit, kind, count, cards)) return;
         playNoScoreCardsInOtherSuit(suit, cards, count);
@@ -104,13 +99,8 @@ void AiPlayer::tryEatCardByTypeMax(CardType leadSuit, PlayKind leadKind, int lea
 }
 
 void AiPlayer::tryEatCard(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
-    FollowTactics tactics;
-    tactics.inSuit = [this](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
-        tryEatPlayCardsInSuitNormal(suit, kind, count, cards);
-    };
-    tactics.discard = [this](CardType suit, std::list<Card*>& cards, int count) {
-        playNoScoreCardsInOtherSuit(suit, cards, count);
-    };
+    FollowTactics tactics =
+        followTactics(&AiPlayer::tryEatPlayCardsInSuitNormal, &AiPlayer::playNoScoreCardsInOtherSuit);
     tactics.onVoid = [this](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
         if (suit != CardTypeMain) {
             const bool points = getGameManager()->getPlayCardTotalScore() > 0;

@@ -54,24 +54,23 @@ void AiPlayer::playCardsAll(SuitCardsMsgForPlay* record, std::list<Card*>& out) 
     record->tractorList.clear();
 }
 
-void AiPlayer::playNoScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
+AiPlayer::FollowTactics AiPlayer::followTactics(InSuitRoutine inSuit, DiscardRoutine discard) const {
     FollowTactics tactics;
-    tactics.inSuit = [this](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
-        playNoScoreCardsInSuit(suit, kind, count, cards);
+    tactics.inSuit = [this, inSuit](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
+        (this->*inSuit)(suit, kind, count, cards);
     };
-    tactics.discard = [this](CardType suit, std::list<Card*>& cards, int count) {
-        playNoScoreCardsInOtherSuit(suit, cards, count);
+    tactics.discard = [this, discard](CardType suit, std::list<Card*>& cards, int count) {
+        (this->*discard)(suit, cards, count);
     };
-    followLead(leadSuit, leadKind, leadCount, out, tactics);
+    return tactics;
+}
+
+void AiPlayer::playNoScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
+    followLead(leadSuit, leadKind, leadCount, out,
+               followTactics(&AiPlayer::playNoScoreCardsInSuit, &AiPlayer::playNoScoreCardsInOtherSuit));
 }
 
 void AiPlayer::playScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
-    FollowTactics tactics;
-    tactics.inSuit = [this](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
-        playScoreCardsInSuit(suit, kind, count, cards);
-    };
-    tactics.discard = [this](CardType suit, std::list<Card*>& cards, int count) {
-        playScoreCardsInOtherSuit(suit, cards, count);
-    };
-    followLead(leadSuit, leadKind, leadCount, out, tactics);
+    followLead(leadSuit, leadKind, leadCount, out,
+               followTactics(&AiPlayer::playScoreCardsInSuit, &AiPlayer::playScoreCardsInOtherSuit));
 }

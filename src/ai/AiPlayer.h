@@ -161,4 +161,11 @@ class AiPlayer : public Player {
     void tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind, std::list<Card*>& winningCards,
                                         std::list<Card*>& out);
     // ---- end of answering a ruffed trick and the play dispatch ----
+
+  private:
+    // The tactics of a following wrapper made of two of the seat's routines: one for the free choice in
+    // the led suit, one for the cards owed from other suits (no void branch).
+    using InSuitRoutine = void (AiPlayer::*)(CardType, PlayKind, int, std::list<Card*>&) const;
+    using DiscardRoutine = void (AiPlayer::*)(CardType, std::list<Card*>&, int) const;
+    FollowTactics followTactics(InSuitRoutine inSuit, DiscardRoutine discard) const;
 };
