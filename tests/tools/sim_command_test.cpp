@@ -81,6 +81,13 @@ TEST(SimCommand, CleanRunPrintsTheSummaryAndTheLog) {
     std::remove(log.c_str());
 }
 
+TEST(SimCommand, LogThatCannotBeWrittenToTheEndIsAnError) {
+    const SimRun result = runSim("--deals 2 --seed 1 --log /dev/full");
+    EXPECT_EQ(result.code, 2) << result.err;
+    EXPECT_EQ(lines(result.err), 1) << result.err;
+    EXPECT_NE(result.err.find("writing the log '/dev/full' failed"), std::string::npos) << result.err;
+}
+
 TEST(SimCommand, HelpShowsTheUsage) {
     const SimRun result = runSim("--help");
     EXPECT_EQ(result.code, 0);

@@ -111,7 +111,7 @@ void appendTricks(std::string& out, const std::vector<TrickRecord>& tricks) {
 void appendDealJson(std::string& out, const DealRecord& d) {
     out += '{';
     appendKey(out, "deal");
-    appendInt(out, d.deal);
+    out += std::to_string(d.deal);
     out += ',';
     appendKey(out, "seed");
     appendInt(out, d.seed);

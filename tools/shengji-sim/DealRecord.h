@@ -37,7 +37,7 @@ struct TrickRecord {
 };
 
 struct DealRecord {
-    int deal = 0;  // 1-based, within the run
+    std::uint64_t deal = 0;  // 1-based, within the run
     std::uint32_t seed = 0;
     int level = 0;                 // the deal's level
     int team02 = 0;                // level of seats 0 and 2 at the start

@@ -48,8 +48,11 @@ void startDeal(std::uint32_t dealSeed) {
 }
 
 void setDealTicks(std::int64_t ticks) {
-    const std::int64_t seconds = gClockBase.load() + ticks * kTickMs / 1000;
-    if (gClockNow.exchange(seconds) != seconds) Random::setFixedClock(seconds);
+    // Called every tick by the one thread that runs the loop; the clock moves once a second.
+    const std::int64_t seconds = gClockBase.load(std::memory_order_relaxed) + ticks * kTickMs / 1000;
+    if (gClockNow.load(std::memory_order_relaxed) == seconds) return;
+    gClockNow.store(seconds, std::memory_order_relaxed);
+    Random::setFixedClock(seconds);
 }
 
 std::int64_t clockSeconds() { return Random::time(); }

@@ -31,7 +31,7 @@ std::uint32_t Simulator::dealSeed(std::uint64_t runSeed, std::uint64_t deal) {
 void Simulator::playDeal(std::uint64_t deal, DealOutcome& out) {
     out.record = DealRecord();
     out.failures.clear();
-    out.record.deal = static_cast<int>(deal);
+    out.record.deal = deal;
     out.record.seed = dealSeed(options_.seed, deal);
     simrandom::startDeal(out.record.seed);
 

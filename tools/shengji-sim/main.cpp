@@ -36,7 +36,10 @@ int main(int argc, char** argv) {
     Simulator simulator(options);
     const SimSummary summary = simulator.run(log, stderr);
     bool logFailed = false;
-    if (log != nullptr) logFailed = std::fclose(log) != 0;
+    if (log != nullptr) {
+        logFailed = std::ferror(log) != 0;
+        logFailed = std::fclose(log) != 0 || logFailed;
+    }
     printSummary(stdout, summary);
     if (logFailed) {
         std::fprintf(stderr, "shengji-sim: writing the log '%s' failed\n", options.logPath.c_str());
