@@ -66,6 +66,14 @@ bool tractorOvertake(const TractorList& tractors, int leadCount, Test test, Card
     return false;
 }
 
+// The tractor answer in the led suit: the first tractor long enough whose highest pair beats the winning
+// card.
+bool beatingTractor(const GameManager& gm, const TractorList& tractors, int leadCount, const Card* winning,
+                    CardList& out) {
+    return tractorOvertake(
+        tractors, leadCount, [&](const Pair& highest) { return beats(gm, highest.first, winning); }, out);
+}
+
 // Appends the ruff when it is exactly `leadCount` cards, none twice; otherwise leaves `out` untouched.
 bool appendRuff(const CardList& ruff, int leadCount, CardList& out) {
     if (static_cast<int>(ruff.size()) != leadCount) return false;
@@ -167,11 +175,7 @@ void AiPlayer::tryEatPlayCardsInSuitByMax(CardType leadSuit, PlayKind leadKind, 
             }
             break;
         case PlayKindTractor:
-            if (tractorOvertake(
-                    record.tractorList, leadCount,
-                    [&](const Pair& highest) { return beats(gm, highest.first, winning); }, out)) {
-                return;
-            }
+            if (beatingTractor(gm, record.tractorList, leadCount, winning, out)) return;
             break;
         default:
             break;
@@ -265,30 +269,23 @@ void AiPlayer::tryEatPlayCardsInSuitNormal(CardType leadSuit, PlayKind leadKind,
                     return;
                 }
             }
-            for (const Tractor& tractor : record.tractorList) {
-                for (const Pair& pair : tractor) {
-                    if (isScoreRank(pair.first) && beats(gm, pair.first, winning)) {
-                        appendPair(pair, out);
-                        return;
+            // Then a pair out of a tractor: a score pair that beats first, else any that beats.
+            auto tractorPair = [&](bool scoreOnly) {
+                for (const Tractor& tractor : record.tractorList) {
+                    for (const Pair& pair : tractor) {
+                        if ((!scoreOnly || isScoreRank(pair.first)) && beats(gm, pair.first, winning)) {
+                            appendPair(pair, out);
+                            return true;
+                        }
                     }
                 }
-            }
-            for (const Tractor& tractor : record.tractorList) {
-                for (const Pair& pair : tractor) {
-                    if (beats(gm, pair.first, winning)) {
-                        appendPair(pair, out);
-                        return;
-                    }
-                }
-            }
+                return false;
+            };
+            if (tractorPair(true) || tractorPair(false)) return;
             break;
         }
         case PlayKindTractor:
-            if (tractorOvertake(
-                    record.tractorList, leadCount,
-                    [&](const Pair& highest) { return beats(gm, highest.first, winning); }, out)) {
-                return;
-            }
+            if (beatingTractor(gm, record.tractorList, leadCount, winning, out)) return;
             break;
         default:
             break;
