@@ -52,20 +52,28 @@ int lines(const std::string& text) {
     return n;
 }
 
-class SimBadInputTest : public testing::TestWithParam<const char*> {};
+struct BadInput {
+    const char* name;
+    const char* args;
+};
+
+class SimBadInputTest : public testing::TestWithParam<BadInput> {};
 
 TEST_P(SimBadInputTest, OneLineAndExitCode2) {
-    const SimRun result = runSim(GetParam());
+    const SimRun result = runSim(GetParam().args);
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(lines(result.err), 1) << result.err;
     EXPECT_EQ(result.err.rfind("shengji-sim: ", 0), 0u) << result.err;
     EXPECT_TRUE(result.out.empty()) << result.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Command, SimBadInputTest,
-                         testing::Values("--deals x --seed 1", "--deals -4 --seed 1",
-                                         "--deals 3 --seed 1 --quick",
-                                         "--deals 1 --seed 1 --log /nonexistent-folder/deals.jsonl"));
+INSTANTIATE_TEST_SUITE_P(
+    Command, SimBadInputTest,
+    testing::Values(BadInput{"DealsNotANumber", "--deals x --seed 1"},
+                    BadInput{"DealsNegative", "--deals -4 --seed 1"},
+                    BadInput{"UnknownFlag", "--deals 3 --seed 1 --quick"},
+                    BadInput{"UnwritableLog", "--deals 1 --seed 1 --log /nonexistent-folder/deals.jsonl"}),
+    [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 TEST(SimCommand, CleanRunPrintsTheSummaryAndTheLog) {
     const std::string log = tempPath("deals.jsonl");

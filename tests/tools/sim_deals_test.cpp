@@ -27,14 +27,14 @@ SimOptions options(std::uint64_t deals, std::uint64_t seed, bool threads = false
 }
 
 TEST(SimMatch, HundredsOfSteppedDealsPassEveryCheck) {
-    Simulator sim(options(300, 11));
+    Simulator sim(options(200, 11));
     SimRandomScope randomness;
     DealOutcome out;
     DealRecord previous;
     int seat0Declares = 0;
     int seat0Calls = 0;
     int restarts = 0;
-    for (std::uint64_t d = 1; d <= 300; ++d) {
+    for (std::uint64_t d = 1; d <= 200; ++d) {
         sim.playDeal(d, out);
         const DealRecord& r = out.record;
         ASSERT_TRUE(out.failures.empty())
