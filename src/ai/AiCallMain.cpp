@@ -47,6 +47,16 @@ void pickBestPair(const std::map<Pair*, float>& pairs, CallCandidate& best) {
     }
 }
 
+// Puts a call in force: `caller` shows `count` cards of `point` in `suit`.
+void putCallInForce(GameManager& gm, CardType suit, CardPoint point, PlayerName caller, int count) {
+    CallMainKind call;
+    call.callSuit = suit;
+    call.callPoint = point;
+    call.caller = caller;
+    call.count = count;
+    gm.setCallMainKind(call);
+}
+
 // The hand strength a call is judged by: the candidate and the trumps, scaled to a full hand of 25.
 float callStrength(float candidateScore, int mainPoints, int handSize) {
     return (candidateScore + static_cast<float>(mainPoints)) * 25.0f / static_cast<float>(handSize);
@@ -186,12 +196,7 @@ bool AiPlayer::isCallMainNoCalled(int handSize, CallMainKindE& what) {
     const int trumpCards = getSizeByCardType(best.card->suit) + getSizeByCardType(CardTypeJoker);
     if (trumpCards < 10) return false;
 
-    CallMainKind call;
-    call.callSuit = best.card->suit;
-    call.callPoint = best.card->point;
-    call.caller = getPlayerName();
-    call.count = best.count;
-    getGameManager()->setCallMainKind(call);
+    putCallInForce(*getGameManager(), best.card->suit, best.card->point, getPlayerName(), best.count);
     what = CallMainKindEFirst;
     return true;
 }
@@ -226,12 +231,7 @@ bool AiPlayer::isCallMainHasCalled(CallMainKind* standing, int handSize, CallMai
         pickBestPair(pairs, best);
         if (best.card != nullptr &&
             (r == 0 || (handSize > 0 && callStrength(best.score, mainPoints, handSize) > 9.0f))) {
-            CallMainKind call;
-            call.callSuit = best.card->suit;
-            call.callPoint = best.card->point;
-            call.caller = me;
-            call.count = 2;
-            gm->setCallMainKind(call);
+            putCallInForce(*gm, best.card->suit, best.card->point, me, 2);
             what = CallMainKindEOver;
             return true;
         }
@@ -243,12 +243,7 @@ bool AiPlayer::isCallMainHasCalled(CallMainKind* standing, int handSize, CallMai
     for (const Pair& p : getPairListByCardType(CardTypeMain)) {
         if (!p.first->isJoker()) continue;
         if (r == 0 && isCallMainNoMain()) {
-            CallMainKind call;
-            call.callSuit = CardTypeJoker;
-            call.callPoint = p.first->point;
-            call.caller = me;
-            call.count = 2;
-            gm->setCallMainKind(call);
+            putCallInForce(*gm, CardTypeJoker, p.first->point, me, 2);
             what = CallMainKindEOver;
             return true;
         }

@@ -14,6 +14,7 @@
 
 namespace {
 
+using aicards::isBigJoker;
 using aicards::isScoreRank;
 using aicards::isTenOrKing;
 
@@ -36,44 +37,31 @@ class Discard {
         if (!done()) discard(pair.second);
     }
 
-    // From the lowest single up: a card for which `keep` answers true stays, `stop` ends the walk, every
-    // other card is discarded.
-    template <class Keep, class Stop>
-    void walkSingles(CardList& singles, Keep keep, Stop stop) {
-        for (auto it = singles.begin(); !done() && it != singles.end();) {
+    // From the lowest single (or pair) up: one for which `keep` answers true stays, `stop` ends the walk,
+    // every other one is discarded.
+    template <class List, class Keep, class Stop>
+    void walk(List& list, Keep keep, Stop stop) {
+        for (auto it = list.begin(); !done() && it != list.end();) {
             if (keep(*it)) {
                 ++it;
             } else if (stop(*it)) {
                 return;
             } else {
                 discard(*it);
-                it = singles.erase(it);
-            }
-        }
-    }
-    template <class Keep, class Stop>
-    void walkPairs(PairList& pairs, Keep keep, Stop stop) {
-        for (auto it = pairs.begin(); !done() && it != pairs.end();) {
-            if (keep(*it)) {
-                ++it;
-            } else if (stop(*it)) {
-                return;
-            } else {
-                discard(*it);
-                it = pairs.erase(it);
+                it = list.erase(it);
             }
         }
     }
 
     // Low cards without points, up to the first sure top.
     void lowSingles(SuitCardsMsgForPlay& record) {
-        walkSingles(
+        walk(
             record.singleList, [](const Card* c) { return isScoreRank(c); },
             [this](const Card* c) { return seat_.getIsMaxCard(c, 0); });
     }
     // Low pairs without points, up to the first pair no pair still out can beat.
     void lowPairs(SuitCardsMsgForPlay& record) {
-        walkPairs(
+        walk(
             record.pairList, [](const Pair& p) { return isScoreRank(p.first); },
             [this](const Pair& p) { return seat_.getIsMaxCard(p.first, 1); });
     }
@@ -102,25 +90,25 @@ void Discard::trumps(SuitCardsMsgForPlay& trump) {
     PairList& pairs = trump.pairList;
 
     // Plain low trumps, a trump 5 among them.
-    walkSingles(
+    walk(
         singles, [&](const Card* c) { return isLevel(c) || c->isJoker() || isTenOrKing(c); }, never);
-    walkPairs(
+    walk(
         pairs, [&](const Pair& p) { return isLevel(p.first) || p.first->isJoker() || isTenOrKing(p.first); },
         never);
     // The level cards, then the 10s and kings.
-    walkSingles(
+    walk(
         singles, [](const Card* c) { return c->isJoker() || isTenOrKing(c); }, never);
-    walkSingles(
+    walk(
         singles, [](const Card* c) { return c->isJoker(); }, never);
-    walkPairs(
+    walk(
         pairs, [&](const Pair& p) { return isLevel(p.first) || p.first->isJoker(); }, never);
-    walkPairs(
+    walk(
         pairs, [](const Pair& p) { return p.first->isJoker(); }, never);
 
     // Jokers only now: the small ones go, the big ones are kept for the very end.
     Card* bigJoker = nullptr;
     for (auto it = singles.rbegin(); !done() && it != singles.rend(); ++it) {
-        if ((*it)->point == CardPointBigJoker) {
+        if (isBigJoker(*it)) {
             bigJoker = *it;
         } else {
             discard(*it);
@@ -128,7 +116,7 @@ void Discard::trumps(SuitCardsMsgForPlay& trump) {
     }
     const Pair* bigJokerPair = nullptr;
     for (auto it = pairs.begin(); !done() && it != pairs.end(); ++it) {
-        if (it->first->point == CardPointBigJoker) {
+        if (isBigJoker(it->first)) {
             bigJokerPair = &*it;
         } else {
             discard(*it);
@@ -203,8 +191,8 @@ void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& 
     // The 5s and the kept winners: everything but 10s and kings.
     auto never = [](const auto&) { return false; };
     sideSuits([&](SuitCardsMsgForPlay& r) {
-        d.walkSingles(r.singleList, isTenOrKing, never);
-        d.walkPairs(
+        d.walk(r.singleList, isTenOrKing, never);
+        d.walk(
             r.pairList, [](const Pair& p) { return isTenOrKing(p.first); }, never);
     });
     if (d.done()) return;
@@ -212,8 +200,8 @@ void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& 
     // Everything else in the side suits.
     auto keepNothing = [](const auto&) { return false; };
     sideSuits([&](SuitCardsMsgForPlay& r) {
-        d.walkSingles(r.singleList, keepNothing, never);
-        d.walkPairs(r.pairList, keepNothing, never);
+        d.walk(r.singleList, keepNothing, never);
+        d.walk(r.pairList, keepNothing, never);
     });
     if (d.done()) return;
 
