@@ -2,6 +2,7 @@
 // and the checks.
 #include "TableSide.h"
 
+#include <algorithm>
 #include <bitset>
 
 #include "CardText.h"
@@ -88,7 +89,50 @@ std::vector<std::string> TableSide::failures() const {
     return out;
 }
 
+void TableSide::checkOrder(CmdType type) {
+    auto number = [](CmdType t) { return std::to_string(static_cast<int>(t)); };
+    auto wrong = [this](const std::string& what) { faults_.push_back(what); };
+    if (received_ == 0 && type != CmdType::GameInfo) wrong("the deal began with message " + number(type));
+    if (!expected_.empty() && std::find(expected_.begin(), expected_.end(), type) == expected_.end()) {
+        wrong("message " + number(type) + " came where message " + number(expected_.front()) +
+              " was due (after message " + number(lastType_) + ")");
+    }
+    expected_.clear();
+    switch (type) {
+        case CmdType::Seat1PlayCards:
+        case CmdType::Seat2PlayCards:
+        case CmdType::Seat3PlayCards:
+            if (!buriedSeen_) wrong("a play came before the bottom was buried");
+            expected_ = {CmdType::PlaySound};
+            break;
+        case CmdType::PlayerPlayCards:
+            if (!buriedSeen_) wrong("a play came before the bottom was buried");
+            if (lastType_ != CmdType::PlaySound) wrong("seat 0's play came without its voice before it");
+            expected_ = {CmdType::TrickWinner};
+            break;
+        case CmdType::PlaySound:
+            if (lastType_ >= CmdType::Seat1PlayCards && lastType_ <= CmdType::Seat3PlayCards) {
+                expected_ = {CmdType::ForcePlayCards, CmdType::TrickWinner};
+            }
+            break;
+        case CmdType::ForcePlayCards:
+            expected_ = {CmdType::TrickWinner};
+            break;
+        case CmdType::PressOver:
+            buriedSeen_ = true;
+            break;
+        case CmdType::GameOver:
+            if (lastType_ != CmdType::Score) wrong("the result came without the points before it");
+            break;
+        default:
+            break;
+    }
+    ++received_;
+    lastType_ = type;
+}
+
 void TableSide::onMessage(CmdMsg& msg) {
+    checkOrder(msg.type);
     switch (msg.type) {
         case CmdType::GameInfo:
             onGameInfo(*msg.getRecord<GameManagerMsg>());

@@ -52,6 +52,10 @@ class TableSide {
 
   private:
     void onMessage(CmdMsg& msg);
+    // The order in which a deal reaches the table: message 3 first, plays only once the bottom is
+    // buried, a computer play followed by its voice (19), the forced cards (17) and the trick's winner
+    // (16), seat 0's play by its voice before and the winner after, and the result (15) after the points.
+    void checkOrder(CmdType type);
     void onGameInfo(const GameManagerMsg& info);
     void onDealCard(Card* card);
     void onCallOptions(const GamePlayerCallMainStruct& options);
@@ -89,6 +93,10 @@ class TableSide {
     CardVec sent_;                       // seat 0's last play as sent (message 24)
     bool cutDown_ = false;               // seat 0's last play came back cut down
     bool trickOpen_ = false;
+    CmdType lastType_ = CmdType::DealCard;
+    int received_ = 0;
+    bool buriedSeen_ = false;
+    std::vector<CmdType> expected_;  // what must come next; empty when anything may
     bool exitSent_ = false;
     bool over_ = false;
 };
