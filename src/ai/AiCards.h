@@ -35,6 +35,30 @@ void appendPair(const Pair& pair, Cards& out) {
     out.push_back(pair.second);
 }
 
+// An answer being built: the cards handed out so far, and how many are still owed.
+class OwedCards {
+  public:
+    OwedCards(CardList& out, int owed) : out_(out), owed_(owed) {}
+
+    int owed() const { return owed_; }
+    void setOwed(int owed) { owed_ = owed; }
+    bool done() const { return owed_ <= 0; }
+
+    void give(Card* card) {
+        out_.push_back(card);
+        --owed_;
+    }
+    // A pair as far as it is owed: its first card, then its second.
+    void give(const Pair& pair) {
+        give(pair.first);
+        if (!done()) give(pair.second);
+    }
+
+  private:
+    CardList& out_;
+    int owed_;
+};
+
 // Slots of the trump score pickers' position lists, and the order in which score cards go on a trick:
 // ten, king, five.
 constexpr int kSlotFive = 0;
@@ -60,6 +84,31 @@ inline PairList::iterator trumpScorePair(const GameManager& gm, PairList& pairs,
     if (positions[slot].empty()) return pairs.end();
     auto it = std::next(pairs.begin(), positions[slot].back());
     return gm.isLevelCard(it->first) ? pairs.end() : it;
+}
+
+// Takes the trump score singles out of the list in the order ten, king, five, handing each to `give`, for
+// as long as `more` answers true.
+template <class More, class Give>
+void takeTrumpScoreSingles(const GameManager& gm, CardList& singles, More more, Give give) {
+    for (int slot : kScoreOrder) {
+        if (!more()) return;
+        auto it = trumpScoreSingle(gm, singles, slot);
+        if (it == singles.end()) continue;
+        give(*it);
+        singles.erase(it);
+    }
+}
+
+// The same for the trump score pairs.
+template <class More, class Give>
+void takeTrumpScorePairs(const GameManager& gm, PairList& pairs, More more, Give give) {
+    for (int slot : kScoreOrder) {
+        if (!more()) return;
+        auto it = trumpScorePair(gm, pairs, slot);
+        if (it == pairs.end()) continue;
+        give(*it);
+        pairs.erase(it);
+    }
 }
 
 }  // namespace aicards

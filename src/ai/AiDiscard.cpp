@@ -20,22 +20,12 @@ using aicards::isTenOrKing;
 
 bool isTrumpRecord(const SuitCardsMsgForPlay& record) { return record.type == CardTypeMain; }
 
-class Discard {
+// The cards discarded so far and how many are still wanted; a pair gives its first card only when just
+// one card is still wanted.
+class Discard : public aicards::OwedCards {
   public:
     Discard(const Player& seat, const GameManager& gm, CardList& out, int count)
-        : seat_(seat), gm_(gm), out_(out), wanted_(count) {}
-
-    bool done() const { return wanted_ <= 0; }
-
-    void discard(Card* card) {
-        out_.push_back(card);
-        --wanted_;
-    }
-    // A pair gives its first card only when just one card is still wanted.
-    void discard(const Pair& pair) {
-        discard(pair.first);
-        if (!done()) discard(pair.second);
-    }
+        : OwedCards(out, count), seat_(seat), gm_(gm) {}
 
     // From the lowest single (or pair) up: one for which `keep` answers true stays, `stop` ends the walk,
     // every other one is discarded.
@@ -47,7 +37,7 @@ class Discard {
             } else if (stop(*it)) {
                 return;
             } else {
-                discard(*it);
+                give(*it);
                 it = list.erase(it);
             }
         }
@@ -78,8 +68,6 @@ class Discard {
   private:
     const Player& seat_;
     const GameManager& gm_;
-    CardList& out_;
-    int wanted_;
 };
 
 void Discard::trumps(SuitCardsMsgForPlay& trump) {
@@ -111,7 +99,7 @@ void Discard::trumps(SuitCardsMsgForPlay& trump) {
         if (isBigJoker(*it)) {
             bigJoker = *it;
         } else {
-            discard(*it);
+            give(*it);
         }
     }
     const Pair* bigJokerPair = nullptr;
@@ -119,11 +107,11 @@ void Discard::trumps(SuitCardsMsgForPlay& trump) {
         if (isBigJoker(it->first)) {
             bigJokerPair = &*it;
         } else {
-            discard(*it);
+            give(*it);
         }
     }
-    if (!done() && bigJoker != nullptr) discard(bigJoker);
-    if (!done() && bigJokerPair != nullptr) discard(*bigJokerPair);
+    if (!done() && bigJoker != nullptr) give(bigJoker);
+    if (!done() && bigJokerPair != nullptr) give(*bigJokerPair);
 }
 
 }  // namespace

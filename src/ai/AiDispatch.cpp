@@ -23,7 +23,6 @@ using aicards::isSuit;
 using aicards::kScoreOrder;
 using aicards::pairsInTractors;
 using aicards::trumpScorePair;
-using aicards::trumpScoreSingle;
 
 // Builds an over-ruff out of the seat's trump record: every card played leaves the record, and the
 // answer keeps count of how many cards it still owes.
@@ -47,23 +46,13 @@ class OverRuff {
 
     // The single ten, king and five, in that order.
     void scoreSingles() {
-        for (int slot : kScoreOrder) {
-            if (owed_ <= 0) return;
-            auto it = trumpScoreSingle(gm_, singles_, slot);
-            if (it == singles_.end()) continue;
-            play(*it);
-            singles_.erase(it);
-        }
+        aicards::takeTrumpScoreSingles(
+            gm_, singles_, [this] { return owed_ > 0; }, [this](Card* card) { play(card); });
     }
     // The pair of tens, kings and fives, card by card.
     void scorePairsCardByCard() {
-        for (int slot : kScoreOrder) {
-            if (owed_ <= 0) return;
-            auto it = trumpScorePair(gm_, pairs_, slot);
-            if (it == pairs_.end()) continue;
-            playPair(*it);
-            pairs_.erase(it);
-        }
+        aicards::takeTrumpScorePairs(
+            gm_, pairs_, [this] { return owed_ > 0; }, [this](const Pair& pair) { playPair(pair); });
     }
     // One whole pair for each pair owed: the score pairs first, then the lowest.
     void owedPairs(int pairsOwed) {

@@ -26,26 +26,13 @@ using aicards::isScoreRank;
 
 // Hands out the answer and counts what is still owed. Every card handed out has already been taken out
 // of (or is being taken out of) the record it came from, so it is never given twice.
-class Feeder {
+class Feeder : public aicards::OwedCards {
   public:
     Feeder(const GameManager& gm, CardList& out, int owed, bool trump)
-        : gm_(gm), out_(out), owed_(owed), trump_(trump), level_(gm.getMainPoint()) {}
+        : OwedCards(out, owed), gm_(gm), trump_(trump), level_(gm.getMainPoint()) {}
 
-    int owed() const { return owed_; }
-    void setOwed(int owed) { owed_ = owed; }
-    bool done() const { return owed_ <= 0; }
     bool isTrump() const { return trump_; }
     const GameManager& gm() const { return gm_; }
-
-    void give(Card* card) {
-        out_.push_back(card);
-        --owed_;
-    }
-    // A pair as far as it is owed: its first card, then its second.
-    void givePair(const Pair& pair) {
-        give(pair.first);
-        if (!done()) give(pair.second);
-    }
 
     bool isLevel(const Card* card) const { return !card->isJoker() && card->point == level_; }
     bool isLevelOrJoker(const Card* card) const { return card->isJoker() || card->point == level_; }
@@ -73,7 +60,7 @@ class Feeder {
             if (it == pairs.end()) continue;
             const Pair pair = *it;
             pairs.erase(it);
-            givePair(pair);
+            give(pair);
         }
     }
 
@@ -91,7 +78,7 @@ class Feeder {
         while (!done() && !pairs.empty() && keepGoing(pairs.front().first)) {
             const Pair pair = pairs.front();
             pairs.pop_front();
-            givePair(pair);
+            give(pair);
         }
     }
 
@@ -126,8 +113,6 @@ class Feeder {
     }
 
     const GameManager& gm_;
-    CardList& out_;
-    int owed_;
     bool trump_;
     CardPoint level_;
 };
@@ -175,7 +160,7 @@ void feedPairLead(Feeder& f, SuitCardsMsgForPlay& r) {
         const Pair& lowest = r.pairList.front();
         // In trumps a joker or level pair is kept back while a tractor can give a pair instead.
         if (!f.isTrump() || !f.isLevelOrJoker(lowest.first) || r.tractorList.empty()) {
-            f.givePair(lowest);
+            f.give(lowest);
             r.pairList.pop_front();
             return;
         }
@@ -184,12 +169,12 @@ void feedPairLead(Feeder& f, SuitCardsMsgForPlay& r) {
         for (Tractor& tractor : r.tractorList) {
             auto it = findFeedablePair(f, tractor);
             if (it != tractor.end()) {
-                f.givePair(*it);
+                f.give(*it);
                 tractor.erase(it);
                 return;
             }
         }
-        f.givePair(r.tractorList.front().front());
+        f.give(r.tractorList.front().front());
         r.tractorList.front().pop_front();
         return;
     }
@@ -220,14 +205,14 @@ void feedTractorLead(Feeder& f, SuitCardsMsgForPlay& r) {
     if (longEnough != r.tractorList.end() && tractorsInOrderLeaveLonePair(r.tractorList, pairsWanted)) {
         // The lowest pairs of the first tractor long enough for the whole lead.
         while (!f.done() && !longEnough->empty()) {
-            f.givePair(longEnough->front());
+            f.give(longEnough->front());
             longEnough->pop_front();
         }
         return;
     }
     while (!f.done() && !r.tractorList.empty()) {
         Tractor& tractor = r.tractorList.front();
-        f.givePair(tractor.front());
+        f.give(tractor.front());
         tractor.pop_front();
         if (tractor.empty()) r.tractorList.pop_front();
     }
@@ -247,11 +232,11 @@ void pairsFromTractors(Feeder& f, SuitCardsMsgForPlay& r, bool pointPairOfShortT
             if (point != it->end()) {
                 const Pair pair = *point;
                 it->erase(point);
-                f.givePair(pair);
+                f.give(pair);
             }
         }
         while (!f.done() && !it->empty()) {
-            f.givePair(it->front());
+            f.give(it->front());
             it->pop_front();
         }
         if (it->empty()) {
@@ -314,14 +299,14 @@ void feedTrumpsLast(Feeder& f, CardList& singles, PairList& pairs, bool smallJok
         if (isBigJoker(pair.first)) {
             bigJokerPair = &pair;
         } else {
-            f.givePair(pair);
+            f.give(pair);
         }
     }
     if (f.done()) return;
     if (bigJoker != nullptr) {
         f.give(bigJoker);
     } else if (bigJokerPair != nullptr) {
-        f.givePair(*bigJokerPair);
+        f.give(*bigJokerPair);
     }
     pairs.clear();
 }
@@ -467,7 +452,7 @@ void AiPlayer::playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& ou
             } else {
                 const Pair pair = *it;
                 it = r.pairList.erase(it);
-                f.givePair(pair);
+                f.give(pair);
             }
         }
     });
@@ -489,7 +474,7 @@ void AiPlayer::playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& ou
             for (const Pair& pair : tractor) {
                 if (f.done()) return;
                 if (isScoreRank(pair.first)) {
-                    f.givePair(pair);
+                    f.give(pair);
                 } else {
                     gm->insertPair(r.pairList, pair);
                 }

@@ -196,24 +196,13 @@ bool AiPlayer::getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*
         take(singles.back());
         singles.pop_back();
     }
-    for (int slot : kScoreOrder) {
-        if (wanted == 0) break;
-        auto it = trumpScoreSingle(*gm, singles, slot);
-        if (it == singles.end()) continue;
-        take(*it);
-        singles.erase(it);
-    }
+    auto moreWanted = [&wanted] { return wanted > 0; };
+    aicards::takeTrumpScoreSingles(*gm, singles, moreWanted, take);
     if (wanted == 1 && !singles.empty() && !isBigJoker(singles.front())) {
         take(singles.front());
         singles.pop_front();
     }
-    for (int slot : kScoreOrder) {
-        if (wanted == 0) break;
-        auto it = trumpScorePair(*gm, pairs, slot);
-        if (it == pairs.end()) continue;
-        takePair(*it);
-        pairs.erase(it);
-    }
+    aicards::takeTrumpScorePairs(*gm, pairs, moreWanted, takePair);
     while (wanted > 0 && !singles.empty() && !isBigJoker(singles.front())) {
         take(singles.front());
         singles.pop_front();
