@@ -11,7 +11,7 @@
 
 namespace aicards {
 
-// The score ranks: a 5, a 10 or a king.
+// The tens and kings, and the score ranks: a 5, a 10 or a king.
 inline bool isTenOrKing(const Card* card) {
     return card->point == CardPoint10 || card->point == CardPointKing;
 }
