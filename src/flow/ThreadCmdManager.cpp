@@ -111,54 +111,52 @@ int CmdParaPool::freeCount() const {
 // ---- ThreadCmdManager ----
 
 ThreadCmdManager::~ThreadCmdManager() {
-    disposeAll(toUI_, toUILock_);
-    disposeAll(toBack_, toBackLock_);
+    disposeAll(toUI_);
+    disposeAll(toBack_);
 }
 
-void ThreadCmdManager::pushCmdToUI(CmdMsg msg) {
+void ThreadCmdManager::pushCmdToUI(CmdMsg msg) { pushBack(toUI_, msg); }
+
+int ThreadCmdManager::cmdSizeBackToUI() const { return toUI_.count.load(std::memory_order_acquire); }
+
+bool ThreadCmdManager::popCmdFromBack(CmdMsg* msg) { return popFront(toUI_, msg); }
+
+void ThreadCmdManager::pushCmdToBack(CmdMsg msg) { pushBack(toBack_, msg); }
+
+int ThreadCmdManager::cmdSizeUIToBack() const { return toBack_.count.load(std::memory_order_acquire); }
+
+bool ThreadCmdManager::popCmdFromUI(CmdMsg* msg) { return popFront(toBack_, msg); }
+
+void ThreadCmdManager::pushBack(Queue& queue, CmdMsg msg) {
     // The node is allocated before the lock is taken; only the splice happens under it.
     std::list<CmdMsg> node{msg};
-    std::lock_guard<std::mutex> guard(toUILock_);
-    toUI_.splice(toUI_.end(), node);
+    std::lock_guard<std::mutex> guard(queue.lock);
+    queue.items.splice(queue.items.end(), node);
+    queue.count.store(static_cast<int>(queue.items.size()), std::memory_order_release);
 }
 
-int ThreadCmdManager::cmdSizeBackToUI() const {
-    std::lock_guard<std::mutex> guard(toUILock_);
-    return static_cast<int>(toUI_.size());
-}
-
-bool ThreadCmdManager::popCmdFromBack(CmdMsg* msg) { return popFront(toUI_, toUILock_, msg); }
-
-void ThreadCmdManager::pushCmdToBack(CmdMsg msg) {
-    std::list<CmdMsg> node{msg};
-    std::lock_guard<std::mutex> guard(toBackLock_);
-    toBack_.splice(toBack_.end(), node);
-}
-
-int ThreadCmdManager::cmdSizeUIToBack() const {
-    std::lock_guard<std::mutex> guard(toBackLock_);
-    return static_cast<int>(toBack_.size());
-}
-
-bool ThreadCmdManager::popCmdFromUI(CmdMsg* msg) { return popFront(toBack_, toBackLock_, msg); }
-
-bool ThreadCmdManager::popFront(std::list<CmdMsg>& queue, std::mutex& lock, CmdMsg* msg) {
+bool ThreadCmdManager::popFront(Queue& queue, CmdMsg* msg) {
     if (msg == nullptr) return false;
+    // Only the popping side shrinks the queue, so a zero seen here can only be stale towards empty: a
+    // message pushed meanwhile is found on the next poll.
+    if (queue.count.load(std::memory_order_acquire) == 0) return false;
     std::list<CmdMsg> node;
     {
-        std::lock_guard<std::mutex> guard(lock);
-        if (queue.empty()) return false;
-        node.splice(node.end(), queue, queue.begin());
+        std::lock_guard<std::mutex> guard(queue.lock);
+        if (queue.items.empty()) return false;
+        node.splice(node.end(), queue.items, queue.items.begin());
+        queue.count.store(static_cast<int>(queue.items.size()), std::memory_order_release);
     }
     *msg = node.front();
     return true;
 }
 
-void ThreadCmdManager::disposeAll(std::list<CmdMsg>& queue, std::mutex& lock) {
+void ThreadCmdManager::disposeAll(Queue& queue) {
     std::list<CmdMsg> left;
     {
-        std::lock_guard<std::mutex> guard(lock);
-        left.swap(queue);
+        std::lock_guard<std::mutex> guard(queue.lock);
+        left.swap(queue.items);
+        queue.count.store(0, std::memory_order_release);
     }
     for (CmdMsg& msg : left) msg.disposeValue();
 }

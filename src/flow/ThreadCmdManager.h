@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <list>
 #include <mutex>
 
@@ -9,7 +10,9 @@
 
 // The command channel between the game thread and the table: two first-in-first-out queues, each under
 // its own lock, and the pool of ten card-list payloads. A lock is held only for the list operation
-// itself; no payload is touched under it, and no code holds two locks.
+// itself; no payload is touched under it, and no code holds two locks. Each queue also keeps its length
+// in an atomic, changed only under the lock, so that polling an empty queue (what both sides do on most
+// ticks) is one load and takes no lock.
 //
 // The pool lives here, next to the queues, so that destroying the channel can hand every queued card
 // list back before the pool itself goes away.
@@ -42,14 +45,20 @@ class ThreadCmdManager {
     CmdParaPool& getCmdParaPool() { return pool_; }
 
   private:
-    static bool popFront(std::list<CmdMsg>& queue, std::mutex& lock, CmdMsg* msg);
-    static void disposeAll(std::list<CmdMsg>& queue, std::mutex& lock);
+    struct Queue {
+        std::list<CmdMsg> items;
+        std::mutex lock;
+        // items.size(), stored under the lock, read without it.
+        std::atomic<int> count{0};
+    };
+
+    static void pushBack(Queue& queue, CmdMsg msg);
+    static bool popFront(Queue& queue, CmdMsg* msg);
+    static void disposeAll(Queue& queue);
 
     // Declared first so that it is destroyed last.
     CmdParaPool pool_;
 
-    std::list<CmdMsg> toUI_;
-    mutable std::mutex toUILock_;
-    std::list<CmdMsg> toBack_;
-    mutable std::mutex toBackLock_;
+    Queue toUI_;
+    Queue toBack_;
 };
