@@ -128,10 +128,9 @@ int ThreadCmdManager::cmdSizeUIToBack() const { return toBack_.count.load(std::m
 bool ThreadCmdManager::popCmdFromUI(CmdMsg* msg) { return popFront(toBack_, msg); }
 
 void ThreadCmdManager::pushBack(Queue& queue, CmdMsg msg) {
-    // The node is allocated before the lock is taken; only the splice happens under it.
-    std::list<CmdMsg> node{msg};
+    // A deque allocates a block only every few dozen messages, not a node per message.
     std::lock_guard<std::mutex> guard(queue.lock);
-    queue.items.splice(queue.items.end(), node);
+    queue.items.push_back(msg);
     queue.count.store(static_cast<int>(queue.items.size()), std::memory_order_release);
 }
 
@@ -140,19 +139,16 @@ bool ThreadCmdManager::popFront(Queue& queue, CmdMsg* msg) {
     // Only the popping side shrinks the queue, so a zero seen here can only be stale towards empty: a
     // message pushed meanwhile is found on the next poll.
     if (queue.count.load(std::memory_order_acquire) == 0) return false;
-    std::list<CmdMsg> node;
-    {
-        std::lock_guard<std::mutex> guard(queue.lock);
-        if (queue.items.empty()) return false;
-        node.splice(node.end(), queue.items, queue.items.begin());
-        queue.count.store(static_cast<int>(queue.items.size()), std::memory_order_release);
-    }
-    *msg = node.front();
+    std::lock_guard<std::mutex> guard(queue.lock);
+    if (queue.items.empty()) return false;
+    *msg = queue.items.front();
+    queue.items.pop_front();
+    queue.count.store(static_cast<int>(queue.items.size()), std::memory_order_release);
     return true;
 }
 
 void ThreadCmdManager::disposeAll(Queue& queue) {
-    std::list<CmdMsg> left;
+    std::deque<CmdMsg> left;
     {
         std::lock_guard<std::mutex> guard(queue.lock);
         left.swap(queue.items);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <list>
+#include <deque>
 #include <mutex>
 
 #include "flow/CmdMsg.h"
@@ -9,7 +9,7 @@
 #include "flow/CmdType.h"
 
 // The command channel between the game thread and the table: two first-in-first-out queues, each under
-// its own lock, and the pool of ten card-list payloads. A lock is held only for the list operation
+// its own lock, and the pool of ten card-list payloads. A lock is held only for the queue operation
 // itself; no payload is touched under it, and no code holds two locks. Each queue also keeps its length
 // in an atomic, changed only under the lock, so that polling an empty queue (what both sides do on most
 // ticks) is one load and takes no lock.
@@ -46,7 +46,7 @@ class ThreadCmdManager {
 
   private:
     struct Queue {
-        std::list<CmdMsg> items;
+        std::deque<CmdMsg> items;
         std::mutex lock;
         // items.size(), stored under the lock, read without it.
         std::atomic<int> count{0};
