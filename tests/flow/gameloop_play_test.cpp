@@ -63,7 +63,11 @@ TEST_P(PlayPhases, RefusedPlayLeavesTheTurnOpenAndTheRetryIsTaken) {
     runDeal(*cp, table, mode());
 
     EXPECT_TRUE(refusedSeen);
-    ASSERT_EQ(table.sentPlays().size(), 2u);
+    // On its own thread the game may reach the human's next turn before the exit arrives.
+    if (mode() == LoopMode::Stepped)
+        ASSERT_EQ(table.sentPlays().size(), 2u);
+    else
+        ASSERT_GE(table.sentPlays().size(), 2u);
     const Seen* played = table.first(CmdType::PlayerPlayCards);
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->cards, table.sentPlays()[1]);
