@@ -3,7 +3,6 @@
 #include "rules/SuitAnalysis.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "rules/GameManager.h"
 #include "rules/Player.h"
@@ -30,8 +29,9 @@ void appendLowestFirst(const std::list<T>& handList, std::list<T>& out) {
 // the tractor search needs an other-level pair just before the called-level pair to chain them.
 template <class T>
 void appendTrumpBlockLowestFirst(const std::list<T>& handList, std::list<T>& out, CardType called) {
-    std::vector<T> calledLevel;
-    std::vector<T> jokers;
+    // The held-back cards wait in lists of their own, whose nodes are then moved over.
+    std::list<T> calledLevel;
+    std::list<T> jokers;
     for (auto it = handList.rbegin(); it != handList.rend(); ++it) {
         const Card* card = firstCardOf(*it);
         if (card->isJoker()) {
@@ -42,8 +42,26 @@ void appendTrumpBlockLowestFirst(const std::list<T>& handList, std::list<T>& out
             out.push_back(*it);
         }
     }
-    out.insert(out.end(), calledLevel.begin(), calledLevel.end());
-    out.insert(out.end(), jokers.begin(), jokers.end());
+    out.splice(out.end(), calledLevel);
+    out.splice(out.end(), jokers);
+}
+
+// Whether a side-suit tractor of the seat is the highest still out; a trump tractor never counts as such.
+bool isMaxTractor(const Player& seat, const Tractor& tractor, CardType type) {
+    if (type == CardTypeMain || !isSideSuit(type) || tractor.empty()) return false;
+    // The run of higher points that could beat it is as long as the tractor itself.
+    return Player::getGameManager()->getIsMaxTractor(tractor.back().first, static_cast<int>(tractor.size()),
+                                                     seat.getCardListByCardType(type),
+                                                     seat.getPairListByCardType(type), seat.isDeclarer());
+}
+
+// Moves every node of `from` to the back of `yes` or `no` by the test, keeping their order.
+template <class T, class Test>
+void sortOut(std::list<T>& from, std::list<T>& yes, std::list<T>& no, Test test) {
+    while (!from.empty()) {
+        std::list<T>& to = test(from.front()) ? yes : no;
+        to.splice(to.end(), from, from.begin());
+    }
 }
 
 }  // namespace
@@ -101,9 +119,14 @@ void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const {
     plain.type = msg->type;
     analyseSuitForPlay(&plain);
     msg->cardSize = plain.cardSize;
-    getMaxSignalCards(plain.singleList, msg);
-    getMaxPairs(plain.pairList, msg);
-    getMaxTractors(plain.tractorList, msg);
+    // The same split as getMaxSignalCards, getMaxPairs and getMaxTractors, but the nodes of the plain
+    // record are moved over instead of copied.
+    sortOut(plain.singleList, msg->maxSingleList, msg->otherSingleList,
+            [this](const Card* card) { return getIsMaxCard(card, 0); });
+    sortOut(plain.pairList, msg->maxPairList, msg->otherPairList,
+            [this](const Pair& pair) { return getIsMaxCard(pair.first, 1); });
+    sortOut(plain.tractorList, msg->maxTractorList, msg->otherTractorList,
+            [this, msg](const Tractor& tractor) { return isMaxTractor(*this, tractor, msg->type); });
 }
 
 void Player::getMaxSignalCards(const CardList& singles, SuitCardsMsgForPlayC* msg) const {
@@ -119,18 +142,9 @@ void Player::getMaxPairs(const PairList& pairs, SuitCardsMsgForPlayC* msg) const
 }
 
 void Player::getMaxTractors(const TractorList& tractors, SuitCardsMsgForPlayC* msg) const {
-    const GameManager* gm = getGameManager();
     for (const Tractor& tractor : tractors) {
-        // A trump tractor is never counted as the highest still out.
-        if (msg->type == CardTypeMain || !isSideSuit(msg->type) || tractor.empty()) {
-            msg->otherTractorList.push_back(tractor);
-            continue;
-        }
-        // The run of higher points that could beat it is as long as the tractor itself.
-        const HandBlock& block = blocks_[getBlockIndex(msg->type)];
-        const bool max = gm->getIsMaxTractor(tractor.back().first, static_cast<int>(tractor.size()),
-                                             block.singleList, block.pairList, isDeclarer());
-        (max ? msg->maxTractorList : msg->otherTractorList).push_back(tractor);
+        (isMaxTractor(*this, tractor, msg->type) ? msg->maxTractorList : msg->otherTractorList)
+            .push_back(tractor);
     }
 }
 
