@@ -50,7 +50,8 @@ const char* suitText(CardType suit) {
 }
 
 int cardIndexOf(const Card* card) {
-    const Card* base = GameManager::initcardlist();
+    // The card array never moves once built; asked for once, not on every card.
+    static const Card* const base = GameManager::initcardlist();
     if (card == nullptr || card < base || card >= base + kCardCount) return -1;
     return static_cast<int>(card - base);
 }

@@ -21,7 +21,9 @@ std::bitset<kCardCount> cardSet(const CardVec& cards) {
 
 // The same cards, each once, in any order.
 bool sameCards(const CardVec& a, const CardVec& b) {
-    return a.size() == b.size() && cardSet(a) == cardSet(b) && cardSet(a).count() == a.size();
+    if (a.size() != b.size()) return false;
+    const std::bitset<kCardCount> set = cardSet(a);
+    return set.count() == a.size() && set == cardSet(b);
 }
 
 CardVec copyList(const CardList& cards) { return CardVec(cards.begin(), cards.end()); }
@@ -168,7 +170,9 @@ void TableSide::onMessage(CmdMsg& msg) {
         case CmdType::Seat1PlayCards:
         case CmdType::Seat2PlayCards:
         case CmdType::Seat3PlayCards: {
-            CardList cards = msg.getPara()->getList();
+            // The nodes are moved out of the payload, which is then handed back empty.
+            CardList cards;
+            cards.splice(cards.end(), msg.getPara()->getList());
             msg.disposeValue();
             const PlayerName seat =
                 msg.type == CmdType::PlayerPlayCards
