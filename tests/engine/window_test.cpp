@@ -29,8 +29,10 @@ TEST(WindowTest, ClickIntoARealWindowArrivesAsATouch) {
     // libraries (D-Bus, the graphics driver) keep blocks to the end of the process, so the leak
     // checker is off for the probe; the engine's own leaks are checked by the headless tests.
     for (const char* option : {"", "--software"}) {
-        std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s ") +
-                              "'-screen 0 1280x720x24' '" + ENGINE_WINDOW_PROBE + "' " + option;
+        std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") +
+                              "TSAN_OPTIONS=\"${TSAN_OPTIONS}:suppressions=" + WINDOW_PROBE_TSAN_SUPP +
+                              "\" xvfb-run -a -s " + "'-screen 0 1280x720x24' '" + ENGINE_WINDOW_PROBE +
+                              "' " + option;
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << command;
         EXPECT_EQ(WEXITSTATUS(status), 0) << command;
