@@ -20,6 +20,42 @@ const Card* bestPairCard(const GameManager& gm, const TractorList& tractors, con
     return inTractor != nullptr ? inTractor : loose;
 }
 
+// What a seat's own cards (and the bottom, for the declarer) add to the played record. Only the counts
+// the highest-still-out tests read are kept: the jokers, the level cards, and the points of one suit. A
+// card goes where GameManager::insertPlayCard would count it.
+struct HeldTally {
+    int bigJoker = 0;
+    int smallJoker = 0;
+    int levelCards[4] = {};
+    int calledLevelCount = 0;
+    int points[13] = {};  // the suit asked about, index point - 2
+
+    int suit = 0;
+    int level = 0;
+    CardType called = CardTypeNone;
+
+    HeldTally(int suitAsked, int levelPoint, CardType calledSuit)
+        : suit(suitAsked), level(levelPoint), called(calledSuit) {}
+
+    void add(const Card* card) {
+        if (card->isJoker()) {
+            ++(card->point == CardPointBigJoker ? bigJoker : smallJoker);
+        } else if (card->point == level) {
+            ++levelCards[card->suit];
+            if (called != CardTypeNone && card->suit == called) ++calledLevelCount;
+        } else if (card->suit == suit) {
+            ++points[card->point - 2];
+        }
+    }
+    void add(const CardList& singles, const PairList& pairs) {
+        for (const Card* card : singles) add(card);
+        for (const Pair& pair : pairs) {
+            add(pair.first);
+            add(pair.second);
+        }
+    }
+};
+
 }  // namespace
 
 void GameManager::insertPlayCard(const Card* card, PlayCardsOver& record) const {
@@ -293,13 +329,16 @@ void GameManager::countBottomInto(PlayCardsOver& record) const {
 
 bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, const PairList& pairs,
                                      bool asPair, PlayerName seat) const {
-    PlayCardsOver record = playCardsOver;
-    countInto(record, singles, pairs);
-    if (seat == getMainName()) countBottomInto(record);
     const int level = getMainPoint();
+    HeldTally held(card->suit, level, getCallSuit());
+    held.add(singles, pairs);
+    if (seat == getMainName()) {
+        for (const Card* c : pressCards) held.add(c);
+    }
     for (int point = CardPointAce; point > card->point; --point) {
         if (point == level) continue;
-        if (!accounted(record.getSuitEntry(card->suit, point).count, asPair)) return false;
+        const int count = playCardsOver.getSuitEntry(card->suit, point).count + held.points[point - 2];
+        if (!accounted(count, asPair)) return false;
     }
     return true;
 }
@@ -307,45 +346,55 @@ bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, 
 bool GameManager::getCardIsMaxIsMain(const Card* card, const CardList& singles, const PairList& pairs,
                                      bool asPair, bool withBottom) const {
     if (card->isJoker() && card->point == CardPointBigJoker) return true;
-    PlayCardsOver record = playCardsOver;
-    countInto(record, singles, pairs);
-    if (withBottom) countBottomInto(record);
-    if (card->isJoker()) return accounted(record.bigJoker.count, asPair);
+    HeldTally held(card->suit, getMainPoint(), getCallSuit());
+    held.add(singles, pairs);
+    if (withBottom) {
+        for (const Card* c : pressCards) held.add(c);
+    }
+    const int bigJokers = playCardsOver.bigJoker.count + held.bigJoker;
+    if (card->isJoker()) return accounted(bigJokers, asPair);
     if (!isLevelCard(card)) return false;
-    if (!accounted(record.bigJoker.count, asPair) || !accounted(record.smallJoker.count, asPair))
-        return false;
+    const int smallJokers = playCardsOver.smallJoker.count + held.smallJoker;
+    if (!accounted(bigJokers, asPair) || !accounted(smallJokers, asPair)) return false;
     // Under a no-trump call no level card is of the called suit, so this count never moves.
-    if (hasCallMain() && card->suit != getCallSuit()) return accounted(record.calledLevelCount, asPair);
+    if (hasCallMain() && card->suit != getCallSuit())
+        return accounted(playCardsOver.calledLevelCount + held.calledLevelCount, asPair);
     return true;
 }
 
 bool GameManager::getCardIsMaxHM(const Card* card, const CardList& singles1, const PairList& pairs1,
                                  const CardList& singles2, const PairList& pairs2, bool asPair,
                                  bool withBottom) const {
-    PlayCardsOver record = playCardsOver;
-    countInto(record, singles1, pairs1);
-    countInto(record, singles2, pairs2);
-    if (withBottom) countBottomInto(record);
-    if (!accounted(record.bigJoker.count, asPair) || !accounted(record.smallJoker.count, asPair))
-        return false;
-    for (const PointCount& level : record.levelCards) {
-        if (!accounted(level.count, asPair)) return false;
-    }
     const int level = getMainPoint();
+    HeldTally held(card->suit, level, getCallSuit());
+    held.add(singles1, pairs1);
+    held.add(singles2, pairs2);
+    if (withBottom) {
+        for (const Card* c : pressCards) held.add(c);
+    }
+    if (!accounted(playCardsOver.bigJoker.count + held.bigJoker, asPair) ||
+        !accounted(playCardsOver.smallJoker.count + held.smallJoker, asPair))
+        return false;
+    for (int suit = 0; suit < 4; ++suit) {
+        if (!accounted(playCardsOver.levelCards[suit].count + held.levelCards[suit], asPair)) return false;
+    }
     for (int point = CardPointAce; point > card->point; --point) {
         if (point == level) continue;
-        if (!accounted(record.getSuitEntry(card->suit, point).count, asPair)) return false;
+        const int count = playCardsOver.getSuitEntry(card->suit, point).count + held.points[point - 2];
+        if (!accounted(count, asPair)) return false;
     }
     return true;
 }
 
 bool GameManager::getIsMaxTractor(const Card* card, int length, const CardList& singles,
                                   const PairList& pairs, bool withBottom) const {
-    PlayCardsOver record = playCardsOver;
-    countInto(record, singles, pairs);
-    if (withBottom) countBottomInto(record);
-    if (length < 1) length = 1;
     const int level = getMainPoint();
+    HeldTally held(card->suit, level, getCallSuit());
+    held.add(singles, pairs);
+    if (withBottom) {
+        for (const Card* c : pressCards) held.add(c);
+    }
+    if (length < 1) length = 1;
     for (int start = CardPointAce; start >= CardPoint2; --start) {
         // The level point's place reads as one point lower: it is skipped in a side suit.
         const int reached = start == level ? start - 1 : start;
@@ -353,7 +402,8 @@ bool GameManager::getIsMaxTractor(const Card* card, int length, const CardList& 
         bool allOut = true;  // a higher run of `length` points with no copy accounted for
         for (int k = 0; k < length; ++k) {
             const int point = start - k;
-            if (point < CardPoint2 || record.getSuitEntry(card->suit, point).count != 0) {
+            if (point < CardPoint2 ||
+                playCardsOver.getSuitEntry(card->suit, point).count + held.points[point - 2] != 0) {
                 allOut = false;
                 break;
             }
