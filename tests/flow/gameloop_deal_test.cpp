@@ -157,8 +157,12 @@ TEST_P(DealPhases, SecondDealComputerDeclarerBuriesItself) {
     EXPECT_EQ(CardList(cp->getBottomDrawn().begin(), cp->getBottomDrawn().end()), deck.bottom);
     const Seen* firstPlay = table.first(CmdType::Seat2PlayCards);
     ASSERT_NE(firstPlay, nullptr);
-    EXPECT_EQ(table.first(CmdType::Seat1PlayCards), nullptr);
-    EXPECT_EQ(table.first(CmdType::Seat3PlayCards), nullptr);
+    // Stepped, the exit sent on the first play ends the deal before the next seat plays; on its own
+    // thread the game may get further first.
+    if (mode() == LoopMode::Stepped) {
+        EXPECT_EQ(table.first(CmdType::Seat1PlayCards), nullptr);
+        EXPECT_EQ(table.first(CmdType::Seat3PlayCards), nullptr);
+    }
 }
 
 TEST_P(DealPhases, BuryThatIsNotEightHeldCardsChangesNothing) {

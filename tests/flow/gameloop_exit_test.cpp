@@ -134,9 +134,13 @@ TEST_P(ExitInEveryPhase, StopsWithinATickAndAnswers) {
     EXPECT_EQ(table.log().back().type, CmdType::ExitGame);
     EXPECT_EQ(table.count(CmdType::ExitGame), 1);
     ASSERT_GE(table.log().size(), 2u);
-    EXPECT_EQ(table.log()[table.log().size() - 2].type, c.before);
     EXPECT_FALSE(cp.isRunning());
-    EXPECT_EQ(cp.getGameManager().getGameStatus(), c.status);
+    // Stepped, the exit lands in the tick after the message that prompted it; on its own thread the
+    // game may have moved on by a few ticks when the exit arrives.
+    if (mode == LoopMode::Stepped) {
+        EXPECT_EQ(table.log()[table.log().size() - 2].type, c.before);
+        EXPECT_EQ(cp.getGameManager().getGameStatus(), c.status);
+    }
     // No step after the stop: the loop stays stopped and sends nothing more.
     EXPECT_FALSE(cp.stepTick());
     table.pump();

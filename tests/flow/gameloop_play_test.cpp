@@ -64,16 +64,20 @@ TEST_P(PlayPhases, RefusedPlayLeavesTheTurnOpenAndTheRetryIsTaken) {
 
     EXPECT_TRUE(refusedSeen);
     // On its own thread the game may reach the human's next turn before the exit arrives.
-    if (mode() == LoopMode::Stepped)
+    if (mode() == LoopMode::Stepped) {
         ASSERT_EQ(table.sentPlays().size(), 2u);
-    else
+    } else {
         ASSERT_GE(table.sentPlays().size(), 2u);
+    }
     const Seen* played = table.first(CmdType::PlayerPlayCards);
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->cards, table.sentPlays()[1]);
     EXPECT_EQ(table.count(CmdType::PlayError), 1);
-    // Every list came back: the refused one and the one passed on as message 7.
-    EXPECT_EQ(cp->getThreadCmdManager().getCmdParaPool().freeCount(), kCmdParaPoolSize);
+    // Every list came back: the refused one and the one passed on as message 7. (On its own thread the
+    // game may stop with a later play of the table still queued; the channel frees it when it goes.)
+    if (mode() == LoopMode::Stepped) {
+        EXPECT_EQ(cp->getThreadCmdManager().getCmdParaPool().freeCount(), kCmdParaPoolSize);
+    }
 }
 
 TEST_P(PlayPhases, FailedDumpIsCutDownToItsSmallestPart) {
@@ -118,7 +122,7 @@ TEST_P(PlayPhases, PreviousTrickPauseInTheHumansTurn) {
         if (s.type == CmdType::ShowPreCards) {
             // The pause cannot be stretched: a second request during it is ignored.
             t.sendLookBack();
-        } else if (s.type == CmdType::PreCardsOver) {
+        } else if (s.type == CmdType::PreCardsOver && mode() == LoopMode::Stepped) {
             EXPECT_EQ(cp->getGameManager().getGameStatus(), GameStatusHumanPlay);
         } else if (s.type == CmdType::PlayerPlayCards && t.count(CmdType::PreCardsOver) > 0 &&
                    !t.exitSent()) {
@@ -128,9 +132,21 @@ TEST_P(PlayPhases, PreviousTrickPauseInTheHumansTurn) {
     };
     runDeal(*cp, table, mode());
 
-    EXPECT_EQ(table.count(CmdType::ShowPreCards), 1);
-    EXPECT_EQ(table.count(CmdType::PreCardsOver), 1);
-    EXPECT_EQ(table.count(CmdType::PlayerPlayCards), 2);
+    // On its own thread the second request may arrive only after the pause has ended, and so start
+    // another; stepped, it lands inside the pause and is ignored.
+    if (mode() == LoopMode::Stepped) {
+        EXPECT_EQ(table.count(CmdType::ShowPreCards), 1);
+        EXPECT_EQ(table.count(CmdType::PreCardsOver), 1);
+    } else {
+        EXPECT_GE(table.count(CmdType::ShowPreCards), 1);
+        EXPECT_EQ(table.count(CmdType::ShowPreCards), table.count(CmdType::PreCardsOver));
+    }
+    // On its own thread the game may pass another turn before the exit arrives.
+    if (mode() == LoopMode::Stepped) {
+        EXPECT_EQ(table.count(CmdType::PlayerPlayCards), 2);
+    } else {
+        EXPECT_GE(table.count(CmdType::PlayerPlayCards), 2);
+    }
     if (mode() == LoopMode::Stepped) {
         const Seen* shown = table.first(CmdType::ShowPreCards);
         const Seen* back = table.first(CmdType::PreCardsOver);
