@@ -119,13 +119,9 @@ void ThreadCmdManager::pushCmdToUI(CmdMsg msg) { pushBack(toUI_, msg); }
 
 int ThreadCmdManager::cmdSizeBackToUI() const { return toUI_.count.load(std::memory_order_acquire); }
 
-bool ThreadCmdManager::popCmdFromBack(CmdMsg* msg) { return popFront(toUI_, msg); }
-
 void ThreadCmdManager::pushCmdToBack(CmdMsg msg) { pushBack(toBack_, msg); }
 
 int ThreadCmdManager::cmdSizeUIToBack() const { return toBack_.count.load(std::memory_order_acquire); }
-
-bool ThreadCmdManager::popCmdFromUI(CmdMsg* msg) { return popFront(toBack_, msg); }
 
 void ThreadCmdManager::pushBack(Queue& queue, CmdMsg msg) {
     // A deque allocates a block only every few dozen messages, not a node per message.
@@ -135,10 +131,7 @@ void ThreadCmdManager::pushBack(Queue& queue, CmdMsg msg) {
 }
 
 bool ThreadCmdManager::popFront(Queue& queue, CmdMsg* msg) {
-    if (msg == nullptr) return false;
-    // Only the popping side shrinks the queue, so a zero seen here can only be stale towards empty: a
-    // message pushed meanwhile is found on the next poll.
-    if (queue.count.load(std::memory_order_acquire) == 0) return false;
+    // Called once mayPop() has seen a message; the queue is read again under the lock.
     std::lock_guard<std::mutex> guard(queue.lock);
     if (queue.items.empty()) return false;
     *msg = queue.items.front();

@@ -31,12 +31,12 @@ class ThreadCmdManager {
     int cmdSizeBackToUI() const;
     // Removes the front message and copies it out. Answers false, leaving *msg untouched, when the queue
     // is empty.
-    bool popCmdFromBack(CmdMsg* msg);
+    bool popCmdFromBack(CmdMsg* msg) { return mayPop(toUI_, msg) && popFront(toUI_, msg); }
 
     // table -> game thread
     void pushCmdToBack(CmdMsg msg);
     int cmdSizeUIToBack() const;
-    bool popCmdFromUI(CmdMsg* msg);
+    bool popCmdFromUI(CmdMsg* msg) { return mayPop(toBack_, msg) && popFront(toBack_, msg); }
 
     // The table's form: never blocks, null when all ten payloads are busy.
     [[nodiscard]] CmdPara* getFreeCmdPara() { return pool_.getFreeCmdPara(); }
@@ -52,6 +52,11 @@ class ThreadCmdManager {
         std::atomic<int> count{0};
     };
 
+    // The poll of an empty queue, inline and without the lock. Only the popping side shrinks a queue, so
+    // a zero seen here can only be stale towards empty: a message pushed meanwhile is found next time.
+    static bool mayPop(const Queue& queue, const CmdMsg* msg) {
+        return msg != nullptr && queue.count.load(std::memory_order_acquire) != 0;
+    }
     static void pushBack(Queue& queue, CmdMsg msg);
     static bool popFront(Queue& queue, CmdMsg* msg);
     static void disposeAll(Queue& queue);
