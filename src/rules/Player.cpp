@@ -2,6 +2,7 @@
 #include "rules/Player.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "rules/GameManager.h"
@@ -83,13 +84,18 @@ bool Player::holdsCard(const Card* card) const {
 }
 
 bool Player::deletePlayCards(const CardList& cards) {
-    // Check the whole list first, so a bad list leaves the hand as it was.
-    std::vector<const Card*> seen;
-    seen.reserve(cards.size());
+    // Check the whole list first, so a bad list leaves the hand as it was. The cards already seen are
+    // kept on the stack for any list a hand can give up; only a longer one takes the heap.
+    constexpr std::size_t kOnStack = 40;
+    std::array<const Card*, kOnStack> onStack;
+    std::vector<const Card*> onHeap;
+    if (cards.size() > kOnStack) onHeap.resize(cards.size());
+    const Card** seen = cards.size() > kOnStack ? onHeap.data() : onStack.data();
+    const Card** seenEnd = seen;
     for (const Card* card : cards) {
         if (card == nullptr || !holdsCard(card)) return false;
-        if (std::find(seen.begin(), seen.end(), card) != seen.end()) return false;
-        seen.push_back(card);
+        if (std::find(seen, seenEnd, card) != seenEnd) return false;
+        *seenEnd++ = card;
     }
     for (Card* card : cards) {
         HandBlock& block = blocks_[getBlockIndexOfCard(card)];
