@@ -94,7 +94,9 @@ void CardPlay::beginDeal() {
 
 bool CardPlay::stepTick() {
     if (!begun_ || !running_.load()) return false;
-    const std::int64_t tick = tickCount_.fetch_add(1);
+    // Only the thread that runs the loop moves the count, so a load and a store do (no locked add).
+    const std::int64_t tick = tickCount_.load(std::memory_order_relaxed);
+    tickCount_.store(tick + 1, std::memory_order_release);
     if (tickHook_) tickHook_(*this, tick);
     if (!running_.load()) return false;
 
