@@ -102,7 +102,10 @@ void GameManager::insertPair(PairList& list, const Pair& pair) const {
 Card* GameManager::getRandCard() {
     if (deck.empty()) return nullptr;
     const auto n = static_cast<unsigned>(Random::rand()) % deck.size();
-    auto it = std::next(deck.begin(), static_cast<long>(n));
+    // The same card either way; the walk starts from the nearer end of the list.
+    const auto back = static_cast<long>(deck.size() - n);
+    auto it = static_cast<long>(n) < back ? std::next(deck.begin(), static_cast<long>(n))
+                                          : std::prev(deck.end(), back);
     Card* card = *it;
     deck.erase(it);
     return card;
