@@ -190,8 +190,6 @@ class GameManager {
     const std::string mainPlayerKey = "MAINPLAYERKEY";
 
   private:
-    void countInto(PlayCardsOver& record, const CardList& singles, const PairList& pairs) const;
-    void countBottomInto(PlayCardsOver& record) const;
     bool playBeatsWinner(PlayerName seat, const CardList& cards, const CardList& singles,
                          const PairList& pairs, const TractorList& tractors) const;
     // Whether a ruff (its pairs and tractors, used up as they match) covers the shape of the lead.

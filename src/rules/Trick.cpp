@@ -315,18 +315,6 @@ bool GameManager::getIsMaxInAllNextPlayer(PlayerName seat, CardType type) const 
     return true;
 }
 
-void GameManager::countInto(PlayCardsOver& record, const CardList& singles, const PairList& pairs) const {
-    for (const Card* card : singles) insertPlayCard(card, record);
-    for (const Pair& pair : pairs) {
-        insertPlayCard(pair.first, record);
-        insertPlayCard(pair.second, record);
-    }
-}
-
-void GameManager::countBottomInto(PlayCardsOver& record) const {
-    for (const Card* card : pressCards) insertPlayCard(card, record);
-}
-
 bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, const PairList& pairs,
                                      bool asPair, PlayerName seat) const {
     const int level = getMainPoint();
