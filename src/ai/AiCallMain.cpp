@@ -180,6 +180,33 @@ bool AiPlayer::isCallMain(CallMainKindE& what) {
 }
 
 bool AiPlayer::isCallMainNoCalled(int handSize, CallMainKindE& what) {
+    CallMainChoice choice;
+    if (!judgeFirstCall(handSize, choice)) return false;
+    putCallInForce(*getGameManager(), choice.suit, choice.point, getPlayerName(), choice.count);
+    what = choice.what;
+    return true;
+}
+
+bool AiPlayer::isCallMainHasCalled(CallMainKind* standing, int handSize, CallMainKindE& what) {
+    CallMainChoice choice;
+    if (!judgeOverCall(*standing, handSize, choice)) return false;
+    if (choice.what == CallMainKindEDouble) {
+        getGameManager()->setCallMainKindDouble();
+    } else {
+        putCallInForce(*getGameManager(), choice.suit, choice.point, getPlayerName(), choice.count);
+    }
+    what = choice.what;
+    return true;
+}
+
+bool AiPlayer::judgeCallMain(const CallMainKind* standing, CallMainChoice& choice) {
+    const int handSize = getCardSize();
+    if (handSize < 13) return false;
+    if (standing != nullptr) return judgeOverCall(*standing, handSize, choice);
+    return judgeFirstCall(handSize, choice);
+}
+
+bool AiPlayer::judgeFirstCall(int handSize, CallMainChoice& choice) {
     const int mainPoints = getMainCardsScore();
 
     std::map<Card*, float> singles;
@@ -196,23 +223,20 @@ bool AiPlayer::isCallMainNoCalled(int handSize, CallMainKindE& what) {
     const int trumpCards = getSizeByCardType(best.card->suit) + getSizeByCardType(CardTypeJoker);
     if (trumpCards < 10) return false;
 
-    putCallInForce(*getGameManager(), best.card->suit, best.card->point, getPlayerName(), best.count);
-    what = CallMainKindEFirst;
+    choice = CallMainChoice{CallMainKindEFirst, best.card->suit, best.card->point, best.count};
     return true;
 }
 
-bool AiPlayer::isCallMainHasCalled(CallMainKind* standing, int handSize, CallMainKindE& what) {
-    GameManager* gm = getGameManager();
+bool AiPlayer::judgeOverCall(const CallMainKind& standing, int handSize, CallMainChoice& choice) {
     const PlayerName me = getPlayerName();
-    if (GameManager::isPartner(standing->caller, me)) return false;
+    if (GameManager::isPartner(standing.caller, me)) return false;
 
-    if (standing->caller == me) {
+    if (standing.caller == me) {
         // Our own single call: show the pair as soon as we hold it.
-        if (standing->count != 1) return false;
+        if (standing.count != 1) return false;
         for (const Pair& p : getPairListByCardType(CardTypeMain)) {
-            if (!p.first->isJoker() && p.first->suit == standing->callSuit) {
-                gm->setCallMainKindDouble();
-                what = CallMainKindEDouble;
+            if (!p.first->isJoker() && p.first->suit == standing.callSuit) {
+                choice = CallMainChoice{CallMainKindEDouble, standing.callSuit, standing.callPoint, 2};
                 return true;
             }
         }
@@ -224,27 +248,25 @@ bool AiPlayer::isCallMainHasCalled(CallMainKind* standing, int handSize, CallMai
     Random::seedFromClock();
     const int r = Random::rand() % 4;
 
-    if (standing->count == 1) {
+    if (standing.count == 1) {
         std::map<Pair*, float> pairs;
         getScorePairMap(pairs);
         CallCandidate best;
         pickBestPair(pairs, best);
         if (best.card != nullptr &&
             (r == 0 || (handSize > 0 && callStrength(best.score, mainPoints, handSize) > 9.0f))) {
-            putCallInForce(*gm, best.card->suit, best.card->point, me, 2);
-            what = CallMainKindEOver;
+            choice = CallMainChoice{CallMainKindEOver, best.card->suit, best.card->point, 2};
             return true;
         }
     }
 
     // A joker call cannot be outranked.
-    if (standing->callSuit == CardTypeJoker) return false;
+    if (standing.callSuit == CardTypeJoker) return false;
 
     for (const Pair& p : getPairListByCardType(CardTypeMain)) {
         if (!p.first->isJoker()) continue;
         if (r == 0 && isCallMainNoMain()) {
-            putCallInForce(*gm, CardTypeJoker, p.first->point, me, 2);
-            what = CallMainKindEOver;
+            choice = CallMainChoice{CallMainKindEOver, CardTypeJoker, p.first->point, 2};
             return true;
         }
     }

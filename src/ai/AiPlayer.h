@@ -85,6 +85,17 @@ class AiPlayer : public Player {
     bool isCallMain(CallMainKindE& what);
     bool isCallMainNoCalled(int handSize, CallMainKindE& what);
     bool isCallMainHasCalled(CallMainKind* standing, int handSize, CallMainKindE& what);
+    // The call this seat would make now, judged without recording it: what kind, and the suit, point
+    // and number of cards shown (for a reinforcement, the standing call's suit and point with 2).
+    // `standing` is the call in force, or null when there is none. It draws from the random generator
+    // exactly as isCallMain does.
+    struct CallMainChoice {
+        CallMainKindE what = CallMainKindEFirst;
+        CardType suit = CardTypeNone;
+        CardPoint point = CardPoint2;
+        int count = 0;
+    };
+    bool judgeCallMain(const CallMainKind* standing, CallMainChoice& choice);
     // The call candidates: every level card held singly, every level pair, scored by its suit.
     void getScoreSingleMap(std::map<Card*, float>& scores);
     void getScorePairMap(std::map<Pair*, float>& scores);
@@ -163,6 +174,9 @@ class AiPlayer : public Player {
     // ---- end of answering a ruffed trick and the play dispatch ----
 
   private:
+    // The two halves of judgeCallMain: a first call, and an answer to the call in force.
+    bool judgeFirstCall(int handSize, CallMainChoice& choice);
+    bool judgeOverCall(const CallMainKind& standing, int handSize, CallMainChoice& choice);
     // The tactics of a following wrapper made of two of the seat's routines: one for the free choice in
     // the led suit, one for the cards owed from other suits (no void branch).
     using InSuitRoutine = void (AiPlayer::*)(CardType, PlayKind, int, std::list<Card*>&) const;

@@ -1,14 +1,7 @@
 // Seat 0's picture of the deal and the computer seat's decisions taken on it.
 #include "SeatZero.h"
 
-#include <algorithm>
-#include <functional>
-#include <map>
-#include <utility>
-#include <vector>
-
 #include "ai/AiDeal.h"
-#include "rules/Random.h"
 
 // ---- the store of a deal's start ----
 
@@ -51,93 +44,12 @@ RulesScope::~RulesScope() { Player::setGameManager(previous_); }
 
 // ---- the calling judgement ----
 
-namespace {
-
-// The strongest candidate met so far; a candidate takes over only with a strictly higher score. The
-// computer seats walk their candidates in the same order, so the same hand picks the same card.
-struct CallCandidate {
-    Card* card = nullptr;
-    float score = 0.0f;
-};
-
-void pickBestSingle(const std::map<Card*, float>& singles, CallCandidate& best) {
-    for (const auto& [c, score] : singles) {
-        if (score > best.score) best = CallCandidate{c, score};
-    }
-}
-
-void pickBestPair(const std::map<Pair*, float>& pairs, CallCandidate& best) {
-    auto lowerCopy = [](const Pair* p) { return std::min(p->first, p->second, std::less<Card*>()); };
-    std::vector<std::pair<Pair*, float>> ordered(pairs.begin(), pairs.end());
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const auto& a, const auto& b) {
-        return std::less<Card*>()(lowerCopy(a.first), lowerCopy(b.first));
-    });
-    for (const auto& [pair, score] : ordered) {
-        if (score > best.score) best = CallCandidate{pair->first, score};
-    }
-}
-
-float callStrength(float candidateScore, int mainPoints, int handSize) {
-    return (candidateScore + static_cast<float>(mainPoints)) * 25.0f / static_cast<float>(handSize);
-}
-
-CardType judgeFirstCall(AiPlayer& seat, int handSize) {
-    const int mainPoints = seat.getMainCardsScore();
-    std::map<Card*, float> singles;
-    std::map<Pair*, float> pairs;
-    seat.getScoreSingleMap(singles);
-    seat.getScorePairMap(pairs);
-    CallCandidate best;
-    pickBestSingle(singles, best);
-    pickBestPair(pairs, best);
-    if (best.card == nullptr || handSize <= 0) return CardTypeNone;
-    if (!(callStrength(best.score, mainPoints, handSize) > 9.0f)) return CardTypeNone;
-    const int trumpCards = seat.getSizeByCardType(best.card->suit) + seat.getSizeByCardType(CardTypeJoker);
-    if (trumpCards < 10) return CardTypeNone;
-    return best.card->suit;
-}
-
-CardType judgeOverCall(AiPlayer& seat, const CallMainKind& standing, int handSize) {
-    const PlayerName me = seat.getPlayerName();
-    if (GameManager::isPartner(standing.caller, me)) return CardTypeNone;
-
-    if (standing.caller == me) {
-        if (standing.count != 1) return CardTypeNone;
-        for (const Pair& p : seat.getPairListByCardType(CardTypeMain)) {
-            if (!p.first->isJoker() && p.first->suit == standing.callSuit) return standing.callSuit;
-        }
-        return CardTypeNone;
-    }
-
-    const int mainPoints = seat.getMainCardsScore();
-    Random::seedFromClock();
-    const int r = Random::rand() % 4;
-
-    if (standing.count == 1) {
-        std::map<Pair*, float> pairs;
-        seat.getScorePairMap(pairs);
-        CallCandidate best;
-        pickBestPair(pairs, best);
-        if (best.card != nullptr &&
-            (r == 0 || (handSize > 0 && callStrength(best.score, mainPoints, handSize) > 9.0f))) {
-            return best.card->suit;
-        }
-    }
-    if (standing.callSuit == CardTypeJoker) return CardTypeNone;
-    for (const Pair& p : seat.getPairListByCardType(CardTypeMain)) {
-        if (p.first->isJoker() && r == 0 && seat.isCallMainNoMain()) return CardTypeJoker;
-    }
-    return CardTypeNone;
-}
-
-}  // namespace
-
 CardType judgeCall(AiPlayer& seat, const GameManager& rules) {
-    const int handSize = seat.getCardSize();
-    if (handSize < 13) return CardTypeNone;
     CallMainKind standing;
-    if (rules.getCallMainKind(&standing)) return judgeOverCall(seat, standing, handSize);
-    return judgeFirstCall(seat, handSize);
+    const bool hasStanding = rules.getCallMainKind(&standing);
+    AiPlayer::CallMainChoice choice;
+    if (!seat.judgeCallMain(hasStanding ? &standing : nullptr, choice)) return CardTypeNone;
+    return choice.suit;
 }
 
 // ---- seat 0 ----
