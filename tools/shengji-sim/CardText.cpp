@@ -32,6 +32,15 @@ std::string cardText(const Card* card) {
     return out;
 }
 
+std::string cardsText(const std::vector<Card*>& cards) {
+    std::string out;
+    for (const Card* card : cards) {
+        if (!out.empty()) out += ' ';
+        appendCardText(out, card);
+    }
+    return out;
+}
+
 const char* suitText(CardType suit) {
     switch (suit) {
         case CardTypeSpade:

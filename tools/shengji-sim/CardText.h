@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "rules/Card.h"
 
@@ -11,6 +12,8 @@
 // Appends the card's text.
 void appendCardText(std::string& out, const Card* card);
 std::string cardText(const Card* card);
+// The cards' texts separated by single spaces.
+std::string cardsText(const std::vector<Card*>& cards);
 // "S", "H", "C", "D" for a suit, "NT" for the jokers' suit (a no-trump call); empty for anything else.
 const char* suitText(CardType suit);
 // Place of the card in the process-wide card array (0..107), -1 for a card that is not in it.

@@ -10,15 +10,6 @@ namespace {
 
 bool validSeat(PlayerName seat) { return seat >= PlayerNameHuman && seat <= PlayerNameLeft; }
 
-std::string cardsText(const CardVec& cards) {
-    std::string out;
-    for (const Card* card : cards) {
-        if (!out.empty()) out += ' ';
-        appendCardText(out, card);
-    }
-    return out;
-}
-
 bool onDeclarerSide(PlayerName seat, PlayerName declarer) {
     return seat == declarer || GameManager::isPartner(seat, declarer);
 }

@@ -28,15 +28,6 @@ bool sameCards(const CardVec& a, const CardVec& b) {
 
 CardVec copyList(const CardList& cards) { return CardVec(cards.begin(), cards.end()); }
 
-std::string cardsText(const CardVec& cards) {
-    std::string out;
-    for (const Card* card : cards) {
-        if (!out.empty()) out += ' ';
-        appendCardText(out, card);
-    }
-    return out;
-}
-
 }  // namespace
 
 TableSide::TableSide(CardPlay& game, DealRecord& record, JudgeTables& judges)
