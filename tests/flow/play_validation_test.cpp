@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AiDeal.h"
 #include "common/CardFixture.h"
 #include "flow/CardPlay.h"
 
@@ -35,15 +36,7 @@ class PlayCheck : public ::testing::Test {
 
     // The human's cards named in the text (highest first, as the table sends them).
     CardList pick(const std::string& text) {
-        std::vector<Card*> held;
-        Player& human = cp.getPlayer(PlayerNameHuman);
-        for (CardType t : {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond, CardTypeMain}) {
-            for (Card* c : human.getCardListByCardType(t)) held.push_back(c);
-            for (const Pair& p : human.getPairListByCardType(t)) {
-                held.push_back(p.first);
-                held.push_back(p.second);
-            }
-        }
+        CardList held = AiDeal::heldCards(cp.getPlayer(PlayerNameHuman));
         CardList out;
         std::istringstream in(text);
         std::string token;
