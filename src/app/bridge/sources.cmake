@@ -1,0 +1,1 @@
+# files of src/app/bridge (list(APPEND APPBRIDGE_SOURCES bridge/File.cpp ...))

@@ -1,0 +1,1 @@
+# files of src/ui/sound (list(APPEND UI_SOURCES sound/File.cpp ...))

@@ -1,0 +1,1 @@
+# files of src/ui/table (list(APPEND UI_SOURCES table/File.cpp ...))

@@ -1,0 +1,1 @@
+# files of src/ui/widgets (list(APPEND UI_SOURCES widgets/File.cpp ...))
