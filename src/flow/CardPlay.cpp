@@ -73,13 +73,19 @@ void CardPlay::postCallOptions() {
 
 void CardPlay::postFollowSound(bool won) {
     // A follow that took the trick over says so; any other follow gets the plain voice.
-    soundCode_.store(won ? 33 : 42);
-    post(CmdMsg::sharedInt(CmdType::PlaySound, &soundCode_));
+    post(CmdMsg::intRecord(CmdType::PlaySound, won ? 33 : 42));
+}
+
+void CardPlay::postPlayError(std::int32_t code) {
+    // The reason is copied into the message: the table never reads the game's state for it.
+    auto* error = new PlayErrorMsg();
+    error->code = code;
+    error->reason = code == 0 ? playRejectReason_ : PlayRejectReason::None;
+    post(CmdMsg::record(CmdType::PlayError, error));
 }
 
 void CardPlay::postTrickWinner() {
-    trickWinner_.store(gameManager_.getPlayCardSession().winner);
-    post(CmdMsg::sharedInt(CmdType::TrickWinner, &trickWinner_));
+    post(CmdMsg::intRecord(CmdType::TrickWinner, gameManager_.getPlayCardSession().winner));
 }
 
 void CardPlay::sendPlayCardKindMsg() {
@@ -99,8 +105,7 @@ void CardPlay::sendPlayCardKindMsg() {
         // 50 diamonds, 51 clubs, 52 hearts, 53 spades.
         code = 50 + last->suit;
     }
-    soundCode_.store(code);
-    post(CmdMsg::sharedInt(CmdType::PlaySound, &soundCode_));
+    post(CmdMsg::intRecord(CmdType::PlaySound, code));
 }
 
 // ---- dealing and the computer seats' calls ----
@@ -261,14 +266,15 @@ void CardPlay::playerPlayCards(CmdPara* para) {
     cards = AiDeal::displayOrder(gameManager_, cards);
     if (!humansTurn || !checkPlayCards(cards)) {
         if (!humansTurn) playRejectReason_ = PlayRejectReason::None;
-        post(CmdMsg::intRecord(CmdType::PlayError, 0));
+        postPlayError(0);
         para->setListEmpty();
         playCode_ = -1;
         return;
     }
     // The check may have cut a failed dump down; the hand gives up what is played.
     if (!player0_.deletePlayCards(cards)) {
-        post(CmdMsg::intRecord(CmdType::PlayError, 0));
+        playRejectReason_ = PlayRejectReason::NotInHand;
+        postPlayError(0);
         para->setListEmpty();
         playCode_ = -1;
         return;
@@ -285,7 +291,7 @@ void CardPlay::playerPlayCards(CmdPara* para) {
     gameManager_.setNextPlayerCardName();
     gameManager_.setGameStatus(GameStatusPlaying);
     postTrickWinner();
-    if (playCode_ == 1) post(CmdMsg::intRecord(CmdType::PlayError, 1));
+    if (playCode_ == 1) postPlayError(1);
     playCode_ = -1;
 }
 
@@ -334,7 +340,7 @@ void CardPlay::UIMsgHandle() {
             post(CmdMsg::none(CmdType::ExitGame));
             break;
         case CmdType::ScoreRequest:
-            post(CmdMsg::sharedInt(CmdType::Score, gameManager_.getScoreShared()));
+            post(CmdMsg::intRecord(CmdType::Score, gameManager_.getScoreShared()->load()));
             break;
         default:
             // Not a message for the game side.
@@ -412,8 +418,6 @@ DealSettlement settleDeal(int playerPoint, int aiPoint, PlayerName declarer, int
 
 void CardPlay::sendGameOverMsg() {
     GameManager& gm = gameManager_;
-    cmdManager_.pushCmdToUI(CmdMsg::sharedInt(CmdType::Score, gm.getScoreShared()));
-
     const PlayerName declarer = gm.getMainName();
     auto* result = new GameOverMsg();
     result->mainName = declarer;
@@ -427,6 +431,8 @@ void CardPlay::sendGameOverMsg() {
         result->bottomTaken = true;
     }
     result->score = gm.getScore();
+    // The last points message carries the deal's final points, the bottom included.
+    cmdManager_.pushCmdToUI(CmdMsg::intRecord(CmdType::Score, result->score));
 
     const DealSettlement next = settleDeal(gm.getPlayerPoint(), gm.getAiPoint(), declarer, result->score);
     result->upLevel = next.upLevel;

@@ -170,9 +170,6 @@ class CardPlay {
     int getPlayCode() const { return playCode_; }
     void setPlayCode(int code) { playCode_ = code; }
     GameStatus getSavedStatus() const { return savedStatus_; }
-    const std::atomic<std::int32_t>* getSoundCodeShared() const { return &soundCode_; }
-    // The seat now winning the trick, as message 16 carries it.
-    const std::atomic<std::int32_t>* getTrickWinnerShared() const { return &trickWinner_; }
     // Computer plays that broke the seat's contract (no cards, a card not held, a lead of two groups, a
     // follow of the wrong count) and were not played.
     int getComputerPlayFaults() const { return computerPlayFaults_.load(); }
@@ -196,10 +193,6 @@ class CardPlay {
     // dump was cut down.
     int playCode_ = -1;
     PlayRejectReason playRejectReason_ = PlayRejectReason::None;
-    // The voice sound code carried by message 19.
-    std::atomic<std::int32_t> soundCode_{0};
-    // The trick's winner carried by message 16.
-    std::atomic<std::int32_t> trickWinner_{PlayerNameNone};
 
     // Sends a message to the table.
     void post(CmdMsg msg) { cmdManager_.pushCmdToUI(msg); }
@@ -211,6 +204,8 @@ class CardPlay {
     // Messages 19 and 16 after a play.
     void postFollowSound(bool won);
     void postTrickWinner();
+    // Message 21: 0 the play was refused (with the reason of the check), 1 a failed dump was cut down.
+    void postPlayError(std::int32_t code);
     // The human's play on message 24.
     void playerPlayCards(CmdPara* para);
     // The human's bury on message 23.

@@ -6,6 +6,7 @@
 
 #include "flow/CmdPara.h"
 #include "flow/CmdType.h"
+#include "flow/PlayRejectReason.h"
 
 class Card;
 
@@ -30,12 +31,6 @@ struct CmdMsg {
         return CmdMsg{type, card, nullptr};
     }
 
-    // The receiver reads the value when it handles the message, so a later write shows.
-    static CmdMsg sharedInt(CmdType type, const std::atomic<std::int32_t>* shared) {
-        assert(cmdPayloadOf(type) == CmdPayload::SharedInt);
-        return CmdMsg{type, const_cast<std::atomic<std::int32_t>*>(shared), nullptr};
-    }
-
     static CmdMsg pool(CmdType type, CmdPara* para) {
         assert(cmdPayloadOf(type) == CmdPayload::Pool);
         return CmdMsg{type, para, [](void* p) { static_cast<CmdPara*>(p)->setListEmpty(); }};
@@ -48,7 +43,8 @@ struct CmdMsg {
         return CmdMsg{type, rec, [](void* p) { delete static_cast<T*>(p); }};
     }
 
-    // The 32-bit int records of messages 21 and 22.
+    // The 32-bit int records of messages 14, 16, 19 and 22: the value as it was when the message was sent,
+    // however late the receiver handles it.
     static CmdMsg intRecord(CmdType type, std::int32_t v) { return record(type, new std::int32_t(v)); }
 
     Card* getCard() const { return static_cast<Card*>(value); }
@@ -58,9 +54,6 @@ struct CmdMsg {
         return static_cast<T*>(value);
     }
     std::int32_t getIntRecord() const { return *static_cast<const std::int32_t*>(value); }
-    std::int32_t readSharedInt() const {
-        return static_cast<const std::atomic<std::int32_t>*>(value)->load();
-    }
 
     // Deletes a record or hands a card list back, then forgets the payload. Does nothing for payloads
     // that are never freed. A receiver may call this once it is done with the payload.
@@ -69,6 +62,13 @@ struct CmdMsg {
         value = nullptr;
         dispose = nullptr;
     }
+};
+
+// Payload of message 21. A refused play carries the reason the check gave, so the table can say what the
+// rules asked for; a failed dump that was cut down carries code 1 and no reason.
+struct PlayErrorMsg {
+    std::int32_t code = 0;  // 0 refused, 1 a failed dump was cut down
+    PlayRejectReason reason = PlayRejectReason::None;
 };
 
 // Payload of message 3: both sides' levels and the declarer. The levels hold CardPoint values (2..14),

@@ -21,14 +21,14 @@ enum class CmdType : std::int32_t {
     Seat3PlayCards = 11,     // pool: seat 3's play
     PressOver = 12,          // none: burying finished
     PreCardsOver = 13,       // none: end of the previous-trick pause
-    Score = 14,              // shared int: the defenders' points
+    Score = 14,              // record: 32-bit int, the defenders' points
     GameOver = 15,           // record: the deal's result
-    TrickWinner = 16,        // shared int: the seat currently winning the trick
+    TrickWinner = 16,        // record: 32-bit int, the seat winning the trick when it was sent
     ForcePlayCards = 17,     // pool: cards of seat 0 that must be played to the current lead
     CallMainCountdown = 18,  // none: the human's last chance to call, show the countdown
-    PlaySound = 19,          // shared int: a voice sound code
+    PlaySound = 19,          // record: 32-bit int, a voice sound code
     ExitGame = 20,           // none: the game thread has stopped after an exit request
-    PlayError = 21,          // record: 32-bit int, 0 play refused, 1 accepted after a failed dump
+    PlayError = 21,          // record: PlayErrorMsg, 0 play refused (and why), 1 accepted after a failed dump
 
     // table -> game thread
     PlayerCallMain = 22,    // record: 32-bit int holding the suit called (0..3, 4 no-trump)
@@ -45,11 +45,10 @@ inline constexpr std::int32_t kLastCmdType = 28;
 
 // What a message's value points at, and who disposes of it.
 enum class CmdPayload : std::int32_t {
-    None,       // null
-    Card,       // a card of the process-wide array, never freed
-    Record,     // allocated by the sender with new, deleted by the receiver after use
-    Pool,       // a claimed CmdPara, handed back by the receiver with setListEmpty()
-    SharedInt,  // an atomic 32-bit integer owned by the game side, only read, never freed
+    None,    // null
+    Card,    // a card of the process-wide array, never freed
+    Record,  // allocated by the sender with new, deleted by the receiver after use
+    Pool,    // a claimed CmdPara, handed back by the receiver with setListEmpty()
 };
 
 constexpr bool isCmdToUI(CmdType type) {
@@ -72,6 +71,9 @@ constexpr CmdPayload cmdPayloadOf(CmdType type) {
         case CmdType::CallMainOver:
         case CmdType::GameOver:
         case CmdType::PlayError:
+        case CmdType::Score:
+        case CmdType::TrickWinner:
+        case CmdType::PlaySound:
         case CmdType::PlayerCallMain:
             return CmdPayload::Record;
         case CmdType::PressCards:
@@ -83,10 +85,6 @@ constexpr CmdPayload cmdPayloadOf(CmdType type) {
         case CmdType::PlayerPressCards:
         case CmdType::PlayerPlay:
             return CmdPayload::Pool;
-        case CmdType::Score:
-        case CmdType::TrickWinner:
-        case CmdType::PlaySound:
-            return CmdPayload::SharedInt;
         case CmdType::PlayerTurn:
         case CmdType::ShowPreCards:
         case CmdType::PressOver:

@@ -30,9 +30,10 @@ inline std::string loopModeName(const testing::TestParamInfo<LoopMode>& info) {
 // One message as the table received it, with its payload copied out.
 struct Seen {
     CmdType type = CmdType::DealCard;
-    std::int64_t tick = -1;  // stepped: the tick that sent it
-    CardList cards;          // message 0's card, or the card list
-    std::int32_t value = 0;  // a shared int as read on arrival, or message 21's int
+    std::int64_t tick = -1;                            // stepped: the tick that sent it
+    CardList cards;                                    // message 0's card, or the card list
+    std::int32_t value = 0;                            // the int of messages 14, 16, 19, or message 21's code
+    PlayRejectReason reason = PlayRejectReason::None;  // message 21's reason
     CallMainKind call;
     GamePlayerCallMainStruct options;
     GameManagerMsg info;
@@ -263,9 +264,6 @@ class TableSide {
             case CmdPayload::Pool:
                 s.cards = msg.getPara()->getList();
                 break;
-            case CmdPayload::SharedInt:
-                s.value = msg.readSharedInt();
-                break;
             case CmdPayload::Record:
                 switch (msg.type) {
                     case CmdType::CallMainShow:
@@ -282,6 +280,12 @@ class TableSide {
                         s.over = *msg.getRecord<GameOverMsg>();
                         break;
                     case CmdType::PlayError:
+                        s.value = msg.getRecord<PlayErrorMsg>()->code;
+                        s.reason = msg.getRecord<PlayErrorMsg>()->reason;
+                        break;
+                    case CmdType::Score:
+                    case CmdType::TrickWinner:
+                    case CmdType::PlaySound:
                         s.value = msg.getIntRecord();
                         break;
                     default:

@@ -67,17 +67,17 @@ TEST(ThreadCmdManager, PopFromAnEmptyQueueAnswersFalseAndLeavesTheMessage) {
 
 TEST(ThreadCmdManager, DisposingAPayloadFollowsItsKind) {
     ThreadCmdManager channel;
-    std::atomic<std::int32_t> points{35};
-
     CmdPara* list = channel.getFreeCmdPara();
     ASSERT_NE(list, nullptr);
     list->push_back(fakeCard(8));
 
-    // Only the record is freed and only the card list goes back; the rest point at things nobody frees.
+    // Records are freed and the card list goes back; a card points into the card array, which nobody frees.
     const int before = TrackedRecord::live;
     const std::vector<CmdMsg> msgs = {
-        CmdMsg::record(CmdType::GameOver, new TrackedRecord), CmdMsg::card(CmdType::DealCard, fakeCard(2)),
-        CmdMsg::sharedInt(CmdType::Score, &points),           CmdMsg::none(CmdType::PressOver),
+        CmdMsg::record(CmdType::GameOver, new TrackedRecord),
+        CmdMsg::card(CmdType::DealCard, fakeCard(2)),
+        CmdMsg::intRecord(CmdType::Score, 35),
+        CmdMsg::none(CmdType::PressOver),
         CmdMsg::pool(CmdType::Seat2PlayCards, list),
     };
     EXPECT_EQ(TrackedRecord::live, before + 1);
@@ -90,7 +90,6 @@ TEST(ThreadCmdManager, DisposingAPayloadFollowsItsKind) {
         EXPECT_EQ(got.value, nullptr);
     }
     EXPECT_EQ(TrackedRecord::live, before);
-    EXPECT_EQ(points.load(), 35);
     EXPECT_FALSE(list->isBusy());
     EXPECT_TRUE(list->getList().empty());
 }
@@ -108,14 +107,25 @@ TEST(ThreadCmdManager, IntRecordsCarryTheirValue) {
     error.disposeValue();
 }
 
-TEST(ThreadCmdManager, SharedIntIsReadWhenTheMessageIsHandled) {
+TEST(ThreadCmdManager, LateMessagesKeepTheValueTheyWereSentWith) {
+    // A table that falls behind (a slow frame, a minimised window) handles a trick's winners after the
+    // game has moved on; each message still names the seat that was winning when it was sent.
     ThreadCmdManager channel;
-    std::atomic<std::int32_t> winner{1};
-    channel.pushCmdToUI(CmdMsg::sharedInt(CmdType::TrickWinner, &winner));
-    winner.store(3);  // a later play takes the trick before the table gets to the message
+    for (std::int32_t seat : {1, 3, 0}) channel.pushCmdToUI(CmdMsg::intRecord(CmdType::TrickWinner, seat));
+    channel.pushCmdToUI(
+        CmdMsg::record(CmdType::PlayError, new PlayErrorMsg{0, PlayRejectReason::MustPlayPair}));
+    std::vector<std::int32_t> winners;
     CmdMsg msg;
-    ASSERT_TRUE(channel.popCmdFromBack(&msg));
-    EXPECT_EQ(msg.readSharedInt(), 3);
+    while (channel.popCmdFromBack(&msg)) {
+        if (msg.type == CmdType::TrickWinner) {
+            winners.push_back(msg.getIntRecord());
+        } else {
+            EXPECT_EQ(msg.getRecord<PlayErrorMsg>()->code, 0);
+            EXPECT_EQ(msg.getRecord<PlayErrorMsg>()->reason, PlayRejectReason::MustPlayPair);
+        }
+        msg.disposeValue();
+    }
+    EXPECT_EQ(winners, (std::vector<std::int32_t>{1, 3, 0}));
 }
 
 TEST(ThreadCmdManager, DestroyingTheChannelDisposesOfEverythingQueued) {
@@ -154,7 +164,6 @@ TEST(ThreadCmdManager, TwoThreadsExchangeInOrderUnderPoolPressure) {
     constexpr int kCardLists = 4000;
     constexpr int kMaxPlaysInFlight = 2;  // the table sends one play and waits for the answer, roughly
     ThreadCmdManager channel;
-    std::atomic<std::int32_t> score{0};
     std::atomic<int> playsInFlight{0};
 
     auto seatType = [](int seq) { return static_cast<CmdType>(9 + seq % 3); };
@@ -189,8 +198,7 @@ TEST(ThreadCmdManager, TwoThreadsExchangeInOrderUnderPoolPressure) {
             list->push_back(fakeCard(seq));
             list->push_back(fakeCard(seq + 1));
             channel.pushCmdToUI(CmdMsg::pool(seatType(seq), list));
-            score.store(seq);
-            channel.pushCmdToUI(CmdMsg::sharedInt(CmdType::Score, &score));
+            channel.pushCmdToUI(CmdMsg::intRecord(CmdType::Score, seq));
             handleUI();
         }
         while (!exitSeen) {
@@ -212,9 +220,10 @@ TEST(ThreadCmdManager, TwoThreadsExchangeInOrderUnderPoolPressure) {
             continue;
         }
         if (msg.type == CmdType::Score) {
-            // The game thread may have moved on, but never backwards and never past what was sent.
-            const int now = msg.readSharedInt();
-            if (now < lastScore || now < listsSeen - 1 || now >= kCardLists) ++uiErrors;
+            // Each points message carries the value sent right after its card list.
+            const int now = msg.getIntRecord();
+            msg.disposeValue();
+            if (now <= lastScore || now != listsSeen - 1) ++uiErrors;
             lastScore = now;
             ++scoresSeen;
             continue;

@@ -208,7 +208,7 @@ TEST_P(DealResultTest, SettlesAndStoresTheNextDeal) {
 
     SentToUI sent(cp);
     ASSERT_EQ(sent.types(), (std::vector<CmdType>{CmdType::Score, CmdType::GameOver}));
-    EXPECT_EQ(sent.msgs[0].readSharedInt(), c.score);
+    EXPECT_EQ(sent.msgs[0].getIntRecord(), c.score);
     const auto* r = sent.msgs[1].getRecord<GameOverMsg>();
     EXPECT_EQ(r->bottomTaken, c.bottomTaken);
     EXPECT_EQ(r->mainName, c.declarer);

@@ -49,6 +49,8 @@ TEST_P(PlayPhases, RefusedPlayLeavesTheTurnOpenAndTheRetryIsTaken) {
     table.onMessage = [&](TableSide& t, const Seen& s) {
         if (s.type == CmdType::PlayError && s.value == 0 && !refusedSeen) {
             refusedSeen = true;
+            // The refusal says why, in the message itself, in either mode.
+            EXPECT_EQ(s.reason, PlayRejectReason::TwoGroups);
             // Still the human's turn, with the hand as it was.
             EXPECT_EQ(cp->getGameManager().getGameStatus(), GameStatusHumanPlay);
             EXPECT_EQ(t.count(CmdType::PlaySound), 0);

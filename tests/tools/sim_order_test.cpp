@@ -32,6 +32,8 @@ TEST_P(SimOrderTest, MessagesOutOfOrderAreFaults) {
                 if (type == CmdType::GameInfo)
                     channel.pushCmdToUI(CmdMsg::record(type, new GameManagerMsg()));
                 if (type == CmdType::GameOver) channel.pushCmdToUI(CmdMsg::record(type, new GameOverMsg()));
+                if (type == CmdType::Score || type == CmdType::TrickWinner || type == CmdType::PlaySound)
+                    channel.pushCmdToUI(CmdMsg::intRecord(type, 0));
                 break;
             case CmdPayload::Pool: {
                 CmdPara* para = game.getFreeCmdPara();
@@ -39,9 +41,6 @@ TEST_P(SimOrderTest, MessagesOutOfOrderAreFaults) {
                 channel.pushCmdToUI(CmdMsg::pool(type, para));
                 break;
             }
-            case CmdPayload::SharedInt:
-                channel.pushCmdToUI(CmdMsg::sharedInt(type, game.getSoundCodeShared()));
-                break;
             default:
                 channel.pushCmdToUI(CmdMsg::none(type));
                 break;

@@ -181,11 +181,14 @@ void TableSide::onMessage(CmdMsg& msg) {
             over_ = true;
             break;
         case CmdType::PlayError:
-            onPlayError(msg.getIntRecord());
+            onPlayError(*msg.getRecord<PlayErrorMsg>());
+            break;
+        case CmdType::TrickWinner:
+            onTrickWinner(msg.getIntRecord());
             break;
         default:
-            // The trick's winner, the voice, the points, the forced cards and the previous trick change
-            // nothing the simulator keeps.
+            // The voice, the points, the forced cards and the previous trick change nothing the simulator
+            // keeps.
             break;
     }
     // Records are deleted and card lists handed back, as the table does once it has what it needs.
@@ -329,8 +332,16 @@ void TableSide::onGameOver(const GameOverMsg& result) {
     over_ = true;
 }
 
-void TableSide::onPlayError(int code) {
-    if (code == 1) {
+void TableSide::onTrickWinner(int seat) {
+    // The winner named is one of the seats that have played to the trick so far.
+    const bool played = !record_.tricks.empty() &&
+                        std::any_of(record_.tricks.back().plays.begin(), record_.tricks.back().plays.end(),
+                                    [seat](const PlayRecord& p) { return p.seat == seat; });
+    if (!played) faults_.push_back("the trick's winner " + std::to_string(seat) + " has not played to it");
+}
+
+void TableSide::onPlayError(const PlayErrorMsg& error) {
+    if (error.code == 1) {
         // A failed dump of seat 0's: the game played its smallest part.
         ++record_.failedDumps;
         if (!cutDown_ || record_.tricks.empty() || record_.tricks.back().plays.empty() ||
@@ -344,8 +355,7 @@ void TableSide::onPlayError(int code) {
     }
     // The game refused seat 0's play; it waits for another, and reads nothing meanwhile.
     ++record_.rejected;
-    fault("the game refused seat 0's play " + cardsText(sent_) + " (" +
-          rejectReasonText(game_.getPlayRejectReason()) + ")");
+    fault("the game refused seat 0's play " + cardsText(sent_) + " (" + rejectReasonText(error.reason) + ")");
 }
 
 void TableSide::finish(const KeyValueStore& store) {

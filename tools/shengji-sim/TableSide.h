@@ -67,7 +67,8 @@ class TableSide {
     void onTurn();
     void onPlay(PlayerName seat, CardList& cards);
     void onGameOver(const GameOverMsg& result);
-    void onPlayError(int code);
+    void onPlayError(const PlayErrorMsg& error);
+    void onTrickWinner(int seat);
 
     // Sends a card list to the game in a payload of the pool; false when none is free.
     bool sendCards(CmdType type, const CardVec& cards);
