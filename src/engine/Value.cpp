@@ -1,9 +1,30 @@
 #include "engine/Value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 namespace engine {
+
+namespace {
+
+// A number outside the range of int reads as the nearest end of it (a real is cut toward zero
+// first); a real that is not a number reads as 0. Converting such a real directly is undefined.
+int clampToInt(long long v) {
+    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+int clampToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+}  // namespace
 
 Value::Value(bool v) : type_(Type::Boolean), boolean_(v) {}
 Value::Value(int v) : type_(Type::Integer), integer_(v) {}
@@ -64,11 +85,12 @@ int Value::asInt() const {
         case Type::Boolean:
             return boolean_ ? 1 : 0;
         case Type::Integer:
-            return static_cast<int>(integer_);
+            return clampToInt(integer_);
         case Type::Real:
-            return static_cast<int>(real_);
+            return clampToInt(real_);
         case Type::String:
-            return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
+            // strtoll answers LLONG_MIN or LLONG_MAX for digits beyond its range, which clamp too.
+            return clampToInt(std::strtoll(string_.c_str(), nullptr, 10));
         default:
             return 0;
     }

@@ -34,7 +34,8 @@ class Value {
     bool isNull() const { return type_ == Type::None; }
 
     // Conversions never fail: a string that is not a number reads as 0, a number is written in
-    // decimal, a container reads as empty or 0.
+    // decimal, a container reads as empty or 0. `asInt` of a number beyond the range of int answers
+    // INT_MIN or INT_MAX, whichever is nearer (a real is cut toward zero), and of NaN answers 0.
     bool asBool() const;
     int asInt() const;
     double asDouble() const;
