@@ -1,1 +1,3 @@
 # files of src/app/bridge (list(APPEND APPBRIDGE_SOURCES bridge/File.cpp ...))
+list(APPEND APPBRIDGE_SOURCES bridge/AppSettings.cpp bridge/DesktopHost.cpp bridge/PlatformApi.cpp
+  bridge/RecordingHost.cpp bridge/WordCache.cpp)

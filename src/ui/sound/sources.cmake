@@ -1,1 +1,2 @@
 # files of src/ui/sound (list(APPEND UI_SOURCES sound/File.cpp ...))
+list(APPEND UI_SOURCES sound/SoundManager.cpp)

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Everything the app stores lives in one settings file: the levels and the next declarer of the rules
+// ("PlayerPointKey", "AIPOINTKEY", "MAINPLAYERKEY"), the sound switches ("BGMASIC", "GAMEMUSIC") and
+// the player's consent ("UserAgreed").
+#pragma once
+
+#include <string>
+
+#include "engine/Settings.h"
+#include "rules/KeyValueStore.h"
+
+// The rules' stored levels kept in the engine's settings file. The settings store writes every change
+// to disk at once, so there is nothing left for flush to do. Safe from both threads, as the settings
+// store is.
+class SettingsKeyValueStore : public KeyValueStore {
+  public:
+    explicit SettingsKeyValueStore(engine::SettingsStore& store) : store_(store) {}
+
+    int getIntegerForKey(const std::string& key, int def) const override;
+    // A value that cannot be written stays in memory for this run; the settings store reports it.
+    void setIntegerForKey(const std::string& key, int value) override;
+    void flush() override {}
+
+  private:
+    engine::SettingsStore& store_;
+};
+
+// The settings of the app: the engine's process store unless a test or tool installed its own.
+engine::SettingsStore& appSettings();
+// Installs a store (not owned; it must outlive its use); null goes back to the process store. Install
+// before the game thread starts: the pointer is shared, the store it points to is read by both threads.
+void setAppSettings(engine::SettingsStore* store);
+// The rules' view of appSettings(); it follows setAppSettings, so it may be handed out once.
+KeyValueStore& appKeyValueStore();
