@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/bridge/DesktopHost.h"
+#include "engine/EngineFixture.h"
+
+namespace {
+
+using enginetest::ScratchDir;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int lineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct UrlCase {
+    const char* url;
+    bool openable;
+};
+
+class OpenableUrlTest : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(OpenableUrlTest, SchemeAndCharacters) {
+    EXPECT_EQ(DesktopHost::isOpenableUrl(GetParam().url), GetParam().openable) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, OpenableUrlTest,
+    ::testing::Values(UrlCase{"https://example.org/agreement.html", true},
+                      UrlCase{"http://example.org", true}, UrlCase{"file:///usr/share/doc/x.html", true},
+                      UrlCase{"HtTpS://example.org", true}, UrlCase{"FILE:///tmp/a", true},
+                      UrlCase{"https://example.org/?a=1&b=$(reboot)", true}, UrlCase{"", false},
+                      UrlCase{"https", false}, UrlCase{"https:", false}, UrlCase{"example.org", false},
+                      UrlCase{"ftp://example.org", false}, UrlCase{"javascript:alert(1)", false},
+                      UrlCase{"mailto:a@example.org", false}, UrlCase{"-https://example.org", false},
+                      UrlCase{" https://example.org", false}, UrlCase{"httpsx://example.org", false},
+                      UrlCase{"https://exa\nmple.org", false}, UrlCase{"https://example.org\r", false},
+                      UrlCase{"https://example.org/\x1b[2J", false},
+                      UrlCase{"https://example.org/\x7f", false}, UrlCase{"https://exa\tmple.org", false}));
+
+// The opener is a script in a scratch folder that writes how many arguments it got and the first one.
+// It can be held at a gate (a FIFO it reads) to show that the caller does not wait for it.
+class DesktopHostTest : public ::testing::Test {
+  protected:
+    void writeOpener(bool gated) {
+        std::ofstream script(dir_.file("opener"));
+        script << "#!/bin/sh\n";
+        if (gated) script << "cat '" << dir_.file("gate") << "' > /dev/null\n";
+        script << "printf '%s\\n%s\\n' \"$#\" \"$1\" > '" << dir_.file("out.tmp") << "'\n";
+        script << "mv '" << dir_.file("out.tmp") << "' '" << dir_.file("out") << "'\n";
+        script.close();
+        ASSERT_EQ(::chmod(dir_.file("opener").c_str(), 0700), 0);
+        host_.setOpenerProgram(dir_.file("opener"));
+    }
+
+    ScratchDir dir_;
+    DesktopHost host_{[this] { ++exits_; }};
+    int exits_ = 0;
+};
+
+TEST_F(DesktopHostTest, TheUrlReachesTheOpenerAsOneArgumentThatNoShellSees) {
+    writeOpener(false);
+    const std::string url = "https://example.org/a b?x=1&y=`touch " + dir_.file("pwned") + "`;$(touch " +
+                            dir_.file("pwned") + ")|'\"";
+    testing::internal::CaptureStderr();
+    host_.openBrowser(url);
+    host_.waitForOpeners();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(readFile(dir_.file("out")), "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("pwned")));
+    EXPECT_EQ(host_.pendingOpeners(), 0u);
+}
+
+TEST_F(DesktopHostTest, TheCallerDoesNotWaitForTheOpener) {
+    writeOpener(true);
+    ASSERT_EQ(::mkfifo(dir_.file("gate").c_str(), 0600), 0);
+    // The opener is held at the gate until this thread opens it, so openBrowser can only have returned
+    // without waiting for it.
+    host_.openBrowser("https://example.org");
+    EXPECT_EQ(host_.pendingOpeners(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out")));
+    int gate = ::open(dir_.file("gate").c_str(), O_WRONLY);
+    ASSERT_GE(gate, 0);
+    ::close(gate);
+    host_.waitForOpeners();
+    EXPECT_EQ(readFile(dir_.file("out")), "1\nhttps://example.org\n");
+}
+
+TEST_F(DesktopHostTest, ARefusedUrlGivesOneLineAndStartsNothing) {
+    writeOpener(false);
+    for (const std::string url : {"javascript:alert(1)", "https://x\n\nFAKE LOG LINE", "ftp://x"}) {
+        testing::internal::CaptureStderr();
+        host_.openBrowser(url);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lineCount(err), 1) << err;
+        EXPECT_NE(err.find("not opening"), std::string::npos) << err;
+        EXPECT_EQ(host_.pendingOpeners(), 0u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("out")));
+}
+
+TEST_F(DesktopHostTest, AMissingOpenerGivesOneLineAndStartsNothing) {
+    host_.setOpenerProgram("shengji-test-no-such-opener");
+    testing::internal::CaptureStderr();
+    host_.openBrowser("https://example.org");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find("shengji-test-no-such-opener"), std::string::npos) << err;
+    EXPECT_EQ(host_.pendingOpeners(), 0u);
+}
+
+TEST_F(DesktopHostTest, NoAdvertisementsNoSignInAndExitRunsTheHandler) {
+    host_.loadInterAd(1);
+    host_.showInterAd();
+    host_.onUserAgreed();
+    host_.onAppLogin();
+    EXPECT_TRUE(host_.getLoginStatus());
+    EXPECT_EQ(exits_, 0);
+    host_.onAppExit();
+    EXPECT_EQ(exits_, 1);
+}
+
+TEST(DesktopHostExit, WithoutAHandlerTheDirectorIsAskedToExit) {
+    engine::HeadlessApp app;
+    DesktopHost host;
+    EXPECT_FALSE(app.getDirector()->isExitRequested());
+    host.onAppExit();
+    EXPECT_TRUE(app.getDirector()->isExitRequested());
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/bridge/WordCache.h"
+#include "engine/EngineFixture.h"
+#include "engine/FileUtils.h"
+
+namespace {
+
+using enginetest::ScratchDir;
+
+int lineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Points the asset search at one folder for a test and puts the real word table back afterwards, so the
+// singleton is left as the rest of the program expects it.
+class WordCacheTest : public ::testing::Test {
+  protected:
+    WordCacheTest() : saved_(engine::FileUtils::getInstance().getSearchPaths()) {}
+    ~WordCacheTest() override {
+        engine::FileUtils::getInstance().setSearchPaths({SHENGJI_ASSET_DIR});
+        WordCache::getInstance()->init();
+        engine::FileUtils::getInstance().setSearchPaths(saved_);
+    }
+
+    void useFolder(const std::string& folder) { engine::FileUtils::getInstance().setSearchPaths({folder}); }
+
+    void writeWords(const std::string& text) {
+        std::filesystem::create_directories(dir_.file("fonts"));
+        std::ofstream(dir_.file("fonts/strings.xml")) << text;
+        useFolder(dir_.path());
+    }
+
+    // init() with standard error captured; its result in `loaded`.
+    std::string initCapturingErrors(bool& loaded) {
+        testing::internal::CaptureStderr();
+        loaded = WordCache::getInstance()->init();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    std::vector<std::string> saved_;
+    ScratchDir dir_;
+};
+
+TEST_F(WordCacheTest, TheAssetTableNamesTheSeatsAndTheResultWords) {
+    useFolder(SHENGJI_ASSET_DIR);
+    bool loaded = false;
+    EXPECT_EQ(initCapturingErrors(loaded), "");
+    EXPECT_TRUE(loaded);
+    WordCache* words = WordCache::getInstance();
+    // The seat names at the table and the words the result screen and the dialogs read.
+    for (const char* key : {"1", "2", "6", "7", "8", "9", "10", "40", "80"}) {
+        EXPECT_FALSE(words->getChineseWord(key).empty()) << "key " << key;
+    }
+    EXPECT_EQ(words->getChineseWord("7"), "对家");
+}
+
+TEST_F(WordCacheTest, AMissingKeyReadsEmptyAndIsAddedOnce) {
+    useFolder(SHENGJI_ASSET_DIR);
+    WordCache* words = WordCache::getInstance();
+    words->init();
+    const std::size_t before = words->size();
+    EXPECT_EQ(words->getChineseWord("no-such-key"), "");
+    EXPECT_EQ(words->size(), before + 1);
+    EXPECT_EQ(words->getChineseWord("no-such-key"), "");
+    EXPECT_EQ(words->size(), before + 1);
+}
+
+TEST_F(WordCacheTest, InitReplacesTheWholeTable) {
+    writeWords(
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>6</key><string>east</string>"
+        "<key>99</key><integer>12</integer></dict></plist>");
+    bool loaded = false;
+    EXPECT_EQ(initCapturingErrors(loaded), "");
+    EXPECT_TRUE(loaded);
+    WordCache* words = WordCache::getInstance();
+    EXPECT_EQ(words->getChineseWord("6"), "east");
+    EXPECT_EQ(words->getChineseWord("99"), "12");
+    // Words of the asset table loaded before are gone.
+    EXPECT_EQ(words->getChineseWord("7"), "");
+}
+
+struct BrokenFile {
+    const char* name;
+    const char* text;  // null: no file at all
+};
+
+class BrokenWordFileTest : public WordCacheTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenWordFileTest, OneWarningAndAnEmptyTable) {
+    WordCache* words = WordCache::getInstance();
+    useFolder(SHENGJI_ASSET_DIR);
+    words->init();
+    ASSERT_FALSE(words->getChineseWord("6").empty());
+    if (GetParam().text != nullptr) {
+        writeWords(GetParam().text);
+    } else {
+        useFolder(dir_.path());
+    }
+    bool loaded = true;
+    std::string err = initCapturingErrors(loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(lineCount(err), 1) << err;
+    EXPECT_NE(err.find("fonts/strings.xml"), std::string::npos) << err;
+    for (const char* key : {"6", "7", "8", "9"}) EXPECT_EQ(words->getChineseWord(key), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenWordFileTest,
+    ::testing::Values(
+        BrokenFile{"Missing", nullptr}, BrokenFile{"Empty", ""},
+        BrokenFile{"Truncated", "<?xml version=\"1.0\"?><plist><dict><key>6</key><str"},
+        BrokenFile{"NotADictionary", "<plist version=\"1.0\"><array><string>x</string></array></plist>"},
+        BrokenFile{"KeyWithoutValue", "<plist version=\"1.0\"><dict><key>6</key></dict></plist>"},
+        BrokenFile{"Binary", "\x01\x02\xff\xfe garbage"}),
+    [](const testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
+
+}  // namespace
