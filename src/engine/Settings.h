@@ -1,21 +1,33 @@
 // The stored key/value settings (integers by key), kept in one file in the user's data folder.
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace engine {
 
-// Every change is written at once, atomically: the new contents go to a temporary file that is
-// flushed to disk and then renamed over the old one, so a crash or a full disk never leaves a half
-// written file. A file that fails validation when loaded is reported on standard error and the
-// store starts from its defaults (nothing stored). Safe to use from several threads.
+// Every change is written at once, atomically: the new contents go to a temporary file of a unique
+// name that is flushed to disk and then renamed over the old one, so a crash or a full disk never
+// leaves a half written file. Writers take an advisory lock on "<file>.lock" beside the file, so two
+// copies of the game on one folder never interleave their writes, and a temporary file left by a
+// writer that died is removed. A settings file that is a link keeps its link: the file it names is
+// written. Safe to use from several threads.
+//
+// The stored levels live in this file, so a file that is there but cannot be used is never
+// replaced: when it cannot be read (permissions, an I/O error), is not a regular file (a folder, a
+// pipe, a device) or is larger than `kMaxFileSize`, one warning on standard error names it and the
+// reason, the store starts from its defaults and keeps every change in memory only, and the file is
+// not written during this run. A file that is read but fails validation is corrupt: it is reported
+// the same way, but the next change writes a good file over it.
 class SettingsStore {
   public:
     // The environment variable that names the data folder instead of the default one.
     static constexpr const char* kDataDirVariable = "SHENGJI_DATA_DIR";
     static constexpr const char* kFileName = "settings.txt";
+    static constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 
     explicit SettingsStore(std::string path);
 
@@ -30,21 +42,56 @@ class SettingsStore {
     int getInteger(const std::string& key, int defaultValue = 0) const;
     bool hasKey(const std::string& key) const;
     // False when the key is unusable (empty, or a character other than letters, digits, '_', '.',
-    // '-') or the file could not be written; the value is kept in memory in the latter case.
+    // '-') or the file could not be written (or is not written this run, see above); the value is
+    // kept in memory in the latter case.
     bool setInteger(const std::string& key, int value);
     bool removeKey(const std::string& key);
 
     const std::string& getPath() const { return path_; }
+    // The file written: the path with its links followed.
+    const std::string& getTargetPath() const { return target_; }
+    // Why the file is left alone during this run; empty when changes are written to it.
+    const std::string& getWriteRefusal() const { return refusal_; }
     static bool isValidKey(const std::string& key);
 
   private:
     void load();
+    void refuse(const std::string& reason);
     bool save();  // with mutex_ held
+    void removeStaleTemporaries() const;
 
     std::string path_;
+    std::string target_;
+    std::string refusal_;  // set once by load, then only read
     mutable std::mutex mutex_;
     std::map<std::string, int> values_;
     bool unsaved_ = false;  // the last write failed
+};
+
+// One copy of the game per data folder: the app takes this lock at start-up and holds it while it
+// runs, so a second copy started on the same folder stops instead of playing against the same
+// stored match. The lock is an advisory `flock` on "<folder>/instance.lock"; the system drops it
+// when the process ends, however it ends, so a crash never leaves the folder locked.
+class DataFolderLock {
+  public:
+    static constexpr const char* kFileName = "instance.lock";
+
+    // Null when the lock cannot be had, with the reason in `error` (one line) and `heldElsewhere`
+    // set when another process holds it (otherwise the folder could not be made or opened). The
+    // folder is made when missing.
+    static std::unique_ptr<DataFolderLock> acquire(const std::string& folder, std::string* error,
+                                                   bool* heldElsewhere = nullptr);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    const std::string& getPath() const { return path_; }
+
+  private:
+    DataFolderLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+    int fd_;
+    std::string path_;
 };
 
 }  // namespace engine
