@@ -53,9 +53,10 @@ TEST_F(AppSettingsTest, TheAppStoreFollowsWhatIsInstalled) {
 }
 
 TEST(AppSettingsDefault, WithNothingInstalledItIsTheProcessStore) {
-    ScratchDir dir;
-    // Only takes effect if nothing in this process has used the process store yet; the identity holds
-    // either way, and a store made here is kept away from the user's own file.
+    // A process store made here lives in a folder of its own for the rest of the run, away from the
+    // user's file. The path only counts if nothing in this run has used the process store yet; the
+    // identity holds either way.
+    static ScratchDir dir;
     engine::SettingsStore::setDefaultPath(dir.file("settings.txt"));
     setAppSettings(nullptr);
     EXPECT_EQ(&appSettings(), &engine::SettingsStore::getInstance());

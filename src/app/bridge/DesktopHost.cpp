@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -62,8 +63,22 @@ void DesktopHost::openBrowser(const std::string& url) {
     std::string name = "xdg-open";
     std::string arg = url;
     char* argv[] = {name.data(), arg.data(), nullptr};
+    // The opener starts with no signal blocked and the usual handling of broken pipes and children,
+    // whatever the game's threads block or ignore.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    int err = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv, environ);
+    int err = posix_spawnp(&pid, opener_.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
     if (err != 0) {
         std::fprintf(stderr, "desktop: cannot start %s to open \"%s\" (%s)\n", opener_.c_str(),
                      printable(url).c_str(), std::strerror(err));
