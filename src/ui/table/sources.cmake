@@ -1,1 +1,12 @@
 # files of src/ui/table (list(APPEND UI_SOURCES table/File.cpp ...))
+list(APPEND UI_SOURCES
+  table/ClickLayer.cpp
+  table/GameScene.cpp
+  table/StartScreen.cpp
+  table/GameLayer.cpp
+  table/GameLayerDispatch.cpp
+  table/GameLayerHand.cpp
+  table/GameLayerCall.cpp
+  table/GameLayerPlay.cpp
+  table/GameLayerResult.cpp
+)

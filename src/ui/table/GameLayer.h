@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+// The table layer: everything drawn on the table during one deal, the game-flow controller of that deal,
+// and the per-frame dispatcher of the game thread's messages.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <list>
+
+#include "engine/Geometry.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "flow/CardPlay.h"
+#include "ui/table/ClickDelegate.h"
+
+class BaseInfoSprite;
+class CallMainSprite;
+class CardSprite;
+class CardsSprite;
+class ClockSprite;
+class HeadSprite;
+
+// How a table runs its deal. Set with GameLayer::setNextTableOptions before the scene is created; the
+// game itself always uses the defaults.
+struct TableOptions {
+    // Stepped: the deal runs on the UI thread, a few ticks per frame and only while the game has no
+    // message waiting for the table, so the table never falls behind and a run is deterministic. The
+    // tick interval is 0 then. Otherwise the deal runs on its own game thread, one tick per `tick`.
+    bool stepped = false;
+    std::chrono::milliseconds tick{kDefaultTickInterval};
+    // Most ticks stepped in one frame (stepped only). 0 holds the game after its start: a test then
+    // drives the table with messages of its own.
+    int ticksPerFrame = 8;
+    // Where the stored levels are read and written; the app's settings when null.
+    KeyValueStore* store = nullptr;
+};
+
+// One deal's table. The layer owns the deal's CardPlay and its game thread: it starts the thread when it
+// is created and joins it before it goes (after the game has stopped at the deal's end or on leaving,
+// or, when the table is torn down mid-deal, after a stop request). Everything here runs on the UI
+// thread; the game thread is reached only through the command channel and the few atomic values of the
+// rules object.
+class GameLayer : public engine::Layer, public ClickDelegate {
+  public:
+    static constexpr int kNoSeat = 4;
+    static constexpr int kPreviousTrickMenuTag = 10001;
+    static constexpr float kDesignHeight = 720;
+
+    static GameLayer* create(bool unused);
+    GameLayer();
+    ~GameLayer() override;
+    bool init(bool unused);
+
+    // The options the next table is built with, and back to the game's own.
+    static void setNextTableOptions(const TableOptions& options);
+    static const TableOptions& getNextTableOptions();
+    static void resetNextTableOptions();
+
+    // ---- the frame's work: step a stepped deal, then handle at most one message of the game
+    void update(float dt) override;
+
+    // ---- layout of the table (shared by every part of the table)
+    // Centre of a seat's played cards, cw being the group's unscaled width.
+    engine::Vec2 playedCardsPosition(int seat, float cw) const;
+    // Centre of the cards of a seat's trump call.
+    engine::Vec2 calledCardsPosition(int seat, float cw) const;
+    // Centre of a seat's portrait.
+    engine::Vec2 seatHeadPosition(int seat) const;
+
+    // ---- the hand (GameLayerHand.cpp)
+    // A card dealt to the human (message 0).
+    void setCardSpritePos(Card* card);
+    // Sorted insertion: trumps of the deal first (jokers, level cards by suit), then the suits from
+    // spades down, each from the ace down. A copy of a card already held goes after it.
+    void insertCardSprite(std::list<CardSprite*>& cards, CardSprite* card);
+    // Lays the whole hand out along the bottom edge.
+    void setCardSpritePos();
+    // Moves the trump suit forward once trump has settled in a suit.
+    void reSortCardSprite(std::list<CardSprite*>& cards, const CallMainKind* call);
+    // The hand's side of trump settling (message 4): re-sort, trump markers, layout.
+    void settleHandTrump(const CallMainKind& call);
+    // The hand's side of the bottom cards reaching a human declarer (message 5).
+    void addBottomCardsToHand(const CardList& cards);
+    // Takes every raised card out of the hand and off the table and lays the rest out again (burying);
+    // the cards taken, in hand order.
+    CardList removeRaisedCards();
+    // The hand's side of an accepted play (message 7): the played cards leave the hand.
+    void removePlayCardsSpite(const CardList& cards);
+    // Pre-selection (message 17): raises the listed cards the hand holds.
+    void autoBringCards(const CardList& cards);
+    // The raised cards in hand order, and how many there are.
+    CardList getRaisedCards() const;
+    int countRaisedCards() const;
+
+    // ---- touches and keys (ClickDelegate)
+    void onTouchBeganC(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMove(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnd(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancel(engine::Touch* touch, engine::Event* event) override;
+    void onKeyReleased() override;
+    // A touch crossing the card under `point`: mark it, or unmark on turning back.
+    void touchCardSprite(const engine::Vec2& point);
+    // Flips every marked card (on release).
+    void setCardSpritePosByClick();
+
+    // ---- the trump-call panel, the countdown and the seat markers (GameLayerCall.cpp)
+    void initCallMainSprite();
+    // Message 1: which call buttons the human may use.
+    void showCallMainOptions(const GamePlayerCallMainStruct& options);
+    void gameDealCallMainDo(const engine::Vec2& point);
+    void showCallMainCard(const CallMainKind* call);
+    // The panel's side of trump settling (message 4); the hand's side is settleHandTrump.
+    void removeCallMainSpriteAndCallMainCard(const CallMainKind* call);
+    void setMainPlayerSprite(PlayerName seat);
+    void setCallMainPlayerSprite(PlayerName seat);
+    void showClockSprite();
+    void callMainTimer(float dt);
+
+    // ---- buttons, tricks, the error image and burying (GameLayerPlay.cpp)
+    void showPlayBtn();
+    void showPlayCards(CmdType type, const CardList& cards);
+    void removePlayCards();
+    void showPrePlayCards();
+    void reStartGamePreLook();
+    void showPreBtn();
+    // The bury button's side of message 5; the hand's side is addBottomCardsToHand.
+    void pressCardDo(CmdPara* para);
+    // Message 16: the flag moves to the seat now winning the trick.
+    void moveTrickWinnerFlag(int seat);
+    void showErrorMsg(int code, PlayRejectReason reason = PlayRejectReason::None);
+    void removeErrMsg(float dt);
+    void removePressCardsSprite(float dt);
+    // The play and reset buttons follow the raised cards (the button rule).
+    void updatePlayButtons();
+    // The bury button is enabled exactly when eight cards are raised.
+    void updateBuryButton();
+    void playBtnCallBack();
+    void resetBtnCallBack();
+    void pressCardBtnCallBack(engine::MenuItem* sender);
+    void touchPreBtn(engine::MenuItem* sender);
+    void touchPressCardShowBtn(engine::MenuItem* sender);
+
+    // ---- the deal's result (GameLayerResult.cpp)
+    void doGameOverMsgShow(GameOverMsg* msg);
+    void touchNexGameBtn(engine::MenuItem* sender);
+
+    // ---- the info bar, leaving and sound settings
+    void updateScore(int points);
+    void exitBtnCallBack();
+    void toolBtnCallBack();
+    void gameMusicBtnCallBack(engine::MenuItem* sender);
+    void bgMusicBtnCallBack(engine::MenuItem* sender);
+    void soundSetSpriteExitCallBack();
+    // Asks the host to load the interstitial the result screen shows.
+    void loadAd(float dt);
+
+    // ---- read-only access for tests and tools
+    CardPlay& getCardPlay() { return cardPlay; }
+    GameStatus getGameStatus() const { return cardPlay.getGameManager().getGameStatus(); }
+    const std::list<CardSprite*>& getHandSprites() const { return handSprites; }
+    const CallMainKind& getSettledCall() const { return settledCall; }
+    CardsSprite* getTrickGroup(int row, int seat) const { return trickGroups[row][seat]; }
+    int getTrickRow() const { return trickRow; }
+    int getTrickPlayCount() const { return trickPlayCount; }
+    int getTrickWinnerSeat() const { return trickWinnerSeat; }
+    bool isHumanTurn() const { return humanTurn; }
+    bool isPlayEnabled() const { return playEnabled; }
+    bool isResetEnabled() const { return resetEnabled; }
+    BaseInfoSprite* getInfoBar() const { return infoBar; }
+    HeadSprite* getSeatHead(int seat) const { return seatHeads[seat]; }
+    engine::Menu* getPlayMenu() const { return playMenu; }
+    engine::MenuItem* getPlayItem() const { return playItem; }
+    engine::MenuItem* getResetItem() const { return resetItem; }
+    engine::Menu* getToolMenu() const { return toolMenu_; }
+    engine::Sprite* getTrickWinnerFlag() const { return trickWinnerFlag; }
+    CardsSprite* getCallCardsGroup() const { return callCardsGroup; }
+    CallMainSprite* getCallMainPanel() const { return callMainPanel; }
+    const engine::Size& getWinSize() const { return winSize; }
+    const TableOptions& getOptions() const { return options_; }
+    // Messages handled since the table was made.
+    std::int64_t getHandledMessages() const { return handledMessages_; }
+    // The game's loop has ended and its thread (if any) has been joined.
+    bool isGameFinished() const { return gameFinished_; }
+
+  private:
+    // ---- the deal's state, as the table shows it
+    CardPlay cardPlay;
+    std::list<CardSprite*> handSprites;
+    std::list<CardSprite*> buryWorkSprites;
+    CallMainSprite* callMainPanel = nullptr;
+    CallMainKind settledCall;
+    engine::MenuItem* playItem = nullptr;
+    engine::MenuItem* resetItem = nullptr;
+    engine::Menu* playMenu = nullptr;
+    std::array<std::array<CardsSprite*, 4>, 2> trickGroups{};
+    int trickRow = 0;
+    int trickPlayCount = 0;
+    bool humanTurn = false;
+    int trickWinnerSeat = kNoSeat;
+    engine::Size headSize{90, 90};
+    BaseInfoSprite* infoBar = nullptr;
+    bool playEnabled = false;
+    bool resetEnabled = false;
+    engine::Size winSize;
+    CardSprite* lastTouched = nullptr;
+    int dragDirection = 2;
+    engine::Node* soundPanel = nullptr;
+    engine::MenuItem* buryItem = nullptr;
+    engine::Menu* buryMenu = nullptr;
+    CardsSprite* callCardsGroup = nullptr;
+    std::array<HeadSprite*, 4> seatHeads{};
+    engine::Sprite* trickWinnerFlag = nullptr;
+    engine::Sprite* errorImage = nullptr;
+    CardsSprite* bottomView = nullptr;
+    bool bottomViewShown = false;
+    ClockSprite* clockSprite = nullptr;
+    int countdown = 3;
+    engine::MenuItem* bgOnItem = nullptr;
+    engine::MenuItem* bgOffItem = nullptr;
+    engine::MenuItem* sfxOnItem = nullptr;
+    engine::MenuItem* sfxOffItem = nullptr;
+    bool soundPanelOpen = false;
+
+    // ---- how this table runs
+    TableOptions options_;
+    engine::Menu* toolMenu_ = nullptr;
+    float safeLeft_ = 0;
+    bool gameStarted_ = false;
+    bool gameFinished_ = false;
+    bool leaving_ = false;
+    std::int64_t handledMessages_ = 0;
+
+    // ---- GameLayer.cpp
+    void buildFurniture();
+    void startGame();
+    // Steps a stepped deal for this frame.
+    void stepGame();
+    // Waits for the game thread to end (it has stopped, or been asked to) and marks the game finished.
+    void finishGame();
+    // Leaves for the start screen with the usual fade.
+    void goToStartScreen();
+
+    // ---- GameLayerDispatch.cpp
+    void handleMessage(CmdMsg& msg);
+    // Message 20: the game thread has stopped after the player asked to leave.
+    void leaveTable();
+
+    // ---- GameLayerHand.cpp
+    // The image of a card the hand holds, or null.
+    CardSprite* findHandSprite(const Card* card) const;
+    // Forgets the touch in progress if it was on `card`, which is leaving the hand.
+    void forgetTouchedCard(const CardSprite* card);
+    void removeHandSprite(CardSprite* sprite);
+    // The row's layout; with `endSlides` a card still sliding into the row is stopped in its place.
+    void layOutHand(bool endSlides);
+};

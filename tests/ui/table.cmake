@@ -1,0 +1,2 @@
+# tests of src/ui/table (list(APPEND UI_TEST_SOURCES ...), relative to this folder)
+list(APPEND UI_TEST_SOURCES table_layout_test.cpp table_dispatch_test.cpp table_hand_test.cpp)
