@@ -371,6 +371,11 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     }));
 }
 
+bool ActionManager::hasActiveActions() const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const Entry& e) { return !e.removed && e.target->isRunning(); });
+}
+
 void ActionManager::compact() {
     std::vector<Action*> dropped;
     auto end = std::remove_if(entries_.begin(), entries_.end(), [&dropped](const Entry& e) {

@@ -215,6 +215,8 @@ class ActionManager {
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // True while an action of a node in the running scene is there to step (the picture is moving).
+    bool hasActiveActions() const;
 
     void update(float dt);
 

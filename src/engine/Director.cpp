@@ -1,5 +1,9 @@
 #include "engine/Director.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
@@ -60,22 +64,65 @@ void Director::destroyInstance() {
 
 void Director::setDesignResolution(float width, float height) {
     if (width > 0 && height > 0) designResolution_ = Size(width, height);
+    if (running_ == nullptr && next_ == nullptr) winSize_ = getDesignSizeForFrame();
+}
+
+void Director::setDesignHeightRange(float minHeight, float maxHeight) {
+    if (minHeight > 0 && maxHeight >= minHeight) {
+        minDesignHeight_ = minHeight;
+        maxDesignHeight_ = maxHeight;
+    }
+    if (running_ == nullptr && next_ == nullptr) winSize_ = getDesignSizeForFrame();
 }
 
 void Director::setFrameSize(float width, float height) {
-    if (width > 0 && height > 0) frameSize_ = Size(width, height);
+    if (!(width > 0 && height > 0)) return;  // a minimised window may report nothing
+    frameSize_ = Size(width, height);
+    needsRedraw_ = true;
+    // The scene on screen keeps its size; with none, the next one takes the new shape.
+    if (running_ == nullptr && next_ == nullptr) winSize_ = getDesignSizeForFrame();
 }
 
-Size Director::getWinSize() const {
-    return {designResolution_.width, designResolution_.width * frameSize_.height / frameSize_.width};
+Size Director::getDesignSizeForFrame() const {
+    float width = designResolution_.width;
+    float height =
+        std::clamp(width * frameSize_.height / frameSize_.width, minDesignHeight_, maxDesignHeight_);
+    return {width, height};
 }
 
-float Director::getFrameScale() const { return frameSize_.width / designResolution_.width; }
-
-Vec2 Director::frameToDesign(const Vec2& framePoint) const {
-    float s = getFrameScale();
-    return {framePoint.x / s, getWinSize().height - framePoint.y / s};
+Size Director::getSceneDesignSize(const Scene* scene) const {
+    if (scene != nullptr) {
+        const Size& size = scene->getContentSize();
+        if (size.width > 0 && size.height > 0) return size;
+    }
+    return winSize_;
 }
+
+Size Director::adoptFrameShape() {
+    winSize_ = getDesignSizeForFrame();
+    return winSize_;
+}
+
+Scene* Director::shownScene() const {
+    auto* fade = dynamic_cast<FadeTransition*>(running_);
+    if (fade == nullptr) return running_;
+    bool firstHalf = fade->elapsed_ < fade->duration_ / 2;
+    return firstHalf && fade->out_ != nullptr ? fade->out_ : fade->in_;
+}
+
+Size Director::shownDesignSize() const {
+    Scene* shown = shownScene();
+    return shown != nullptr ? getSceneDesignSize(shown) : getDesignSizeForFrame();
+}
+
+Viewport Director::getViewport() const {
+    return Viewport::fit(shownDesignSize(), static_cast<int>(std::lround(frameSize_.width)),
+                         static_cast<int>(std::lround(frameSize_.height)));
+}
+
+float Director::getFrameScale() const { return getViewport().scale; }
+
+Vec2 Director::frameToDesign(const Vec2& framePoint) const { return getViewport().frameToDesign(framePoint); }
 
 // ---- scenes
 
@@ -122,6 +169,8 @@ void Director::applySceneChange() {
     }
     if (outgoing != nullptr) outgoing->release();
     running_ = incoming;
+    winSize_ = shownDesignSize();
+    needsRedraw_ = true;
 }
 
 // ---- the loop
@@ -130,21 +179,51 @@ void Director::stepFrame(float dt) {
     if (!animating_) return;
     if (dt < 0) dt = 0;
     if (next_ != nullptr) applySceneChange();
+    // A scene made and then dropped must not leave its shape to the one on screen.
+    winSize_ = running_ != nullptr ? shownDesignSize() : getDesignSizeForFrame();
+    bool changed = false;
     if (!paused_) {
         totalTime_ += dt;
-        scheduler_.update(dt);
+        changed = scheduler_.update(dt);
+        if (actionManager_.hasActiveActions()) changed = true;
         actionManager_.update(dt);
     }
-    if (renderer_ != nullptr) drawScene();
+    if (Node::takeVisualChange()) changed = true;
+    if (needsRedraw_) changed = true;
+    needsRedraw_ = false;
+    if (renderer_ != nullptr) {
+        if (changed || !drawOnlyWhenChanged_) {
+            drawScene();
+            ++drawnFrames_;
+        } else {
+            ++skippedFrames_;
+        }
+    }
+    // What drawing itself touched is on screen already.
+    Node::takeVisualChange();
     AutoreleasePool::drain();
     ++frames_;
 }
 
+double Director::getIdleTimeout() const {
+    constexpr double kForever = std::numeric_limits<double>::infinity();
+    if (!animating_) return kForever;
+    if (next_ != nullptr || needsRedraw_ || Node::hasVisualChange()) return 0;
+    if (paused_) return kForever;
+    if (actionManager_.hasActiveActions()) return 0;
+    return scheduler_.getTimeUntilDue();
+}
+
 void Director::drawScene() {
     if (renderer_ == nullptr) return;
-    renderer_->beginFrame(getWinSize(), clearColor_);
+    Viewport viewport = getViewport();
+    // While drawing, the screen is the shown scene's (a fade covers exactly that).
+    Size win = winSize_;
+    winSize_ = viewport.design;
+    renderer_->beginFrame(viewport, clearColor_);
     if (running_ != nullptr) running_->visit(*renderer_, Transform{}, 255);
     renderer_->endFrame();
+    winSize_ = win;
 }
 
 }  // namespace engine

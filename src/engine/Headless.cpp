@@ -13,6 +13,7 @@ HeadlessApp::HeadlessApp(const HeadlessConfig& config) : renderEveryFrame_(confi
     director->setFrameSize(static_cast<float>(config.frameWidth), static_cast<float>(config.frameHeight));
     renderer_.setPixelScale(director->getFrameScale());
     director->setRenderer(renderEveryFrame_ ? &renderer_ : nullptr);
+    director->setDrawOnlyWhenChanged(config.drawOnlyWhenChanged);
     if (!config.assetPaths.empty()) FileUtils::getInstance().setSearchPaths(config.assetPaths);
     Audio::setInstance(std::make_unique<SilentAudio>());
 }
@@ -71,6 +72,14 @@ void HeadlessApp::keyReleased(KeyCode code) { getEventDispatcher()->keyReleased(
 void HeadlessApp::keyTap(KeyCode code) {
     keyPressed(code);
     keyReleased(code);
+}
+
+void HeadlessApp::resizeFrame(int width, int height) {
+    getDirector()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+void HeadlessApp::tapAtFramePixel(const Vec2& framePoint, int id) {
+    tap(getDirector()->frameToDesign(framePoint), id);
 }
 
 void HeadlessApp::render() {

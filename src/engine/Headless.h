@@ -1,5 +1,6 @@
 // The headless backend: no window and no sound. The caller steps the frames with the time steps it
-// chooses, injects touches and keys in design coordinates through the same dispatch as real input,
+// chooses, injects touches and keys in design coordinates (or at frame pixels, as a window would)
+// through the same dispatch as real input, changes the frame's size as a window being resized would,
 // and renders any frame with the software renderer, to read pixels or write a PNG.
 #pragma once
 
@@ -24,6 +25,9 @@ struct HeadlessConfig {
     std::vector<std::string> assetPaths;
     // Draw every frame (as the window does), not only when a frame is asked for.
     bool renderEveryFrame = false;
+    // With renderEveryFrame: draw only the frames in which something changed, as the window does
+    // (see Director::setDrawOnlyWhenChanged).
+    bool drawOnlyWhenChanged = false;
 };
 
 class HeadlessApp {
@@ -55,11 +59,20 @@ class HeadlessApp {
     void keyReleased(KeyCode code);
     void keyTap(KeyCode code);
 
+    // The frame takes a new size in pixels, as a window does when resized: the scene on screen keeps
+    // its design size and is fitted with bars; the next scene made takes the new shape.
+    void resizeFrame(int width, int height);
+    // A touch began and ended at a pixel of the frame (from its top-left corner), mapped to design
+    // space as the window maps the mouse.
+    void tapAtFramePixel(const Vec2& framePoint, int id = 0);
+
     // Draws the running scene as it is now (the clock does not move).
     void render();
     SoftwareRenderer& getRenderer() { return renderer_; }
     // The colour at a point of the last frame drawn.
     Color4B pixelAt(const Vec2& designPoint) const { return renderer_.getPixel(designPoint); }
+    // The colour of a pixel of the last frame drawn, from its top-left corner (bars included).
+    Color4B framePixelAt(int x, int y) const { return renderer_.getFramePixel(x, y); }
     // Draws the frame and writes it as a PNG.
     bool savePng(const std::string& path);
 

@@ -68,6 +68,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->orderOfArrival_ = ++nextArrival;
     children_.push_back(child);
     sortDirty_ = true;
+    noteVisualChange();
     if (running_) child->onEnter();
 }
 
@@ -77,6 +78,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     child->parent_ = nullptr;
     children_.erase(std::find(children_.begin(), children_.end(), child));
     sortDirty_ = true;
+    noteVisualChange();
     child->release();
 }
 
@@ -130,6 +132,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = ++nextArrival;
     sortDirty_ = true;
+    noteVisualChange();
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -142,15 +145,50 @@ void Node::setLocalZOrder(int localZOrder) {
 
 // ---- placement and look
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+// Only a real change counts: a poll that sets the same place every frame must not keep the window
+// drawing.
+void Node::setPosition(const Vec2& position) {
+    if (position_ == position) return;
+    position_ = position;
+    noteVisualChange();
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchorPoint_ == anchor) return;
+    anchorPoint_ = anchor;
+    noteVisualChange();
+}
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+// Always a change: a label's new text or a sprite's new image comes with a new content size, which may
+// be the same size as before.
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    noteVisualChange();
+}
 
 void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX_ == scaleX && scaleY_ == scaleY) return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    noteVisualChange();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    noteVisualChange();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity_ == opacity) return;
+    opacity_ = opacity;
+    noteVisualChange();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color_ == color) return;
+    color_ = color;
+    noteVisualChange();
 }
 
 uint8_t Node::getDisplayedOpacity() const {
@@ -268,6 +306,8 @@ void Node::update(float) {}
 
 void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this); }
 
+void Node::scheduleIdleSafeUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this, true); }
+
 void Node::unscheduleUpdate() {
     if (Director* d = Director::peekInstance()) d->getScheduler()->unscheduleUpdate(this);
 }
@@ -283,6 +323,10 @@ void Node::schedule(ScheduleCallback callback, const std::string& key, float int
 
 void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
     schedule(std::move(callback), key, 0, 1u, delay);
+}
+
+void Node::schedulePoll(std::function<bool(float)> poll, const std::string& key, float interval) {
+    Director::getInstance()->getScheduler()->schedulePoll(std::move(poll), this, key, interval);
 }
 
 void Node::unschedule(const std::string& key) {

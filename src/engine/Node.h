@@ -1,6 +1,7 @@
 // The node tree: placement, look, children, life cycle, actions and schedules of every visible thing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,15 @@ class Node : public Ref {
     Node();
     ~Node() override;
     virtual bool init();
+
+    // ---- changes to the picture. Every change to how a node is placed or looks, and every child
+    // added, removed or re-ordered, sets one flag; the director takes it once per frame, so that a
+    // window draws only the frames in which something changed. A node type with a look of its own
+    // calls noteVisualChange() when that look changes (a new text, a new image).
+    static void noteVisualChange() { visualChange_.store(true, std::memory_order_relaxed); }
+    static bool hasVisualChange() { return visualChange_.load(std::memory_order_relaxed); }
+    // Reads and clears the flag.
+    static bool takeVisualChange() { return visualChange_.exchange(false, std::memory_order_relaxed); }
 
     // ---- children
     // A child is retained by its parent. Adding a node that already has a parent, or null, is refused
@@ -72,12 +82,12 @@ class Node : public Ref {
     float getScale() const { return scaleX_; }
 
     // ---- look. Opacity multiplies down the tree; the colour tints this node only.
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible);
     bool isVisible() const { return visible_; }
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
     uint8_t getDisplayedOpacity() const;
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
     // Visible itself and every ancestor visible.
     bool isVisibleInTree() const;
@@ -118,6 +128,9 @@ class Node : public Ref {
     // ---- schedules (see Scheduler::schedule)
     virtual void update(float dt);
     void scheduleUpdate();
+    // update() every frame as idle-safe work: the frame is drawn only when the update changed
+    // something (see Scheduler::scheduleUpdate), so a window can rest while it finds nothing to do.
+    void scheduleIdleSafeUpdate();
     void unscheduleUpdate();
     // Every `interval` seconds (every frame when 0) until unscheduled, first after `delay` seconds.
     void schedule(ScheduleCallback callback, const std::string& key, float interval = 0, float delay = 0);
@@ -125,6 +138,9 @@ class Node : public Ref {
     void schedule(ScheduleCallback callback, const std::string& key, float interval, unsigned times,
                   float delay);
     void scheduleOnce(ScheduleCallback callback, float delay, const std::string& key);
+    // Every `interval` seconds (every frame when 0), counting as a change only when it returns true
+    // (see Scheduler::schedulePoll).
+    void schedulePoll(std::function<bool(float)> poll, const std::string& key, float interval = 0);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
@@ -142,6 +158,9 @@ class Node : public Ref {
   private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
+
+    // Set from the UI thread only; atomic so that a node made on another thread (a test's) is no race.
+    static inline std::atomic<bool> visualChange_{false};
 
     Node* parent_ = nullptr;
     Vec2 position_;

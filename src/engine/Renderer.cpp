@@ -123,6 +123,34 @@ Image resample(const Image& src, int sx, int sy, int sw, int sh, int dw, int dh,
 
 }  // namespace
 
+// ---- Viewport
+
+Viewport Viewport::fit(const Size& design, int frameWidth, int frameHeight) {
+    Viewport v;
+    v.design = design.width > 0 && design.height > 0 ? design : Size(1280, 720);
+    v.frameWidth = std::max(1, frameWidth);
+    v.frameHeight = std::max(1, frameHeight);
+    float byWidth = static_cast<float>(v.frameWidth) / v.design.width;
+    float byHeight = static_cast<float>(v.frameHeight) / v.design.height;
+    // Half a pixel of slack: a frame of the design's shape must not get a bar from rounding alone.
+    v.scale = v.design.height * byWidth <= static_cast<float>(v.frameHeight) + 0.5f ? byWidth : byHeight;
+    v.width = std::clamp(static_cast<int>(std::lround(v.design.width * v.scale)), 1, v.frameWidth);
+    v.height = std::clamp(static_cast<int>(std::lround(v.design.height * v.scale)), 1, v.frameHeight);
+    v.left = (v.frameWidth - v.width) / 2;
+    v.top = (v.frameHeight - v.height) / 2;
+    return v;
+}
+
+Vec2 Viewport::frameToDesign(const Vec2& framePoint) const {
+    return {(framePoint.x - static_cast<float>(left)) / scale,
+            design.height - (framePoint.y - static_cast<float>(top)) / scale};
+}
+
+Vec2 Viewport::designToFrame(const Vec2& designPoint) const {
+    return {static_cast<float>(left) + designPoint.x * scale,
+            static_cast<float>(top) + (design.height - designPoint.y) * scale};
+}
+
 Renderer::~Renderer() = default;
 
 bool SoftwareRenderer::Key::operator==(const Key& o) const {
@@ -144,26 +172,49 @@ SoftwareRenderer::SoftwareRenderer(float pixelScale) : pixelScale_(pixelScale) {
 void SoftwareRenderer::beginFrame(const Size& designSize, const Color4B& clear) {
     int w = std::max(1, static_cast<int>(std::lround(designSize.width * pixelScale_)));
     int h = std::max(1, static_cast<int>(std::lround(designSize.height * pixelScale_)));
+    beginFrame(Viewport::fit(designSize, w, h), clear);
+}
+
+void SoftwareRenderer::beginFrame(const Viewport& viewport, const Color4B& clear) {
+    viewport_ = viewport;
     clearPixel_ = (uint32_t{clear.a} << 24) | (mul255(clear.r, clear.a) << 16) |
                   (mul255(clear.g, clear.a) << 8) | mul255(clear.b, clear.a);
-    if (frame_.width != w || frame_.height != h) frame_ = Image(w, h);
+    if (frame_.width != viewport.frameWidth || frame_.height != viewport.frameHeight) {
+        frame_ = Image(viewport.frameWidth, viewport.frameHeight);
+    }
     clearPending_ = true;
     ++frameNumber_;
 }
 
-void SoftwareRenderer::clearNow() {
+void SoftwareRenderer::clearNow(bool areaCovered) {
     if (!clearPending_) return;
     clearPending_ = false;
-    std::fill(frame_.pixels.begin(), frame_.pixels.end(), clearPixel_);
+    if (!areaCovered) {
+        std::fill(frame_.pixels.begin(), frame_.pixels.end(), clearPixel_);
+        return;
+    }
+    // Only the bars: above and below the area, then left and right of it.
+    const Viewport& v = viewport_;
+    auto fillRows = [this](int from, int to, int x0, int x1) {
+        for (int y = from; y < to; ++y) {
+            uint32_t* row = &frame_.pixels[static_cast<std::size_t>(y) * frame_.width];
+            std::fill(row + x0, row + x1, clearPixel_);
+        }
+    };
+    fillRows(0, v.top, 0, frame_.width);
+    fillRows(v.top + v.height, frame_.height, 0, frame_.width);
+    fillRows(v.top, v.top + v.height, 0, v.left);
+    fillRows(v.top, v.top + v.height, v.left + v.width, frame_.width);
 }
 
 void SoftwareRenderer::blend(const uint32_t* pixels, int stride, int x, int y, int w, int h, uint8_t opacity,
                              const uint8_t* opaqueRows) {
-    // Clip against the frame.
-    int cx0 = std::max(x, 0);
-    int cy0 = std::max(y, 0);
-    int cx1 = std::min(x + w, frame_.width);
-    int cy1 = std::min(y + h, frame_.height);
+    // Clip against the design area.
+    const Viewport& v = viewport_;
+    int cx0 = std::max(x, v.left);
+    int cy0 = std::max(y, v.top);
+    int cx1 = std::min(x + w, v.left + v.width);
+    int cy1 = std::min(y + h, v.top + v.height);
     if (cx0 >= cx1 || cy0 >= cy1) return;
     uint32_t m = opacity;
     for (int py = cy0; py < cy1; ++py) {
@@ -186,12 +237,14 @@ void SoftwareRenderer::drawTexture(const Texture& texture, const Rect& source, c
     if (image.empty() || opacity == 0) return;
     // Target in frame pixels, rows from the top. The size is rounded by itself, so a sprite keeps
     // one pixel size wherever it moves (and its prepared copy stays in the cache).
-    float s = pixelScale_;
-    int x0 = static_cast<int>(std::lround(target.getMinX() * s));
-    int y0 = static_cast<int>(std::lround(frame_.height - target.getMaxY() * s));
+    const Viewport& v = viewport_;
+    float s = v.scale;
+    int x0 = v.left + static_cast<int>(std::lround(target.getMinX() * s));
+    int y0 = v.top + static_cast<int>(std::lround(static_cast<float>(v.height) - target.getMaxY() * s));
     int dw = static_cast<int>(std::lround(target.size.width * s));
     int dh = static_cast<int>(std::lround(target.size.height * s));
-    if (dw <= 0 || dh <= 0 || x0 + dw <= 0 || y0 + dh <= 0 || x0 >= frame_.width || y0 >= frame_.height)
+    if (dw <= 0 || dh <= 0 || x0 + dw <= v.left || y0 + dh <= v.top || x0 >= v.left + v.width ||
+        y0 >= v.top + v.height)
         return;
 
     int sx = std::clamp(static_cast<int>(std::lround(source.getMinX())), 0, image.width);
@@ -204,10 +257,10 @@ void SoftwareRenderer::drawTexture(const Texture& texture, const Rect& source, c
         const std::vector<uint8_t>& rows = texture.getOpaqueRows();
         bool opaque = opacity == 255 && std::all_of(rows.begin() + sy, rows.begin() + sy + sh,
                                                     [](uint8_t r) { return r != 0; });
-        // A first draw that covers the whole frame with opaque pixels makes clearing it needless.
-        if (!(opaque && x0 <= 0 && y0 <= 0 && x0 + dw >= frame_.width && y0 + dh >= frame_.height))
-            clearNow();
-        clearPending_ = false;
+        // A first draw that covers the whole design area with opaque pixels leaves only the bars to
+        // clear.
+        clearNow(opaque && x0 <= v.left && y0 <= v.top && x0 + dw >= v.left + v.width &&
+                 y0 + dh >= v.top + v.height);
         blend(&image.pixels[static_cast<std::size_t>(sy) * image.width + sx], image.width, x0, y0, dw, dh,
               opacity, rows.data() + sy);
         return;
@@ -233,11 +286,13 @@ void SoftwareRenderer::drawTexture(const Texture& texture, const Rect& source, c
 void SoftwareRenderer::fillRect(const Rect& target, const Color4B& color) {
     clearNow();
     if (color.a == 0) return;
-    float s = pixelScale_;
-    int x0 = std::max(0, static_cast<int>(std::lround(target.getMinX() * s)));
-    int x1 = std::min(frame_.width, static_cast<int>(std::lround(target.getMaxX() * s)));
-    int y0 = std::max(0, static_cast<int>(std::lround(frame_.height - target.getMaxY() * s)));
-    int y1 = std::min(frame_.height, static_cast<int>(std::lround(frame_.height - target.getMinY() * s)));
+    const Viewport& v = viewport_;
+    float s = v.scale;
+    auto h = static_cast<float>(v.height);
+    int x0 = std::max(v.left, v.left + static_cast<int>(std::lround(target.getMinX() * s)));
+    int x1 = std::min(v.left + v.width, v.left + static_cast<int>(std::lround(target.getMaxX() * s)));
+    int y0 = std::max(v.top, v.top + static_cast<int>(std::lround(h - target.getMaxY() * s)));
+    int y1 = std::min(v.top + v.height, v.top + static_cast<int>(std::lround(h - target.getMinY() * s)));
     if (x0 >= x1 || y0 >= y1) return;
     uint32_t p = (uint32_t{color.a} << 24) | (mul255(color.r, color.a) << 16) |
                  (mul255(color.g, color.a) << 8) | mul255(color.b, color.a);
@@ -272,8 +327,9 @@ void SoftwareRenderer::trimCache() {
 }
 
 Color4B SoftwareRenderer::getPixel(const Vec2& designPoint) const {
-    int x = static_cast<int>(std::floor(designPoint.x * pixelScale_));
-    int y = frame_.height - 1 - static_cast<int>(std::floor(designPoint.y * pixelScale_));
+    const Viewport& v = viewport_;
+    int x = v.left + static_cast<int>(std::floor(designPoint.x * v.scale));
+    int y = v.top + v.height - 1 - static_cast<int>(std::floor(designPoint.y * v.scale));
     return frame_.getPixel(x, y);
 }
 

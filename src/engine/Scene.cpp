@@ -9,7 +9,8 @@ Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
 bool Scene::init() {
     setAnchorPoint(Vec2(0, 0));
-    setContentSize(Director::getInstance()->getWinSize());
+    // A new scene takes the frame's present shape and keeps it for its life.
+    setContentSize(Director::getInstance()->adoptFrameShape());
     return true;
 }
 

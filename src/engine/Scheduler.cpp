@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Node.h"
 
@@ -35,6 +36,16 @@ void Scheduler::schedule(Callback callback, Node* target, const std::string& key
     }
 }
 
+void Scheduler::schedulePoll(Poll poll, Node* target, const std::string& key, float interval) {
+    schedule(
+        [this, poll = std::move(poll)](float dt) {
+            if (poll(dt)) pollDidWork_ = true;
+        },
+        target, key, interval, 0, 0);
+    // The entry just added is the last of its list.
+    (updating_ > 0 ? pendingTimers_ : timers_).back().idleSafe = true;
+}
+
 void Scheduler::unschedule(const std::string& key, const Node* target) {
     for (auto* list : {&timers_, &pendingTimers_}) {
         for (Timer& t : *list) {
@@ -53,9 +64,16 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
     return false;
 }
 
-void Scheduler::scheduleUpdate(Node* target) {
-    if (isUpdateScheduled(target)) return;
-    (updating_ > 0 ? pendingUpdates_ : updates_).push_back({target, false});
+void Scheduler::scheduleUpdate(Node* target, bool idleSafe) {
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (UpdateEntry& u : *list) {
+            if (u.target == target && !u.removed) {
+                u.idleSafe = idleSafe;
+                return;
+            }
+        }
+    }
+    (updating_ > 0 ? pendingUpdates_ : updates_).push_back({target, false, idleSafe});
 }
 
 void Scheduler::unscheduleUpdate(const Node* target) {
@@ -112,13 +130,16 @@ void Scheduler::compact() {
     pendingUpdates_.clear();
 }
 
-void Scheduler::update(float dt) {
+bool Scheduler::update(float dt) {
+    bool worked = false;
+    if (updating_ == 0) pollDidWork_ = false;
     ++updating_;
     // Entries are addressed by index: callbacks may schedule (into the pending lists) or unschedule
     // (by marking), never reallocate the lists walked here.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         if (updates_[i].removed || !active(updates_[i].target)) continue;
         RefPtr<Node> keep(updates_[i].target);
+        if (!updates_[i].idleSafe) worked = true;
         keep->update(dt);
     }
     for (std::size_t i = 0; i < timers_.size(); ++i) {
@@ -127,6 +148,7 @@ void Scheduler::update(float dt) {
         RefPtr<Node> keep(timers_[i].target);
         if (timers_[i].interval <= 0 && timers_[i].nextFire <= 0) {
             // Every frame.
+            if (!timers_[i].idleSafe) worked = true;
             timers_[i].callback(dt);
             if (!timers_[i].removed && timers_[i].remaining > 0 && --timers_[i].remaining == 0) {
                 timers_[i].removed = true;
@@ -141,6 +163,7 @@ void Scheduler::update(float dt) {
             t.nextFire += t.interval > 0 ? t.interval : 0;
             bool last = t.remaining > 0 && --t.remaining == 0;
             if (last) t.removed = true;
+            if (!t.idleSafe) worked = true;
             // Entries are only marked while updating, so the callback stays alive while it runs.
             t.callback(since);
             if (timers_[i].interval <= 0) {
@@ -152,6 +175,24 @@ void Scheduler::update(float dt) {
     }
     --updating_;
     if (updating_ == 0) compact();
+    return worked || pollDidWork_;
+}
+
+double Scheduler::getTimeUntilDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto* list : {&updates_, &pendingUpdates_}) {
+        for (const UpdateEntry& u : *list) {
+            if (!u.removed && active(u.target)) return 0;
+        }
+    }
+    for (const auto* list : {&timers_, &pendingTimers_}) {
+        for (const Timer& t : *list) {
+            if (t.removed || !active(t.target)) continue;
+            if (t.interval <= 0 && t.nextFire <= 0) return 0;  // every frame
+            soonest = std::min(soonest, std::max(0.0, t.nextFire - t.elapsed - kDueMargin));
+        }
+    }
+    return soonest;
 }
 
 }  // namespace engine

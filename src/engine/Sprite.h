@@ -37,8 +37,14 @@ class Sprite : public Node {
     // The image file the sprite was made from, "" for a texture or none.
     const std::string& getFile() const { return file_; }
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) {
+        if (flippedX_ != flipped) noteVisualChange();
+        flippedX_ = flipped;
+    }
+    void setFlippedY(bool flipped) {
+        if (flippedY_ != flipped) noteVisualChange();
+        flippedY_ = flipped;
+    }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
@@ -61,7 +67,10 @@ class NineSliceSprite : public Node {
 
     bool init() override;
     bool init(const std::string& file, const Insets& insets);
-    void setInsets(const Insets& insets) { insets_ = insets; }
+    void setInsets(const Insets& insets) {
+        insets_ = insets;
+        noteVisualChange();
+    }
     const Insets& getInsets() const { return insets_; }
     Texture* getTexture() const { return texture_; }
 

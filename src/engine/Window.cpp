@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,15 +31,26 @@ class SdlRenderer : public Renderer {
         SDL_DestroyRenderer(renderer_);
     }
 
-    void beginFrame(const Size& designSize, const Color4B& clear) override {
+    void beginFrame(const Viewport& viewport, const Color4B& clear) override {
+        // The drawing surface may have more pixels than the window has (a high-density screen).
         int w = 0;
         int h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        scale_ = static_cast<float>(w) / designSize.width;
-        height_ = static_cast<float>(h);
+        float rx = static_cast<float>(w) / static_cast<float>(viewport.frameWidth);
+        float ry = static_cast<float>(h) / static_cast<float>(viewport.frameHeight);
+        scale_ = viewport.scale * rx;
+        left_ = static_cast<float>(viewport.left) * rx;
+        top_ = static_cast<float>(viewport.top) * ry;
+        height_ = static_cast<float>(viewport.height) * ry;
         SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(renderer_);
+        // Nothing reaches the bars.
+        SDL_Rect area{static_cast<int>(std::lround(left_)), static_cast<int>(std::lround(top_)),
+                      static_cast<int>(std::lround(static_cast<float>(viewport.width) * rx)),
+                      static_cast<int>(std::lround(height_))};
+        SDL_RenderSetClipRect(renderer_, &area);
     }
 
     void drawTexture(const Texture& texture, const Rect& source, const Rect& target, const Color3B& tint,
@@ -74,7 +86,7 @@ class SdlRenderer : public Renderer {
 
   private:
     SDL_FRect toFrame(const Rect& r) const {
-        return {r.getMinX() * scale_, height_ - r.getMaxY() * scale_, r.size.width * scale_,
+        return {left_ + r.getMinX() * scale_, top_ + height_ - r.getMaxY() * scale_, r.size.width * scale_,
                 r.size.height * scale_};
     }
 
@@ -98,8 +110,17 @@ class SdlRenderer : public Renderer {
     std::shared_ptr<int> token_;
     SDL_BlendMode blend_;
     float scale_ = 1;
-    float height_ = 720;
+    float left_ = 0;
+    float top_ = 0;
+    float height_ = 720;  // of the design area
 };
+
+// The longest the loop sleeps in one go when nothing is scheduled, so that an exit asked for from
+// outside the event system is still seen soon.
+constexpr double kLongestWait = 0.25;
+// After a stall (a debugger, a suspended laptop) the game moves on by this much at most beyond the
+// time it meant to wait.
+constexpr double kLongestStep = 0.25;
 
 }  // namespace
 
@@ -121,14 +142,22 @@ bool WindowApp::open(const WindowConfig& config) {
         std::fprintf(stderr, "engine: cannot start the video system: %s\n", SDL_GetError());
         return false;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // A size from the settings may be anything; the window gets at least its smallest size.
+    int minWidth = std::max(1, config.minWidth);
+    int minHeight = std::max(1, config.minHeight);
+    windowedWidth_ = std::clamp(config.width, minWidth, 16384);
+    windowedHeight_ = std::clamp(config.height, minHeight, 16384);
+    Uint32 flags = SDL_WINDOW_SHOWN | (config.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                   (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.width, config.height, flags);
+                               windowedWidth_, windowedHeight_, flags);
     if (window_ == nullptr) {
         std::fprintf(stderr, "engine: cannot open a window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, minWidth, minHeight);
+    fullscreenKey_ = config.fullscreenKey;
     SDL_Renderer* hardware =
         config.software ? nullptr : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (hardware != nullptr) {
@@ -147,6 +176,7 @@ bool WindowApp::open(const WindowConfig& config) {
     director->setDesignResolution(config.designWidth, config.designHeight);
     updateFrameSize();
     director->setRenderer(renderer_.get());
+    director->setDrawOnlyWhenChanged(true);
     if (!config.assetPaths.empty()) FileUtils::getInstance().setSearchPaths(config.assetPaths);
     if (config.audio) Audio::setInstance(Audio::openDefault());
     lastTicks_ = SDL_GetPerformanceCounter();
@@ -169,8 +199,42 @@ void WindowApp::updateFrameSize() {
     int h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
-    if (auto* software = dynamic_cast<SoftwareRenderer*>(renderer_.get())) {
-        software->setPixelScale(Director::getInstance()->getFrameScale());
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    // The size to remember is the one the user gave the window, not the screen's or a maximised one.
+    if (w > 0 && h > 0 &&
+        (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0) {
+        windowedWidth_ = w;
+        windowedHeight_ = h;
+    }
+}
+
+void WindowApp::setTitle(const std::string& title) {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool WindowApp::isFullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowApp::setFullscreen(bool fullscreen) {
+    if (window_ == nullptr || fullscreen == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "engine: cannot %s fullscreen: %s\n", fullscreen ? "enter" : "leave",
+                     SDL_GetError());
+        return;
+    }
+    updateFrameSize();
+    if (onWindowChanged) onWindowChanged();
+}
+
+void WindowApp::setWindowSize(int width, int height) {
+    if (window_ == nullptr || width <= 0 || height <= 0) return;
+    windowedWidth_ = width;
+    windowedHeight_ = height;
+    // In fullscreen the size waits for the way back to a window.
+    if (!isFullscreen()) {
+        SDL_SetWindowSize(window_, width, height);
+        updateFrameSize();
     }
 }
 
@@ -232,9 +296,26 @@ void WindowApp::handle(const SDL_Event& event) {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateFrameSize();
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && onEnterBackground) onEnterBackground();
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED && onEnterForeground) onEnterForeground();
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    if (onWindowChanged) onWindowChanged();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (onEnterBackground) onEnterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (onEnterForeground) onEnterForeground();
+                    director->setNeedsRedraw();
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    director->setNeedsRedraw();  // the window system lost the picture
+                    break;
+                default:
+                    break;
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             if (onEnterBackground) onEnterBackground();
@@ -245,22 +326,34 @@ void WindowApp::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
                 touching_ = true;
+                director->setNeedsRedraw();
                 input->touchBegan(0, point(event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (touching_) input->touchMoved(0, point(event.motion.x, event.motion.y));
+            if (touching_) {
+                director->setNeedsRedraw();
+                input->touchMoved(0, point(event.motion.x, event.motion.y));
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && touching_) {
                 touching_ = false;
+                director->setNeedsRedraw();
                 input->touchEnded(0, point(event.button.x, event.button.y));
             }
             break;
         case SDL_KEYDOWN:
+            if (fullscreenKey_ && event.key.keysym.sym == SDLK_F11) {
+                if (event.key.repeat == 0) setFullscreen(!isFullscreen());
+                break;
+            }
+            director->setNeedsRedraw();
             if (event.key.repeat == 0) input->keyPressed(mapKey(event.key.keysym.sym));
             break;
         case SDL_KEYUP:
+            if (fullscreenKey_ && event.key.keysym.sym == SDLK_F11) break;
+            director->setNeedsRedraw();
             input->keyReleased(mapKey(event.key.keysym.sym));
             break;
         default:
@@ -283,32 +376,66 @@ void WindowApp::present() {
     SDL_UpdateWindowSurface(window_);
 }
 
+bool WindowApp::ending() const { return quit_ || Director::getInstance()->isExitRequested(); }
+
+bool WindowApp::waitForEvent(double seconds, SDL_Event* event) {
+    // Whole milliseconds, at least one, so that a wait never turns into a spin.
+    auto ms = static_cast<int>(std::clamp(seconds * 1000, 1.0, 60000.0));
+    SDL_Event local;
+    SDL_Event* into = event != nullptr ? event : &local;
+    if (SDL_WaitEventTimeout(into, ms) != 1) return false;
+    if (event == nullptr) handle(local);
+    return true;
+}
+
+void WindowApp::frame(uint64_t now, double dt) {
+    Director* director = Director::getInstance();
+    auto interval = static_cast<uint64_t>(director->getAnimationInterval() *
+                                          static_cast<double>(SDL_GetPerformanceFrequency()));
+    lastTicks_ = now;
+    nextFrame_ = now + interval;
+    unsigned long long drawn = director->getDrawnFrameCount();
+    director->stepFrame(static_cast<float>(dt));
+    if (director->getDrawnFrameCount() != drawn) present();
+}
+
 bool WindowApp::runOnce() {
     if (window_ == nullptr) return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     Director* director = Director::getInstance();
-    if (quit_ || director->isExitRequested()) return false;
+    if (ending()) return false;
 
+    auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t now = SDL_GetPerformanceCounter();
-    uint64_t frequency = SDL_GetPerformanceFrequency();
-    auto interval = static_cast<uint64_t>(director->getAnimationInterval() * static_cast<double>(frequency));
-    if (now < nextFrame_) {
-        auto wait = static_cast<Uint32>((nextFrame_ - now) * 1000 / frequency);
-        SDL_Delay(wait > 0 ? wait : 1);
-        return true;
-    }
-    double dt = static_cast<double>(now - lastTicks_) / static_cast<double>(frequency);
-    lastTicks_ = now;
-    nextFrame_ = now + interval;
     if (!director->isAnimating()) {
-        SDL_Delay(20);
-        return true;
+        // Stopped (minimised): no frames until the window comes back; the time away is no game time.
+        waitForEvent(kLongestWait, nullptr);
+        lastTicks_ = SDL_GetPerformanceCounter();
+        nextFrame_ = lastTicks_;
+        return !ending();
     }
-    // After a stall (a debugger, a suspended laptop) the game moves on by one long frame at most.
-    director->stepFrame(static_cast<float>(std::min(dt, 0.25)));
-    present();
-    return !quit_ && !director->isExitRequested();
+    if (now < nextFrame_) {
+        // Not yet time for the next frame: wait for it, taking input meanwhile.
+        waitForEvent(static_cast<double>(nextFrame_ - now) / frequency, nullptr);
+        return !ending();
+    }
+    double since = static_cast<double>(now - lastTicks_) / frequency;
+    double idle = director->getIdleTimeout();
+    if (idle > since) {
+        // Nothing to draw or run yet: sleep until something is due or input comes. The clock is then
+        // brought up to the present before the input is handled, so that what the input starts is
+        // timed from the moment it came, not from the last frame.
+        double wait = std::min(idle - since, kLongestWait);
+        bool input = waitForEvent(wait, &event);
+        now = SDL_GetPerformanceCounter();
+        double slept = static_cast<double>(now - lastTicks_) / frequency;
+        frame(now, std::min(slept, since + wait + kLongestStep));
+        if (input) handle(event);
+        return !ending();
+    }
+    frame(now, std::min(since, kLongestStep));
+    return !ending();
 }
 
 int WindowApp::run() {

@@ -1,6 +1,18 @@
 // The SDL2 backend: a resizable window showing the design resolution (width fixed), the mouse (and a
 // touch screen, which SDL reports as the mouse) as one touch, keys as engine key codes, accelerated
 // drawing with the software renderer as the fallback, and sound through SDL_mixer.
+//
+// The window changes shape freely: the scene on screen keeps its design size and is fitted with bars
+// (the mouse goes through the same mapping), the next scene takes the new shape (see Director).
+// F11 toggles fullscreen (the key is then not passed on to the scene). Minimising stops the frame
+// loop and restoring starts it.
+//
+// Resting: frames are drawn only when something changed (Director::setDrawOnlyWhenChanged), and
+// between frames the loop sleeps in the window system's event wait, at most until the next schedule
+// is due (Director::getIdleTimeout). A still scene thus costs next to nothing; a scene with an
+// every-frame update or schedule still gets every frame, and one whose per-frame work is an
+// idle-safe poll (Node::schedulePoll, Node::scheduleIdleSafeUpdate) gets its polls at the frame
+// rate but draws only when a poll did something.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +37,13 @@ struct WindowConfig {
     float designWidth = 1280;
     float designHeight = 720;
     bool resizable = true;
+    // The smallest window the user can make.
+    int minWidth = 480;
+    int minHeight = 270;
+    // Start in fullscreen (the desktop's resolution); `width` x `height` is then the windowed size.
+    bool fullscreen = false;
+    // F11 toggles fullscreen.
+    bool fullscreenKey = true;
     // Skip the accelerated renderer.
     bool software = false;
     // Open SDL_mixer (falls back to silence when there is no audio device).
@@ -48,6 +67,17 @@ class WindowApp {
     void close();
 
     bool isAccelerated() const { return accelerated_; }
+
+    // ---- the window, for the settings. The size is the windowed one (kept while in fullscreen), in
+    // window pixels.
+    void setTitle(const std::string& title);
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    void setWindowSize(int width, int height);
+    int getWindowWidth() const { return windowedWidth_; }
+    int getWindowHeight() const { return windowedHeight_; }
+    // Called after the window changed size or went in or out of fullscreen (to store them).
+    std::function<void()> onWindowChanged;
     // The X11 window id, for test tools that click into the window; 0 elsewhere.
     uint64_t getNativeWindowId() const;
     SDL_Window* getWindow() const { return window_; }
@@ -63,13 +93,22 @@ class WindowApp {
   private:
     void handle(const SDL_Event& event);
     void updateFrameSize();
+    // Waits up to `seconds` for input and answers whether some came: into `event` when given, else
+    // handled at once.
+    bool waitForEvent(double seconds, SDL_Event* event);
+    // Runs one frame of `dt` seconds at `now` and shows it if it was drawn.
+    void frame(uint64_t now, double dt);
     void present();
+    bool ending() const;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     bool accelerated_ = false;
     bool quit_ = false;
     bool touching_ = false;
+    bool fullscreenKey_ = true;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     uint64_t lastTicks_ = 0;
     uint64_t nextFrame_ = 0;
 };
