@@ -60,7 +60,8 @@ class DesktopHostTest : public ::testing::Test {
     void writeOpener(bool gated) {
         std::ofstream script(dir_.file("opener"));
         script << "#!/bin/sh\n";
-        if (gated) script << "cat '" << dir_.file("gate") << "' > /dev/null\n";
+        // Held at most 20 s, so a caller that waited for the opener fails the test instead of hanging it.
+        if (gated) script << "timeout 20 cat '" << dir_.file("gate") << "' > /dev/null\n";
         script << "printf '%s\\n%s\\n' \"$#\" \"$1\" > '" << dir_.file("out.tmp") << "'\n";
         script << "mv '" << dir_.file("out.tmp") << "' '" << dir_.file("out") << "'\n";
         script.close();
@@ -92,8 +93,8 @@ TEST_F(DesktopHostTest, TheCallerDoesNotWaitForTheOpener) {
     // The opener is held at the gate until this thread opens it, so openBrowser can only have returned
     // without waiting for it.
     host_.openBrowser("https://example.org");
-    EXPECT_EQ(host_.pendingOpeners(), 1u);
-    EXPECT_FALSE(std::filesystem::exists(dir_.file("out")));
+    ASSERT_FALSE(std::filesystem::exists(dir_.file("out")));
+    ASSERT_EQ(host_.pendingOpeners(), 1u);
     int gate = ::open(dir_.file("gate").c_str(), O_WRONLY);
     ASSERT_GE(gate, 0);
     ::close(gate);
