@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/GameManager.h"
+#include "rules/PlayRules.h"
 
 namespace {
 
@@ -66,8 +67,25 @@ std::string AiDeal::checkContract(const GameManager& gm, const Player& seat, con
         if (!gm.isSameSuit(chosen)) return "a lead of two groups";
     } else if (static_cast<int>(chosen.size()) != trick.leadCount.load()) {
         return "not as many cards as were led";
+    } else {
+        const FollowVerdict verdict = checkFollowCards(gm, seat, displayOrder(gm, chosen));
+        if (!verdict.accepted)
+            return std::string("an answer against the follow rule: ") + playRejectReasonText(verdict.reason);
     }
     return std::string();
+}
+
+CardList AiDeal::cheapestAnswer(GameManager& gm, AiPlayer& seat) {
+    const PlayCardSession& trick = gm.getPlayCardSession();
+    CardList out;
+    if (trick.kind == PlayKindNone) {
+        // Any single card is a legal lead; the last in display order is the lowest of the lowest suit.
+        const CardList held = displayOrder(gm, heldCards(seat));
+        if (!held.empty()) out.push_back(held.back());
+        return out;
+    }
+    seat.playNoScoreCards(trick.leadType, trick.kind, trick.leadCount.load(), out);
+    return out;
 }
 
 void AiDeal::dealHands(GameManager& gm, const Seats& seats, bool seatsCall) {
@@ -111,6 +129,7 @@ bool AiDeal::playTurn(GameManager& gm, const Seats& seats, const Hooks& hooks, P
 
     CardList chosen;
     seat.playCard(chosen);
+    if (hooks.alterChoice) hooks.alterChoice(who, chosen);
     fault = checkContract(gm, seat, chosen);
     play.seat = who;
     play.lead = lead;
@@ -122,6 +141,14 @@ bool AiDeal::playTurn(GameManager& gm, const Seats& seats, const Hooks& hooks, P
     }
 
     CardList cards = displayOrder(gm, chosen);
+    if (lead) {
+        const SeatHands hands = {seats[0], seats[1], seats[2], seats[3]};
+        const CardList attempted = cards;
+        if (!checkDumpCards(gm, hands, who, cards)) {
+            play.cutDown = true;
+            play.attempted = attempted;
+        }
+    }
     if (!seat.deletePlayCards(cards)) {
         fault = "the hand refused the cards";
         return false;

@@ -28,6 +28,10 @@ class AiDeal {
         CardList cards;      // highest first in display order
         bool won = false;    // a follow that took the trick over
         int trickIndex = 0;  // 0 for the deal's first trick
+        // A dump another hand beats is cut down to its smallest part, as the game does to every seat's:
+        // then `cards` is what was played and `attempted` the seat's whole lead (highest first).
+        bool cutDown = false;
+        CardList attempted;
     };
 
     // What the deal came to. When a seat's choice breaks the contract (no cards, the wrong number, a
@@ -47,6 +51,8 @@ class AiDeal {
         // Before a play is applied: the trick and the hand are as the seat saw them; `chosen` is the
         // seat's list as it made it. Answer false to stop the deal there.
         std::function<bool(PlayerName seat, const CardList& chosen)> beforePlay;
+        // Right after the seat has chosen, before anything is checked: a test may change the choice.
+        std::function<void(PlayerName seat, CardList& chosen)> alterChoice;
         // After the play is recorded in the trick, before the turn moves on.
         std::function<void(const Play& play)> afterPlay;
         // A trick has just closed: the trick as it stood after its fourth play, and the defenders'
@@ -78,6 +84,11 @@ class AiDeal {
     // Every card the seat holds, block by block.
     static CardList heldCards(const Player& seat);
     // Why the choice may not be played (empty when it may): cards held, none twice, one group for a
-    // lead, exactly the lead's count for a follow.
+    // lead, and for a follow the follow rule the person's answers are held to (the lead's count, the led
+    // group while any is held, pairs, tractors and the dump's shape).
     static std::string checkContract(const GameManager& gm, const Player& seat, const CardList& chosen);
+    // The seat's cheapest legal play, what the game plays when a choice breaks the rules: on an open
+    // trick its lowest card in display order, otherwise its low follow (playNoScoreCards), whose answers
+    // always keep the follow rule. May set the seat's void mark as following low does.
+    static CardList cheapestAnswer(GameManager& gm, AiPlayer& seat);
 };

@@ -224,18 +224,45 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
     const bool follows = gameManager_.getPlayCardSession().kind != PlayKindNone;
     CardList chosen;
     seat.playCard(chosen);
-    // A choice the seat may not make is not played: the trick and the hands stay as they were.
-    if (!AiDeal::checkContract(gameManager_, seat, chosen).empty()) {
-        computerPlayFaults_.fetch_add(1);
-        para->setListEmpty();
-        return false;
+    if (choiceHook_) choiceHook_(who, chosen);
+
+    MendedPlay mended;
+    mended.trick = tricksClosed_;
+    for (const std::vector<Card*>& played : gameManager_.getPlayCardSession().plays) {
+        if (!played.empty()) ++mended.place;
     }
-    CardList cards = AiDeal::displayOrder(gameManager_, chosen);
+    mended.seat = who;
+    CardList cards;
+    if (AiDeal::checkContract(gameManager_, seat, chosen).empty()) {
+        cards = AiDeal::displayOrder(gameManager_, chosen);
+    } else {
+        // A seat that keeps making the same faulty choice would stall the deal if it were only asked
+        // again: it plays its cheapest legal answer instead, and the fault is counted.
+        computerPlayFaults_.fetch_add(1);
+        mended.fallback = true;
+        mended.attempted.assign(chosen.begin(), chosen.end());
+        const CardList cheapest = AiDeal::cheapestAnswer(gameManager_, seat);
+        if (!AiDeal::checkContract(gameManager_, seat, cheapest).empty()) {
+            para->setListEmpty();
+            return false;
+        }
+        computerFallbacks_.fetch_add(1);
+        cards = AiDeal::displayOrder(gameManager_, cheapest);
+    }
+    if (!follows) {
+        // The computer's dumps are held to the person's rule: one that another hand beats is cut down.
+        const CardList attempted = cards;
+        if (!checkDumpCards(gameManager_, getSeatHands(), who, cards)) {
+            mended.cutDown = true;
+            if (!mended.fallback) mended.attempted.assign(attempted.begin(), attempted.end());
+        }
+    }
     if (!seat.deletePlayCards(cards)) {
         computerPlayFaults_.fetch_add(1);
         para->setListEmpty();
         return false;
     }
+    if (mended.cutDown || mended.fallback) mendedPlays_.push_back(std::move(mended));
     for (Card* card : cards) para->push_back(card);
     const CmdType type = who == PlayerNameRight      ? CmdType::Seat1PlayCards
                          : who == PlayerNameOpposite ? CmdType::Seat2PlayCards
@@ -249,7 +276,7 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
     } else {
         sendPlayCardKindMsg();
     }
-    gameManager_.setNextPlayerCardName();
+    nextTurn();
     if (!follows) forcePlayCards(cards);
     return true;
 }
@@ -288,11 +315,18 @@ void CardPlay::playerPlayCards(CmdPara* para) {
         sendPlayCardKindMsg();
     }
     post(CmdMsg::pool(CmdType::PlayerPlayCards, para));
-    gameManager_.setNextPlayerCardName();
+    nextTurn();
     gameManager_.setGameStatus(GameStatusPlaying);
     postTrickWinner();
     if (playCode_ == 1) postPlayError(1);
     playCode_ = -1;
+}
+
+void CardPlay::nextTurn() {
+    const PlayCardSession& trick = gameManager_.getPlayCardSession();
+    const bool closes = (gameManager_.getCurPlayName() + 1) % 4 == trick.leader;
+    gameManager_.setNextPlayerCardName();
+    if (closes) ++tricksClosed_;
 }
 
 // ---- the table's messages ----

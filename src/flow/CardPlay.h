@@ -18,6 +18,7 @@
 #include "flow/PlayRejectReason.h"
 #include "flow/ThreadCmdManager.h"
 #include "rules/GameManager.h"
+#include "rules/PlayRules.h"
 
 // The pacing of a deal, in ticks of the loop.
 inline constexpr std::chrono::milliseconds kDefaultTickInterval{50};
@@ -110,8 +111,11 @@ class CardPlay {
     void aiPressCard(AiPlayer& seat);
     // One paced turn while playing.
     void playCard();
-    // One computer play. False when the seat's choice could not be played (nothing changed; the turn is
-    // tried again at the next paced turn) or no payload was free.
+    // One computer play, held to the rules every seat is held to: a choice that breaks them (no cards, a
+    // card not held, a lead of two groups, a follow against the follow rule) is replaced by the seat's
+    // cheapest legal answer, so a faulty choice never stalls the deal; a dump that another hand beats is
+    // cut down to its smallest part, the rest staying in the hand. False when nothing could be played
+    // (nothing changed; the turn is tried again at the next paced turn) or no payload was free.
     bool aiPlayCard(AiPlayer& seat);
     // Handles at most one message from the table.
     void UIMsgHandle();
@@ -149,6 +153,8 @@ class CardPlay {
     bool checkSingleMax(PlayerName seat, Card* card);
     bool checkPairMax(PlayerName seat, Pair pair);
     bool checkTractorMax(PlayerName seat, PairList& tractor);
+    // The four hands, by seat, as the rules' dump check reads them.
+    SeatHands getSeatHands() const;
     // Why the last checkPlayCards refused the play; None when it accepted it.
     PlayRejectReason getPlayRejectReason() const { return playRejectReason_; }
 
@@ -170,9 +176,28 @@ class CardPlay {
     int getPlayCode() const { return playCode_; }
     void setPlayCode(int code) { playCode_ = code; }
     GameStatus getSavedStatus() const { return savedStatus_; }
-    // Computer plays that broke the seat's contract (no cards, a card not held, a lead of two groups, a
-    // follow of the wrong count) and were not played.
+    // Computer choices that broke the rules (no cards, a card not held, a lead of two groups, a follow
+    // against the follow rule). Each was replaced by the seat's cheapest legal answer (counted in
+    // getComputerFallbackPlays) or, when even that could not be played, not played at all.
     int getComputerPlayFaults() const { return computerPlayFaults_.load(); }
+    int getComputerFallbackPlays() const { return computerFallbacks_.load(); }
+
+    // A computer play the rules changed: a dump cut down, or a faulty choice replaced.
+    struct MendedPlay {
+        int trick = 0;  // the deal's trick, from 0
+        int place = 0;  // the play's place in the trick: 0 for the lead
+        PlayerName seat = PlayerNameNone;
+        bool cutDown = false;          // a failed dump: the smallest part was played
+        bool fallback = false;         // the choice broke the rules: the cheapest legal answer was played
+        std::vector<Card*> attempted;  // the seat's choice, highest first (for a fallback: as it chose)
+    };
+    // Game thread only (or after the loop), like the cards as dealt.
+    const std::vector<MendedPlay>& getMendedPlays() const { return mendedPlays_; }
+
+    // Called on the game thread right after a computer seat has chosen, with the list it filled; a test
+    // may change the choice to see how the game copes with a faulty one. Set before the loop starts.
+    using ChoiceHook = std::function<void(PlayerName seat, CardList& chosen)>;
+    void setChoiceHook(ChoiceHook hook) { choiceHook_ = std::move(hook); }
     // The cards each seat was dealt, in the order dealt, and the bottom in the order it was drawn into the
     // declarer's hand. Game thread only (or after the loop).
     const std::vector<Card*>& getDealtCards(PlayerName seat) const;
@@ -206,6 +231,8 @@ class CardPlay {
     void postTrickWinner();
     // Message 21: 0 the play was refused (with the reason of the check), 1 a failed dump was cut down.
     void postPlayError(std::int32_t code);
+    // Moves the turn on after a play, counting the tricks it closes.
+    void nextTurn();
     // The human's play on message 24.
     void playerPlayCards(CmdPara* para);
     // The human's bury on message 23.
@@ -233,6 +260,10 @@ class CardPlay {
     int pauseTicks_ = 0;
     int dealSteps_ = 0;
     std::atomic<int> computerPlayFaults_{0};
+    std::atomic<int> computerFallbacks_{0};
+    int tricksClosed_ = 0;
+    std::vector<MendedPlay> mendedPlays_;
+    ChoiceHook choiceHook_;
     std::array<std::vector<Card*>, 4> dealt_;
     std::vector<Card*> bottomDrawn_;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow/CardPlay.h"
+#include "rules/PlayRules.h"
 #include "rules/SuitAnalysis.h"
 
 namespace {
@@ -31,16 +32,6 @@ int pairsInTractors(const TractorList& tractors) {
 // Loose pairs plus the pairs inside tractors.
 int allPairs(const PairList& pairs, const TractorList& tractors) {
     return static_cast<int>(pairs.size()) + pairsInTractors(tractors);
-}
-
-bool hasTractorOfAtLeast(const TractorList& tractors, int pairs) {
-    return std::any_of(tractors.begin(), tractors.end(),
-                       [pairs](const Tractor& t) { return static_cast<int>(t.size()) >= pairs; });
-}
-
-bool hasTractorShorterThan(const TractorList& tractors, int pairs) {
-    return std::any_of(tractors.begin(), tractors.end(),
-                       [pairs](const Tractor& t) { return static_cast<int>(t.size()) < pairs; });
 }
 
 void appendPairs(CardList& out, const PairList& pairs) {
@@ -76,118 +67,16 @@ bool allHeld(const Player& human, const CardList& cards) {
     return true;
 }
 
-// The human leads: one group; a single, a pair or a tractor stands as it is; a dump must have no part
-// that another seat can beat, checked from its lowest single, lowest pair and lowest tractor.
+// The human leads: one group; a single, a pair or a tractor stands as it is; a dump is held to the
+// rules' dump check against the other three hands, as every seat's is.
 Verdict checkLead(CardPlay& play, CardList& cards) {
     const GameManager& gm = play.getGameManager();
     if (cards.size() == 1) return accept();
     if (!gm.isSameSuit(cards)) return refuse(PlayRejectReason::TwoGroups);
-
-    Parts parts = analyse(gm, cards);
-    const bool onePair = parts.singles.empty() && parts.pairs.size() == 1 && parts.tractors.empty();
-    const bool oneTractor = parts.singles.empty() && parts.pairs.empty() && parts.tractors.size() == 1;
-    if (onePair || oneTractor) return accept();
-
-    bool failed = false;
-    if (!parts.singles.empty()) failed = !play.checkSingleMax(PlayerNameHuman, parts.singles.front());
-    if (!failed && !parts.pairs.empty()) failed = !play.checkPairMax(PlayerNameHuman, parts.pairs.front());
-    if (!failed && !parts.tractors.empty()) {
-        failed = !play.checkTractorMax(PlayerNameHuman, parts.tractors.front());
-    }
-    if (!failed) return accept();
-
-    gm.getMinCards(cards, parts.singles, parts.pairs, parts.tractors);
+    if (checkDumpCards(gm, play.getSeatHands(), PlayerNameHuman, cards)) return accept();
     Verdict cut;
     cut.cutDown = true;
     return cut;
-}
-
-// The human follows `led` (the leader's play) in group `group`.
-Verdict checkFollow(CardPlay& play, const CardList& cards, const CardList& led, CardType group,
-                    PlayKind kind) {
-    GameManager& gm = play.getGameManager();
-    const Player& human = play.getPlayer(PlayerNameHuman);
-    const int count = static_cast<int>(cards.size());
-    const int held = human.getSizeByCardType(group);
-    const int inGroup = gm.getSizeIsCardType(cards, group);
-
-    // Short in the led group: every card of it must go, the rest may be anything.
-    auto whenShort = [&]() {
-        gm.setVoidFlag(PlayerNameHuman, group);
-        return inGroup == held ? accept() : refuse(PlayRejectReason::MustFollowSuit);
-    };
-
-    switch (kind) {
-        case PlayKindSingle:
-            if (inGroup == 1) return accept();
-            if (held > 0) return refuse(PlayRejectReason::MustFollowSuit);
-            gm.setVoidFlag(PlayerNameHuman, group);
-            return accept();
-
-        case PlayKindPair:
-            if (held < 2) return whenShort();
-            if (inGroup != 2) return refuse(PlayRejectReason::MustFollowSuit);
-            if (human.getPairSizeByCardType(group) > 0 && !gm.isPair(cards)) {
-                return refuse(PlayRejectReason::MustPlayPair);
-            }
-            return accept();
-
-        case PlayKindTractor: {
-            if (held < count) return whenShort();
-            if (inGroup != count) return refuse(PlayRejectReason::MustFollowSuit);
-            const int wanted = count / 2;
-            SuitCardsMsgForPlay holding;
-            holding.type = group;
-            human.analyseSuitForPlay(&holding);
-            const Parts answer = analyse(gm, cards);
-            const int heldPairs = allPairs(holding.pairList, holding.tractorList);
-            const int answerSingles = static_cast<int>(answer.singles.size());
-
-            if (hasTractorOfAtLeast(holding.tractorList, wanted)) {
-                const bool onlyTractors =
-                    answer.singles.empty() && answer.pairs.empty() && !answer.tractors.empty();
-                if (!onlyTractors) return refuse(PlayRejectReason::MustPlayTractor);
-            }
-            if (!hasTractorShorterThan(holding.tractorList, wanted)) {
-                if ((heldPairs >= wanted && answerSingles == 0) ||
-                    (heldPairs <= wanted && static_cast<int>(answer.pairs.size()) == heldPairs)) {
-                    return accept();
-                }
-                return refuse(PlayRejectReason::MustPlayPair);
-            }
-            if (answer.tractors.empty()) return refuse(PlayRejectReason::MustPlayTractor);
-            if ((heldPairs >= wanted && answerSingles == 0) ||
-                (heldPairs < wanted && answerSingles == 2 * (wanted - heldPairs))) {
-                return accept();
-            }
-            return refuse(PlayRejectReason::MustPlayPair);
-        }
-
-        case PlayKindDump: {
-            if (held < count) return whenShort();
-            if (inGroup != count) return refuse(PlayRejectReason::MustFollowSuit);
-            const Parts lead = analyse(gm, led);
-            SuitCardsMsgForPlay holding;
-            holding.type = group;
-            human.analyseSuitForPlay(&holding);
-            const Parts answer = analyse(gm, cards);
-            const int leadPairs = allPairs(lead.pairs, lead.tractors);
-            const int heldPairs = allPairs(holding.pairList, holding.tractorList);
-
-            if (!lead.tractors.empty() && !holding.tractorList.empty() && answer.tractors.empty()) {
-                return refuse(PlayRejectReason::MustPlayTractor);
-            }
-            if (leadPairs < heldPairs) {
-                return answer.singles.size() <= lead.singles.size() ? accept()
-                                                                    : refuse(PlayRejectReason::DumpShape);
-            }
-            return allPairs(answer.pairs, answer.tractors) == heldPairs ? accept()
-                                                                        : refuse(PlayRejectReason::DumpShape);
-        }
-
-        default:
-            return accept();
-    }
 }
 
 }  // namespace
@@ -201,15 +90,12 @@ bool CardPlay::checkPlayCards(CardList& cards) {
         verdict = refuse(PlayRejectReason::NotInHand);
     } else if (trick.kind == PlayKindNone) {
         verdict = checkLead(*this, cards);
-    } else if (static_cast<int>(cards.size()) != trick.leadCount.load()) {
-        verdict = refuse(PlayRejectReason::WrongCardCount);
     } else {
-        const bool leaderValid = trick.leader >= PlayerNameHuman && trick.leader <= PlayerNameLeft;
-        const std::vector<Card*> none;
-        const std::vector<Card*>& ledPlay = leaderValid ? trick.plays[trick.leader] : none;
-        const CardList led(ledPlay.begin(), ledPlay.end());
-        const CardType group = led.empty() ? trick.leadType : gameManager_.getCardType(led.back());
-        verdict = checkFollow(*this, cards, led, group, trick.kind);
+        const FollowVerdict follow = checkFollowCards(gameManager_, player0_, cards);
+        // The human has shown out of the led group: the computer seats may count on it from now on.
+        if (follow.showsVoid)
+            gameManager_.setVoidFlag(PlayerNameHuman, gameManager_.getPlayCardSession().leadType);
+        verdict = Verdict{follow.accepted, follow.reason, false};
     }
 
     playRejectReason_ = verdict.reason;
@@ -262,23 +148,16 @@ void CardPlay::forcePlayCards(CardList lead) {
     cmdManager_.pushCmdToUI(CmdMsg::pool(CmdType::ForcePlayCards, para));
 }
 
+SeatHands CardPlay::getSeatHands() const { return {&player0_, &aiPlayer1_, &aiPlayer2_, &aiPlayer3_}; }
+
 bool CardPlay::checkSingleMax(PlayerName seat, Card* card) {
-    for (int s = PlayerNameHuman; s <= PlayerNameLeft; ++s) {
-        if (s != seat && !getPlayer(static_cast<PlayerName>(s)).checkSingleMax(card)) return false;
-    }
-    return true;
+    return !anyOtherBeatsSingle(getSeatHands(), seat, card);
 }
 
 bool CardPlay::checkPairMax(PlayerName seat, Pair pair) {
-    for (int s = PlayerNameHuman; s <= PlayerNameLeft; ++s) {
-        if (s != seat && !getPlayer(static_cast<PlayerName>(s)).checkPairMax(pair)) return false;
-    }
-    return true;
+    return !anyOtherBeatsPair(getSeatHands(), seat, pair);
 }
 
 bool CardPlay::checkTractorMax(PlayerName seat, PairList& tractor) {
-    for (int s = PlayerNameHuman; s <= PlayerNameLeft; ++s) {
-        if (s != seat && !getPlayer(static_cast<PlayerName>(s)).checkTractorMax(tractor)) return false;
-    }
-    return true;
+    return !anyOtherBeatsTractor(getSeatHands(), seat, tractor);
 }

@@ -43,7 +43,18 @@ const ContractCase kContractCases[] = {
     {"CardNotHeld", {}, "AS KS 3D", "0 x", "a card the seat does not hold"},
     {"CardTwice", {{PlayerNameHuman, "9S 9S"}}, "AS KS 3D", "0 0", "a card named twice"},
     {"FollowWithTooFewCards", {{PlayerNameHuman, "9S 9S"}}, "AS KS 3D", "0", "not as many cards as were led"},
-    {"FollowOfTheLeadsSize", {{PlayerNameHuman, "9S 9S"}}, "AS KS 3D", "0 2", ""},
+    {"FollowOfTheLeadsSize", {{PlayerNameHuman, "9S 9S"}}, "AS KS 3D", "0 1", ""},
+    // The count alone is not enough: the follow rule the person's answers are held to applies.
+    {"FollowThatKeepsBackTheLedSuit",
+     {{PlayerNameHuman, "9S 9S"}},
+     "AS KS 3D",
+     "0 2",
+     "an answer against the follow rule: the led group is held but not followed"},
+    {"FollowThatSplitsAPair",
+     {{PlayerNameHuman, "9S 9S"}},
+     "AS AS KS",
+     "0 2",
+     "an answer against the follow rule: a pair of the led group is held but not played"},
 };
 
 class ContractTest : public ::testing::TestWithParam<ContractCase> {};

@@ -129,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kNone},
         LeadCase{"DumpPairAboveAHigherSingle", CardTypeNone, "AS 9S 9S", "", "", "10S 3S", "AS 9S 9S", true,
                  "AS 9S 9S", -1, kNone},
+        // The tractor left is handed to the trick highest first, as every play is.
         LeadCase{"DumpTractorBeaten", CardTypeNone, "AS 6S 6S 5S 5S", "8S 8S 7S 7S", "", "", "AS 6S 6S 5S 5S",
-                 true, "5S 5S 6S 6S", 1, kNone},
+                 true, "6S 6S 5S 5S", 1, kNone},
         LeadCase{"DumpTractorAboveAHigherPair", CardTypeNone, "AS 6S 6S 5S 5S", "8S 8S", "", "",
                  "AS 6S 6S 5S 5S", true, "AS 6S 6S 5S 5S", -1, kNone},
         LeadCase{"TrumpDumpCutToItsSingle", CardTypeHeart, "BJ BJ AH", "2S", "", "", "BJ BJ AH", true, "AH",

@@ -62,8 +62,16 @@ TEST(SimDealLog, FinishedDealWithEveryField) {
     t.leader = PlayerNameHuman;
     t.plays.push_back(PlayRecord{PlayerNameHuman, cards("QS"), cards("AS QS")});
     t.plays.push_back(PlayRecord{PlayerNameRight, cards("KS"), {}});
+    // A computer seat's faulty choice replaced by its cheapest answer.
+    t.plays.push_back(PlayRecord{PlayerNameOpposite, cards("3S"), {}, true});
+    // A computer seat's failed dump.
+    TrickRecord t2;
+    t2.leader = PlayerNameRight;
+    t2.plays.push_back(PlayRecord{PlayerNameRight, cards("9H 9H"), cards("AH 9H 9H")});
+    t2.winner = PlayerNameRight;
     t.winner = PlayerNameRight;
     d.tricks.push_back(t);
+    d.tricks.push_back(t2);
     d.finished = true;
     d.score = 85;
     d.bottomTaken = true;
@@ -76,6 +84,8 @@ TEST(SimDealLog, FinishedDealWithEveryField) {
     d.storedAiPoint = 4;
     d.storedMainPlayer = 3;
     d.failedDumps = 1;
+    d.computerFailedDumps = 1;
+    d.fallbacks = 1;
 
     std::string line;
     appendDealJson(line, d);
@@ -86,11 +96,13 @@ TEST(SimDealLog, FinishedDealWithEveryField) {
         "\"calls\":[{\"seat\":1,\"suit\":\"H\",\"point\":5,\"count\":1,\"kind\":0},"
         "{\"seat\":0,\"suit\":\"NT\",\"point\":16,\"count\":2,\"kind\":2}],\"trump\":\"NT\","
         "\"declarer\":2,\"buried\":[\"3C\"],\"tricks\":[{\"leader\":0,\"plays\":["
-        "{\"seat\":0,\"cards\":[\"QS\"],\"attempted\":[\"AS\",\"QS\"]},{\"seat\":1,\"cards\":[\"KS\"]}],"
-        "\"winner\":1}],\"score\":85,\"bottom_taken\":true,\"bottom_times\":2,\"bottom_score\":10,"
+        "{\"seat\":0,\"cards\":[\"QS\"],\"attempted\":[\"AS\",\"QS\"]},{\"seat\":1,\"cards\":[\"KS\"]},"
+        "{\"seat\":2,\"cards\":[\"3S\"],\"fallback\":true}],\"winner\":1},{\"leader\":1,\"plays\":["
+        "{\"seat\":1,\"cards\":[\"9H\",\"9H\"],\"attempted\":[\"AH\",\"9H\",\"9H\"]}],\"winner\":1}],"
+        "\"score\":85,\"bottom_taken\":true,\"bottom_times\":2,\"bottom_score\":10,"
         "\"up_level\":0,\"next_declarer\":3,\"next_main_point\":4,"
         "\"stored\":{\"PlayerPointKey\":5,\"AIPOINTKEY\":4,\"MAINPLAYERKEY\":3},"
-        "\"failed_dumps\":1,\"rejected\":0}\n");
+        "\"failed_dumps\":1,\"rejected\":0,\"computer_failed_dumps\":1,\"fallbacks\":1}\n");
 }
 
 TEST(SimDealLog, DealEndedEarlyHasNoResult) {
@@ -108,7 +120,8 @@ TEST(SimDealLog, DealEndedEarlyHasNoResult) {
                         "\"up_level\":null,\"next_declarer\":null,\"next_main_point\":null,"),
               std::string::npos)
         << line;
-    EXPECT_NE(line.find("\"rejected\":1}\n"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"rejected\":1,\"computer_failed_dumps\":0,\"fallbacks\":0}\n"), std::string::npos)
+        << line;
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
 }
 

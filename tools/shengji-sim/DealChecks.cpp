@@ -22,28 +22,6 @@ int scoreOf(const CardVec& cards) {
 
 }  // namespace
 
-const char* rejectReasonText(PlayRejectReason reason) {
-    switch (reason) {
-        case PlayRejectReason::None:
-            return "no reason";
-        case PlayRejectReason::WrongCardCount:
-            return "not as many cards as were led";
-        case PlayRejectReason::TwoGroups:
-            return "a lead of two groups";
-        case PlayRejectReason::MustFollowSuit:
-            return "the led group is held but not followed";
-        case PlayRejectReason::MustPlayPair:
-            return "a pair of the led group is held but not played";
-        case PlayRejectReason::MustPlayTractor:
-            return "a tractor of the led group is held but not played";
-        case PlayRejectReason::DumpShape:
-            return "the answer does not match the dump's pairs and singles";
-        case PlayRejectReason::NotInHand:
-            return "a card not in the hand, or named twice";
-    }
-    return "?";
-}
-
 namespace {
 
 // The trick as it stood before a play, leader first.
@@ -196,10 +174,23 @@ void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& b
             fail(trickIndex,
                  who() + " to lead, but seat " + std::to_string(nextLeader_) + " took the last trick");
         }
-        // A lead is one group. Whether a dump stands is the game's to judge, against the real hands.
+        // A lead is one group, and a dump stands against the other three hands, whichever seat led it:
+        // the game cuts down every one that fails, so none that the check would cut may reach the table.
         if (!table.getGameManager().isSameSuit(cards)) {
             fail(trickIndex, who() + ", which the human's check refuses (" +
-                                 rejectReasonText(PlayRejectReason::TwoGroups) + ")");
+                                 playRejectReasonText(PlayRejectReason::TwoGroups) + ")");
+        } else {
+            SeatHands hands{};
+            for (int s = 0; s < 4; ++s) {
+                if (judges_[static_cast<std::size_t>(s)] != nullptr) {
+                    hands[static_cast<std::size_t>(s)] =
+                        &judges_[static_cast<std::size_t>(s)]->getGamePlayer();
+                }
+            }
+            CardList lead = cards;
+            if (!checkDumpCards(table.getGameManager(), hands, seat, lead)) {
+                fail(trickIndex, who() + ", a dump another hand beats, which stood");
+            }
         }
     } else {
         if (static_cast<int>(cards.size()) != before.leadCount.load()) {
@@ -213,7 +204,7 @@ void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& b
             if (!table.checkPlayCards(cards)) {
                 fail(trickIndex, who() + " in " + sessionText(before) +
                                      ", which the human's check refuses (" +
-                                     rejectReasonText(table.getPlayRejectReason()) + ")");
+                                     playRejectReasonText(table.getPlayRejectReason()) + ")");
             }
         }
     }

@@ -86,7 +86,5 @@ class DealChecks {
     std::vector<std::string> failures_;
 };
 
-// Words for a refusal reason of the human's check.
-const char* rejectReasonText(PlayRejectReason reason);
 // "[seat 1: AS KS] [seat 2: ...]": a trick for a report.
 std::string trickText(const TrickRecord& trick);

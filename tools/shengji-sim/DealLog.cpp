@@ -96,6 +96,11 @@ void appendTricks(std::string& out, const std::vector<TrickRecord>& tricks) {
                 appendKey(out, "attempted");
                 appendCards(out, play.attempted);
             }
+            if (play.fallback) {
+                out += ',';
+                appendKey(out, "fallback");
+                out += "true";
+            }
             out += '}';
         }
         out += "],";
@@ -199,5 +204,11 @@ void appendDealJson(std::string& out, const DealRecord& d) {
     out += ',';
     appendKey(out, "rejected");
     appendInt(out, d.rejected);
+    out += ',';
+    appendKey(out, "computer_failed_dumps");
+    appendInt(out, d.computerFailedDumps);
+    out += ',';
+    appendKey(out, "fallbacks");
+    appendInt(out, d.fallbacks);
     out += "}\n";
 }

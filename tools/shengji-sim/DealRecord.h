@@ -26,8 +26,10 @@ struct CallRecord {
 struct PlayRecord {
     PlayerName seat = PlayerNameNone;
     CardVec cards;
-    // Seat 0's failed dump: the cards it tried to lead, before they were cut down. Empty otherwise.
+    // A failed dump, any seat's: the cards it tried to lead, before they were cut down. Empty otherwise.
     CardVec attempted;
+    // A computer seat's choice broke the rules and its cheapest legal answer was played instead.
+    bool fallback = false;
 };
 
 struct TrickRecord {
@@ -66,8 +68,10 @@ struct DealRecord {
     int storedAiPoint = 0;
     int storedMainPlayer = 0;
 
-    int failedDumps = 0;  // seat 0's leads cut down as failed dumps
-    int rejected = 0;     // seat 0's plays the game refused
+    int failedDumps = 0;          // seat 0's leads cut down as failed dumps
+    int rejected = 0;             // seat 0's plays the game refused
+    int computerFailedDumps = 0;  // the computer seats' leads cut down as failed dumps
+    int fallbacks = 0;            // computer plays replaced by the seat's cheapest legal answer
 };
 
 // Appends the deal as one JSON object and a newline, the fields in a fixed order.

@@ -119,6 +119,8 @@ void addToSummary(SimSummary& summary, const DealOutcome& deal) {
     ++summary.deals;
     summary.failedDumps += static_cast<std::uint64_t>(r.failedDumps);
     summary.rejected += static_cast<std::uint64_t>(r.rejected);
+    summary.computerFailedDumps += static_cast<std::uint64_t>(r.computerFailedDumps);
+    summary.fallbacks += static_cast<std::uint64_t>(r.fallbacks);
     if (!deal.failures.empty()) ++summary.failedDeals;
     if (!r.finished) return;
     ++summary.finished;
@@ -145,6 +147,10 @@ void printSummary(std::FILE* out, const SimSummary& s) {
                  static_cast<unsigned long long>(s.matchesWon13));
     std::fprintf(out, "failed dumps of seat 0: %llu\n", static_cast<unsigned long long>(s.failedDumps));
     std::fprintf(out, "rejected plays of seat 0: %llu\n", static_cast<unsigned long long>(s.rejected));
+    std::fprintf(out, "failed dumps of the computer seats: %llu\n",
+                 static_cast<unsigned long long>(s.computerFailedDumps));
+    std::fprintf(out, "fallback plays of the computer seats: %llu\n",
+                 static_cast<unsigned long long>(s.fallbacks));
     std::fprintf(out, "deals with a failed check: %llu\n", static_cast<unsigned long long>(s.failedDeals));
     std::fprintf(out, "elapsed: %.3f s\n", s.elapsedSeconds);
     std::fprintf(out, "deals per second: %.0f\n", rate);

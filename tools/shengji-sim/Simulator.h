@@ -19,9 +19,11 @@ struct SimSummary {
     std::uint64_t bottomsTaken = 0;
     std::uint64_t matchesWon02 = 0;  // matches won by seats 0 and 2 (a side past the ace)
     std::uint64_t matchesWon13 = 0;
-    std::uint64_t failedDumps = 0;  // seat 0's leads cut down
-    std::uint64_t rejected = 0;     // seat 0's plays the game refused
-    std::uint64_t failedDeals = 0;  // deals with a failed check or a fault
+    std::uint64_t failedDumps = 0;          // seat 0's leads cut down
+    std::uint64_t rejected = 0;             // seat 0's plays the game refused
+    std::uint64_t computerFailedDumps = 0;  // the computer seats' leads cut down
+    std::uint64_t fallbacks = 0;            // faulty computer choices replaced by the cheapest legal answer
+    std::uint64_t failedDeals = 0;          // deals with a failed check or a fault
     double elapsedSeconds = 0.0;
 };
 

@@ -355,7 +355,8 @@ void TableSide::onPlayError(const PlayErrorMsg& error) {
     }
     // The game refused seat 0's play; it waits for another, and reads nothing meanwhile.
     ++record_.rejected;
-    fault("the game refused seat 0's play " + cardsText(sent_) + " (" + rejectReasonText(error.reason) + ")");
+    fault("the game refused seat 0's play " + cardsText(sent_) + " (" + playRejectReasonText(error.reason) +
+          ")");
 }
 
 void TableSide::finish(const KeyValueStore& store) {
@@ -378,9 +379,30 @@ void TableSide::finish(const KeyValueStore& store) {
     if (!bottomShown_.empty() && bottomShown_ != record_.bottom) {
         faults_.push_back("the bottom handed to seat 0 is not the bottom drawn");
     }
-    if (game_.getComputerPlayFaults() > 0) {
-        faults_.push_back(std::to_string(game_.getComputerPlayFaults()) +
-                          " computer plays broke the seat's contract and were not played");
+    // The computer plays the rules changed, now that the game thread is done with its record of them.
+    for (const CardPlay::MendedPlay& mended : game_.getMendedPlays()) {
+        const std::size_t t = static_cast<std::size_t>(mended.trick);
+        const std::size_t p = static_cast<std::size_t>(mended.place);
+        if (t >= record_.tricks.size() || p >= record_.tricks[t].plays.size() ||
+            record_.tricks[t].plays[p].seat != mended.seat) {
+            faults_.push_back("a mended computer play of seat " + std::to_string(mended.seat) +
+                              " is not in the record");
+            continue;
+        }
+        PlayRecord& play = record_.tricks[t].plays[p];
+        if (mended.cutDown) {
+            ++record_.computerFailedDumps;
+            play.attempted = mended.attempted;
+        }
+        if (mended.fallback) {
+            ++record_.fallbacks;
+            play.fallback = true;
+        }
+    }
+    const int unplayed = game_.getComputerPlayFaults() - game_.getComputerFallbackPlays();
+    if (unplayed > 0) {
+        faults_.push_back(std::to_string(unplayed) +
+                          " computer choices broke the rules and not even a fallback could be played");
     }
     if (checks_) checks_->dealOver(record_);
 }
