@@ -184,4 +184,54 @@ TEST(SimMatch, FailedDumpIsCutDownAndLogged) {
     EXPECT_EQ(logged, 1);
 }
 
+// Seat 2 keeps choosing nothing: each time the game plays its cheapest legal answer instead, so the deal
+// goes on to its result with every check passing, and every such play is counted and logged.
+class SimFallbackTest : public testing::TestWithParam<bool> {};
+
+TEST_P(SimFallbackTest, SeatWhoseChoiceIsAlwaysWrongNeverStallsTheDeal) {
+    Simulator sim(options(1, 4, GetParam()));
+    SimRandomScope randomness;
+    sim.setComputerChoiceHook([](PlayerName seat, CardList& chosen) {
+        if (seat == PlayerNameOpposite) chosen.clear();
+    });
+    DealOutcome out;
+    sim.playDeal(1, out);
+    EXPECT_TRUE(out.failures.empty()) << joined(out.failures);
+    ASSERT_TRUE(out.record.finished);
+    int marked = 0;
+    for (const TrickRecord& trick : out.record.tricks) {
+        for (const PlayRecord& play : trick.plays) {
+            EXPECT_EQ(play.fallback, play.seat == PlayerNameOpposite);
+            marked += play.fallback ? 1 : 0;
+        }
+    }
+    // One play of seat 2's in every trick.
+    const int tricks = static_cast<int>(out.record.tricks.size());
+    EXPECT_EQ(marked, tricks);
+    EXPECT_EQ(out.record.fallbacks, tricks);
+    std::string line;
+    appendDealJson(line, out.record);
+    EXPECT_NE(line.find("\"fallback\":true"), std::string::npos);
+    EXPECT_NE(line.find("\"fallbacks\":" + std::to_string(tricks) + "}"), std::string::npos);
+
+    SimSummary summary;
+    addToSummary(summary, out);
+    EXPECT_EQ(summary.fallbacks, static_cast<std::uint64_t>(tricks));
+    std::FILE* text = std::tmpfile();
+    ASSERT_NE(text, nullptr);
+    printSummary(text, summary);
+    std::rewind(text);
+    char buffer[2048] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, text);
+    std::fclose(text);
+    EXPECT_NE(
+        std::string(buffer, n).find("fallback plays of the computer seats: " + std::to_string(tricks) + "\n"),
+        std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SimFallbackTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Threads" : "Stepped";
+                         });
+
 }  // namespace

@@ -39,6 +39,7 @@ void Simulator::playDeal(std::uint64_t deal, DealOutcome& out) {
     game.setTickInterval(std::chrono::milliseconds(0));
     // The seats re-seed from the clock: it shows the deal's own time.
     game.setTickHook([](CardPlay&, std::int64_t tick) { simrandom::setDealTicks(tick); });
+    if (choiceHook_) game.setChoiceHook(choiceHook_);
     TableSide table(game, out.record, judges_);
     if (chooser_) table.setPlayChooser(chooser_);
     if (options_.threads) {

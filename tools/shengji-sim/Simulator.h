@@ -55,6 +55,8 @@ class Simulator {
     KeyValueStore& store() { return store_; }
     // For tests: seat 0's play chosen by the caller instead of the computer routines.
     void setPlayChooser(TableSide::PlayChooser chooser) { chooser_ = std::move(chooser); }
+    // For tests: changes a computer seat's choice before the game checks it (CardPlay::setChoiceHook).
+    void setComputerChoiceHook(CardPlay::ChoiceHook hook) { choiceHook_ = std::move(hook); }
 
   private:
     void playStepped(CardPlay& game, TableSide& table, DealOutcome& out);
@@ -64,6 +66,7 @@ class Simulator {
     MemoryKeyValueStore store_;
     JudgeTables judges_;
     TableSide::PlayChooser chooser_;
+    CardPlay::ChoiceHook choiceHook_;
 };
 
 // Installs the simulator's randomness for its lifetime.
