@@ -26,7 +26,12 @@ struct Image {
     Image(int w, int h, uint32_t fill = 0);
     bool empty() const { return width <= 0 || height <= 0; }
 
-    // Decodes an image file (PNG, JPEG, ...). An unreadable file gives an empty image and `error`.
+    // The largest width or height an image file may have.
+    static constexpr int kMaxSide = 8192;
+
+    // Decodes a PNG, JPEG or BMP file. Its size is read from its header first: an image over
+    // `kMaxSide` pixels on a side is refused before it is decoded. Only a regular file is read. An
+    // unreadable, broken or refused file gives an empty image and the reason in `error`.
     static Image load(const std::string& path, std::string* error);
     // For each row, whether every pixel of it is fully opaque (so it can be copied, not blended).
     std::vector<uint8_t> opaqueRows() const;
@@ -34,6 +39,9 @@ struct Image {
     static Image fromSurface(SDL_Surface* surface);
     // A new SDL surface with straight alpha; the caller frees it.
     SDL_Surface* toSurface() const;
+    // Writes a PNG through a temporary file in the same folder renamed over `path` (a device or a
+    // pipe is written in place). False, with the path and the reason on standard error, when any
+    // step fails; the old file is then left as it was.
     bool savePng(const std::string& path) const;
     // The colour at a pixel with straight alpha; transparent black outside the image.
     Color4B getPixel(int x, int y) const;
