@@ -161,6 +161,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     GameStatus getGameStatus() const { return cardPlay.getGameManager().getGameStatus(); }
     const std::list<CardSprite*>& getHandSprites() const { return handSprites; }
     const CallMainKind& getSettledCall() const { return settledCall; }
+    // Trump has settled (message 4 handled), whether or not anyone called.
+    bool isTrumpSettled() const { return trumpSettled_; }
     CardsSprite* getTrickGroup(int row, int seat) const { return trickGroups[row][seat]; }
     int getTrickRow() const { return trickRow; }
     int getTrickPlayCount() const { return trickPlayCount; }
@@ -230,6 +232,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool gameStarted_ = false;
     bool gameFinished_ = false;
     bool leaving_ = false;
+    bool trumpSettled_ = false;
     std::int64_t handledMessages_ = 0;
 
     // ---- GameLayer.cpp

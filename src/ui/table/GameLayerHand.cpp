@@ -114,6 +114,7 @@ void GameLayer::setCardSpritePos(Card* card) {
 
 void GameLayer::settleHandTrump(const CallMainKind& call) {
     settledCall = call;
+    trumpSettled_ = true;
     // The deal order is kept aside: the bottom cards are sorted into it before it is re-sorted in turn.
     buryWorkSprites = handSprites;
     reSortCardSprite(handSprites, &call);
