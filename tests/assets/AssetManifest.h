@@ -2,7 +2,7 @@
 // Reads assets/manifest.txt, the list of every file the game loads. Other tests include this to check
 // the names their code uses against the list.
 //
-// Lines: "image <path> <width> <height>", "sound <path>", "words <path> <key>...";
+// Lines: "image <path> <width> <height>", "sound <path>", "words <path> <key>...", "page <path>";
 // blank lines and lines starting with '#' are skipped.
 
 #include <fstream>
@@ -12,7 +12,7 @@
 
 namespace shengji_assets {
 
-enum class AssetKind { Image, Sound, Words };
+enum class AssetKind { Image, Sound, Words, Page };
 
 struct AssetEntry {
     AssetKind kind = AssetKind::Image;
@@ -55,6 +55,8 @@ inline Manifest parseManifest(std::istream& in) {
             ok = ok && (words >> e.width >> e.height) && e.width > 0 && e.height > 0;
         } else if (kind == "sound") {
             e.kind = AssetKind::Sound;
+        } else if (kind == "page") {
+            e.kind = AssetKind::Page;
         } else if (kind == "words") {
             e.kind = AssetKind::Words;
             for (std::string k; words >> k;) e.keys.push_back(k);

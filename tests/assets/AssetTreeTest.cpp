@@ -1,6 +1,6 @@
 // Checks the built asset tree against assets/manifest.txt: every image has its stated pixel size, every
-// sound is a real MP3, the word table is a property-list dictionary holding every key, and the card
-// sheet has its faces where the table cuts them out.
+// sound is a real MP3, the word table is a property-list dictionary holding every key, every page is a
+// whole HTML document with a title, and the card sheet has its faces where the table cuts them out.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -80,13 +80,17 @@ TEST(AssetManifest, ParserRejectsMalformedLines) {
         "sound sound/a.mp3 extra\n"  // trailing field
         "words fonts/strings.xml\n"  // no keys
         "movie intro.mp4\n"          // unknown kind
-        "words fonts/w.xml 1 2 3\n");
+        "page docs/a.html extra\n"   // trailing field
+        "words fonts/w.xml 1 2 3\n"
+        "page docs/b.html\n");
     Manifest m = shengji_assets::parseManifest(in);
-    ASSERT_EQ(m.entries.size(), 2u);
+    ASSERT_EQ(m.entries.size(), 3u);
     EXPECT_EQ(m.entries[0].width, 10);
     EXPECT_EQ(m.entries[0].height, 20);
     EXPECT_EQ(m.entries[1].keys, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(m.errors.size(), 5u);
+    EXPECT_EQ(m.entries[2].kind, AssetKind::Page);
+    EXPECT_EQ(m.entries[2].path, "docs/b.html");
+    EXPECT_EQ(m.errors.size(), 6u);
 }
 
 // ---- images ----
@@ -163,6 +167,31 @@ TEST_P(WordTable, IsADictionaryWithEveryKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Manifest, WordTable, testing::ValuesIn(manifest().ofKind(AssetKind::Words)),
+                         testName);
+
+// ---- pages ----
+
+class PageAsset : public testing::TestWithParam<AssetEntry> {};
+
+// The start screen opens these in the browser: a page cut short or without its title is a fault.
+TEST_P(PageAsset, IsAWholeHtmlDocumentWithATitle) {
+    const AssetEntry& e = GetParam();
+    std::ifstream in(fullPath(e.path), std::ios::binary);
+    ASSERT_TRUE(in) << "missing: " << fullPath(e.path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string page = text.str();
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << e.path;
+    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos) << e.path;
+    std::size_t open = page.find("<title>");
+    std::size_t close = page.find("</title>");
+    ASSERT_NE(open, std::string::npos) << e.path;
+    ASSERT_NE(close, std::string::npos) << e.path;
+    EXPECT_GT(close, open + 7) << "empty title in " << e.path;
+    EXPECT_NE(page.find("</html>"), std::string::npos) << "cut short: " << e.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Manifest, PageAsset, testing::ValuesIn(manifest().ofKind(AssetKind::Page)),
                          testName);
 
 // ---- card sheet ----

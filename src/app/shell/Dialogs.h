@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The three modal dialogs of the start screen: the consent dialog (user agreement and privacy policy),
+// the anti-gambling notice and the age-suitability prompt.
+//
+// Each is a dimmed layer over the whole screen that takes every touch, so nothing under it reacts while
+// it is up. On it sits the panel with a title, a body of rich text and one or two text buttons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Menu.h"
+#include "engine/RichText.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+// What sets one dialog apart from the others.
+struct DialogLook {
+    float panelScale = 1;
+    std::string title;
+    std::string bodyMarkup;
+    float bodyFontSize = 30;
+    float bodyWidth = 530;
+    float bodyY = 195;
+    struct Button {
+        std::string text;
+        bool accept = false;  // drawn blue
+        engine::MenuItem::Callback action;
+    };
+    std::vector<Button> buttons;  // left to right
+    // The global text-button size set once the buttons are made.
+    float menuFontSizeAfter = 35;
+    float buttonY = 50;
+};
+
+// The common construction; the three dialogs differ only in their look.
+class ShellDialog : public engine::ColorLayer {
+  public:
+    // The dim over the screen: black at this alpha.
+    static constexpr std::uint8_t kDimAlpha = 126;
+    static constexpr float kTitleY = 320;
+    static constexpr float kTitleFontSize = 38;
+    static constexpr float kButtonSpacing = 200;
+
+    engine::Sprite* getPanel() const { return panel_; }
+    engine::RichText* getBody() const { return body_; }
+    engine::Menu* getButtonMenu() const { return buttonMenu_; }
+    // The button showing this text, or null.
+    engine::MenuItem* getButton(const std::string& text) const;
+    std::uint8_t getDimAlpha() const { return kDimAlpha; }
+
+    // The engine fades a node's children with the node, so the dim's alpha is kept out of the layer's
+    // opacity and applied to its fill alone: the panel and its text stay opaque over the dimmed screen.
+    void draw(engine::Renderer& renderer, const engine::Transform& world, std::uint8_t opacity) override;
+
+  protected:
+    bool initDialog(const DialogLook& look);
+
+  private:
+    engine::Sprite* panel_ = nullptr;
+    engine::RichText* body_ = nullptr;
+    engine::Menu* buttonMenu_ = nullptr;
+};
+
+// The consent dialog. "不同意" leaves the app; "同意" runs the action given at creation (the start
+// screen stores the consent and takes the dialog away).
+class UserAgreedLayer : public ShellDialog {
+  public:
+    static UserAgreedLayer* create(engine::MenuItem::Callback onAccept);
+    bool init(engine::MenuItem::Callback onAccept);
+    void onRefuse(engine::MenuItem* sender);
+};
+
+// The anti-gambling notice; "知道了" closes it.
+class HomeNoticeLayer : public ShellDialog {
+  public:
+    static HomeNoticeLayer* create();
+    bool init() override;
+    void onAgree(engine::MenuItem* sender);
+};
+
+// The age-suitability prompt; "确定" closes it.
+class AgePropmtLayer : public ShellDialog {
+  public:
+    static AgePropmtLayer* create();
+    bool init() override;
+    void onAgree(engine::MenuItem* sender);
+};

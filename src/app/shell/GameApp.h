@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The application object: what the platform starts at launch and tells when the app goes to the
+// background and comes back. It sets the screen up, builds the card table, seeds the random generator
+// and opens the start screen.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class GameApp {
+  public:
+    // The buffers the view is asked for: 8 bits per colour channel and alpha, 24 of depth, 8 of stencil.
+    struct GLContextAttrs {
+        int redBits = 8;
+        int greenBits = 8;
+        int blueBits = 8;
+        int alphaBits = 8;
+        int depthBits = 24;
+        int stencilBits = 8;
+    };
+    // Opens the view the game draws into under the given name; false when it cannot be opened. The
+    // desktop opens its window here; a test that runs headless has its view already and passes none.
+    using ViewOpener = std::function<bool(const std::string& name)>;
+
+    static constexpr const char* kViewName = "tablefour";
+    static constexpr float kDesignWidth = 1280;
+    static constexpr float kDesignHeight = 720;
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+    explicit GameApp(ViewOpener openView = {});
+
+    void initGLContextAttrs();
+    const GLContextAttrs& getGLContextAttrs() const { return glContextAttrs_; }
+
+    // Launch, in order: the view, the frame interval, the design resolution (width fixed at 1280), the
+    // card table, the random seed from the clock, then the start screen as the first scene. False
+    // when the view or the start screen cannot be made.
+    bool applicationDidFinishLaunching();
+    // The frame loop stops in the background and runs again in the foreground; nothing else pauses.
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+  private:
+    ViewOpener openView_;
+    GLContextAttrs glContextAttrs_;
+};

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The start screen: the start button, the links to the two documents, the anti-gambling notice, the
+// age badge, the holder line and the health advice. At the first launch the consent dialog covers it
+// until the player accepts.
+#pragma once
+
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+
+class UserAgreedLayer;
+
+class GameReadyLayer : public engine::Layer {
+  public:
+    // Stored as 1 once the player has accepted the user agreement and the privacy policy.
+    static constexpr const char* kUserAgreedKey = "UserAgreed";
+    // Above everything else on the screen.
+    static constexpr int kDialogZOrder = 100;
+    static constexpr float kMenuFontSizeAfterNotice = 35;
+
+    // `fromGame` is 0 at launch and 1 when the player comes back from the table; only the first shows
+    // the consent dialog (or reports the stored consent to the host).
+    static GameReadyLayer* create(int fromGame);
+    bool init(int fromGame);
+
+    // The start button: opens the table when the host says the player is signed in.
+    void startCallBack(engine::MenuItem* sender);
+    void onHomeNoticeLayerShow(engine::MenuItem* sender);
+    void onAgePromptLayerShow(engine::MenuItem* sender);
+    // The consent dialog's "同意".
+    void onAgree(engine::MenuItem* sender);
+
+    // The consent dialog on show, or null.
+    UserAgreedLayer* getUserAgreedLayer() const { return userAgreedLayer; }
+
+  private:
+    bool buildScreen();
+    // Keeps the document links clear of the notice button above them.
+    void separateLinksFromNotice();
+
+    UserAgreedLayer* userAgreedLayer = nullptr;  // a child while shown
+};

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+// The `shengji` program: reads the command line, finds the assets and the settings, opens the window
+// and runs the game until the window is closed, the player leaves or the program is asked to stop.
+#pragma once
+
+// Exit codes: 0 a normal end (also on SIGTERM and a close of the window), 1 the game could not start
+// (no assets, no window, the data folder in use), 2 a bad command line.
+int runShengji(int argc, char** argv);

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include "app/shell/ProgramOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool parseInt(const std::string& text, int& value) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSeconds(const std::string& text, double& value) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value) && value > 0 && value <= 86400;
+}
+
+ParsedOptions failure(std::string message) {
+    ParsedOptions parsed;
+    parsed.error = std::move(message) + " (shengji --help lists the options)";
+    return parsed;
+}
+
+}  // namespace
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0;
+    int h = 0;
+    if (!parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)) return false;
+    if (w < kMinWindowWidth || h < kMinWindowHeight || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    ProgramOptions& o = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (name.rfind("--", 0) == 0) {
+            std::size_t eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        const bool takesValue = name == "--data-dir" || name == "--window" || name == "--quit-after";
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) return failure("shengji: " + name + " needs a value");
+            value = args[++i];
+        } else if (!takesValue && inlineValue) {
+            return failure("shengji: " + name + " takes no value");
+        }
+
+        if (name == "--data-dir") {
+            if (value.empty()) return failure("shengji: --data-dir needs a folder");
+            o.dataDir = value;
+        } else if (name == "--window") {
+            if (!parseWindowSize(value, o.windowWidth, o.windowHeight)) {
+                return failure("shengji: --window takes WIDTHxHEIGHT, from " +
+                               std::to_string(kMinWindowWidth) + "x" + std::to_string(kMinWindowHeight) +
+                               " to " + std::to_string(kMaxWindowSide) + "x" +
+                               std::to_string(kMaxWindowSide) + ", not \"" + value + "\"");
+            }
+        } else if (name == "--quit-after") {
+            if (!parseSeconds(value, o.quitAfter)) {
+                return failure("shengji: --quit-after takes seconds above 0, up to 86400, not \"" + value +
+                               "\"");
+            }
+        } else if (name == "--software") {
+            o.software = true;
+        } else if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else if (name == "--version") {
+            o.version = true;
+        } else {
+            return failure("shengji: unknown option \"" + args[i] + "\"");
+        }
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
+std::string programUsage() {
+    return "usage: shengji [--data-dir DIR] [--window WxH] [--software] [--help] [--version]\n"
+           "\n"
+           "Shengji (升级), the card game, for one player and three computer seats.\n"
+           "\n"
+           "  --data-dir DIR   keep the settings (levels, sound, consent) in DIR/settings.txt\n"
+           "  --window WxH     open the window at this size in pixels (else the size it had last)\n"
+           "  --software       draw without the graphics card\n"
+           "  --quit-after S   close the game by itself after S seconds (tests and timings)\n"
+           "  --help           show this text\n"
+           "  --version        show the version\n"
+           "\n"
+           "Keys: F11 switches full screen, Escape leaves the table or the game.\n"
+           "Assets are looked for next to the program in its build tree, in the installed\n"
+           "share/shengji, then in $SHENGJI_ASSET_DIR.\n";
+}
+
+std::vector<std::string> assetCandidates(const std::string& executableDir, const char* assetDirVariable) {
+    std::vector<std::string> out;
+    auto add = [&out](const fs::path& p) {
+        if (p.empty()) return;
+        std::string s = p.lexically_normal().string();
+        if (s.size() > 1 && s.back() == '/') s.pop_back();
+        if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    };
+    const fs::path exe(executableDir);
+    const std::string fromBuild = shell::buildAssetDirFromExecutable();
+    const std::string fromInstall = shell::installAssetDirFromExecutable();
+    if (!executableDir.empty() && !fromBuild.empty()) add(exe / fromBuild);
+    if (!executableDir.empty() && !fromInstall.empty()) add(exe / fromInstall);
+    add(shell::installAssetDir());
+    if (assetDirVariable != nullptr && assetDirVariable[0] != '\0') add(assetDirVariable);
+    return out;
+}
+
+bool holdsAssets(const std::string& dir) {
+    std::error_code ec;
+    for (const char* file : {"images/readyBg.png", "cards/card.png", "fonts/strings.xml"}) {
+        if (!fs::is_regular_file(fs::path(dir) / file, ec)) return false;
+    }
+    return true;
+}
+
+std::string findAssetDir(const std::vector<std::string>& candidates) {
+    for (const std::string& dir : candidates) {
+        if (holdsAssets(dir)) return dir;
+    }
+    return "";
+}
+
+std::string executableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0 != nullptr && argv0[0] != '\0') {
+        ec.clear();
+        self = fs::absolute(argv0, ec);
+    }
+    if (ec || self.empty()) return ".";
+    return self.parent_path().string();
+}

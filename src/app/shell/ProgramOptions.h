@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The command line of the `shengji` program, and where it finds its assets.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramOptions {
+    // The folder of the settings file; empty for the usual one.
+    std::string dataDir;
+    // The window's size in pixels; 0 when not given (the remembered size is used).
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool software = false;
+    bool help = false;
+    bool version = false;
+    // Ends the game by itself after this many seconds, as a close of the window would; 0 never. For
+    // tests and timings of the installed program.
+    double quitAfter = 0;
+};
+
+struct ParsedOptions {
+    bool ok = false;
+    // One line saying what is wrong, when not ok.
+    std::string error;
+    ProgramOptions options;
+};
+
+// A window smaller than this cannot show the table legibly; larger is more than any screen.
+inline constexpr int kMinWindowWidth = 320;
+inline constexpr int kMinWindowHeight = 180;
+inline constexpr int kMaxWindowSide = 16384;
+
+// `args` without the program name. Both "--opt value" and "--opt=value" are understood.
+ParsedOptions parseProgramOptions(const std::vector<std::string>& args);
+// "WxH" with both sides in range; false for anything else.
+bool parseWindowSize(const std::string& text, int& width, int& height);
+std::string programUsage();
+std::string programVersion();
+
+// Where the assets are looked for, in this order: the build tree's asset folder (found from the
+// executable's folder), the install prefix's share/shengji (found from the executable's folder, then
+// the prefix the game was configured with), then $SHENGJI_ASSET_DIR. Empty entries are left out and
+// repeated ones listed once.
+std::vector<std::string> assetCandidates(const std::string& executableDir, const char* assetDirVariable);
+// A folder holds the assets when the start screen's background, the card sheet and the word table are
+// all there.
+bool holdsAssets(const std::string& dir);
+// The first candidate that holds the assets, or "".
+std::string findAssetDir(const std::vector<std::string>& candidates);
+// The folder of the running executable ("/proc/self/exe"), else of `argv0`, else ".".
+std::string executableDir(const char* argv0);
+
+// Chosen when the game is built (generated from BuildSettings.cpp.in).
+namespace shell {
+// From the executable's folder in the build tree to the build's asset folder.
+std::string buildAssetDirFromExecutable();
+// From the installed executable's folder to the installed asset folder ("../share/shengji").
+std::string installAssetDirFromExecutable();
+// The installed asset folder under the configured prefix.
+std::string installAssetDir();
+}  // namespace shell

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#include "app/shell/ShellText.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "engine/FileUtils.h"
+
+namespace shell {
+
+bool hasUrlScheme(const std::string& address) {
+    std::size_t colon = address.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    if (std::isalpha(static_cast<unsigned char>(address[0])) == 0) return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        auto c = static_cast<unsigned char>(address[i]);
+        if (std::isalnum(c) == 0 && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+std::string fileUrlForPath(const std::string& absolutePath) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : absolutePath) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 0xF];
+        }
+    }
+    return url;
+}
+
+std::string resolveDocumentUrl(const std::string& address) {
+    if (address.empty() || hasUrlScheme(address)) return address;
+    std::string found = engine::FileUtils::getInstance().fullPathForFilename(address);
+    if (found.empty()) return "";
+    std::error_code ec;
+    std::filesystem::path absolute =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(found, ec), ec);
+    if (ec) absolute = found;
+    return fileUrlForPath(absolute.string());
+}
+
+std::string escapeMarkup(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string linkMarkup(const std::string& address, const char* anchor) {
+    return "<a href=\"" + escapeMarkup(resolveDocumentUrl(address)) + "\">" + anchor + "</a>";
+}
+
+}  // namespace
+
+std::string agreementLinkMarkup() { return linkMarkup(userAgreementAddress(), kAgreementAnchor); }
+
+std::string privacyLinkMarkup() { return linkMarkup(privacyPolicyAddress(), kPrivacyAnchor); }
+
+std::string consentBodyMarkup() {
+    return std::string("欢迎来到《") + kGameTitle + "》！本游戏适用于年满16周岁及以上的用户，请您仔细阅读" +
+           agreementLinkMarkup() + "和" + privacyLinkMarkup() + "，祝您游戏愉快！";
+}
+
+std::string ageBodyMarkup() {
+    return std::string(kAgeParagraphs[0]) + "<br/><br/>" + kAgeParagraphs[1] + "<br/><br/>" +
+           kAgeParagraphs[2];
+}
+
+}  // namespace shell
