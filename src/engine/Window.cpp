@@ -218,11 +218,15 @@ bool WindowApp::isFullscreen() const {
 
 void WindowApp::setFullscreen(bool fullscreen) {
     if (window_ == nullptr || fullscreen == isFullscreen()) return;
+    int width = windowedWidth_;
+    int height = windowedHeight_;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "engine: cannot %s fullscreen: %s\n", fullscreen ? "enter" : "leave",
                      SDL_GetError());
         return;
     }
+    // Back to the windowed size, which not every window system restores by itself.
+    if (!fullscreen) SDL_SetWindowSize(window_, width, height);
     updateFrameSize();
     if (onWindowChanged) onWindowChanged();
 }

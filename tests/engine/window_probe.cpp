@@ -167,8 +167,13 @@ int main(int argc, char** argv) {
     std::string key = "xdotool key --window " + std::to_string(window) + " F11";
     status = withTool(app, key, [&] { return app.isFullscreen(); });
     check(status == 0 && app.isFullscreen(), "F11 enters fullscreen");
+    // The test's screen is 1280 x 720.
+    runUntil(app, [&] { return director->getFrameSize() == Size(1280, 720); });
+    check(director->getFrameSize() == Size(1280, 720) && app.getWindowWidth() == 800,
+          "in fullscreen the frame is the screen, the windowed size is kept");
     status = withTool(app, key, [&] { return !app.isFullscreen(); });
-    check(status == 0 && !app.isFullscreen() && keys == 0 && app.getWindowWidth() == 800,
+    runUntil(app, [&] { return director->getFrameSize() == Size(800, 360); });
+    check(status == 0 && !app.isFullscreen() && keys == 0 && director->getFrameSize() == Size(800, 360),
           "F11 again leaves it, unseen by the scene, back to the windowed size");
 
     // Minimising stops the frame loop, restoring starts it again.
