@@ -1,7 +1,11 @@
 #include "DemoAssets.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -84,6 +88,30 @@ bool club(float x, float y, float s) {
 }
 
 }  // namespace
+
+std::unique_ptr<PrivateFolder> PrivateFolder::create(const std::string& prefix, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error != nullptr) *error = why;
+        return nullptr;
+    };
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        const char* named = std::getenv("TMPDIR");
+        return fail("the temporary folder " + std::string(named != nullptr ? named : "") +
+                    " cannot be used (" + ec.message() + "); set TMPDIR to a folder that exists");
+    }
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return fail("cannot make a folder in " + base.string() + " (" + std::strerror(errno) + ")");
+    }
+    return std::unique_ptr<PrivateFolder>(new PrivateFolder(pattern));
+}
+
+PrivateFolder::~PrivateFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
 
 bool writeDemoAssets(const std::string& dir) {
     std::error_code ec;

@@ -2,7 +2,8 @@
 // (a 25-card hand and three small played groups), 20 labels and a menu.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstdio>
+#include <memory>
 
 #include "DemoAssets.h"
 #include "engine/Engine.h"
@@ -12,12 +13,13 @@ namespace {
 
 using namespace engine;
 
+// The demo images, written once by main into a folder of this run's own.
+std::string assetFolder;
+
 struct TableScene {
     explicit TableScene(bool moving) {
-        assets = (std::filesystem::temp_directory_path() / "engine-bench-assets").string();
-        demo::writeDemoAssets(assets);
         HeadlessConfig config;
-        config.assetPaths = {assets};
+        config.assetPaths = {assetFolder};
         config.renderEveryFrame = true;
         app = std::make_unique<HeadlessApp>(config);
         Scene* scene = Scene::create();
@@ -79,9 +81,6 @@ struct TableScene {
         Director::getInstance()->runWithScene(scene);
         app->step();  // first frame: images resampled into the renderer's cache
     }
-    ~TableScene() { std::filesystem::remove_all(assets); }
-
-    std::string assets;
     std::unique_ptr<HeadlessApp> app;
     std::vector<Sprite*> hand;
 };
@@ -108,4 +107,21 @@ BENCHMARK(BM_TableFrameWithMotion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::string error;
+    std::unique_ptr<demo::PrivateFolder> assets = demo::PrivateFolder::create("engine-bench", &error);
+    if (assets == nullptr) {
+        std::fprintf(stderr, "engine-bench: %s\n", error.c_str());
+        return 1;
+    }
+    if (!demo::writeDemoAssets(assets->path())) {
+        std::fprintf(stderr, "engine-bench: cannot write the demo images to %s\n", assets->path().c_str());
+        return 1;
+    }
+    assetFolder = assets->path();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

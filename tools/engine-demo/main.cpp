@@ -5,7 +5,8 @@
 //   engine-demo --headless out.png    step 1.5 s of the scene and write its last frame
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "DemoAssets.h"
@@ -133,9 +134,7 @@ Scene* buildScene(Label*& status) {
     return scene;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string png;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0 && i + 1 < argc) {
@@ -145,33 +144,54 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::filesystem::path assets = std::filesystem::temp_directory_path() / "engine-demo-assets";
-    if (!demo::writeDemoAssets(assets.string())) {
-        std::fprintf(stderr, "engine-demo: cannot write the demo images to %s\n", assets.c_str());
+    // The images go to a folder of this run's own, removed when the demo ends.
+    std::string error;
+    std::unique_ptr<demo::PrivateFolder> assets = demo::PrivateFolder::create("engine-demo", &error);
+    if (assets == nullptr) {
+        std::fprintf(stderr, "engine-demo: %s\n", error.c_str());
+        return 1;
+    }
+    if (!demo::writeDemoAssets(assets->path())) {
+        std::fprintf(stderr, "engine-demo: cannot write the demo images to %s\n", assets->path().c_str());
         return 1;
     }
 
     static Label* status = nullptr;
     if (!png.empty()) {
         HeadlessConfig config;
-        config.assetPaths = {assets.string()};
+        config.assetPaths = {assets->path()};
         HeadlessApp app(config);
         Director::getInstance()->runWithScene(buildScene(status));
         app.advance(1.5f);
         app.tap(Vec2(640 - 290 + 150 + 60, 200));  // raise the second card
         app.advance(0.5f);
-        if (!app.savePng(png)) return 1;
-        std::printf("engine-demo: wrote %s\n", png.c_str());
+        if (!app.savePng(png)) return 1;  // the reason is on standard error
+        if (std::printf("engine-demo: wrote %s\n", png.c_str()) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "engine-demo: wrote %s, but cannot say so on standard output\n",
+                         png.c_str());
+            return 1;
+        }
         return 0;
     }
 
     WindowApp window;
     WindowConfig config;
     config.title = "升级 · engine demo";
-    config.assetPaths = {assets.string()};
+    config.assetPaths = {assets->path()};
     if (!window.open(config)) return 1;
     Director::getInstance()->runWithScene(buildScene(status));
     std::printf("engine-demo: %s renderer; Escape quits\n",
                 window.isAccelerated() ? "accelerated" : "software");
     return window.run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "engine-demo: %s\n", e.what());
+        return 1;
+    }
 }
