@@ -86,7 +86,9 @@ TEST_F(CardSpriteTest, GroupLaysItsCardsAThirdApartAndHoldsOneReferenceForTheCal
     EXPECT_FLOAT_EQ(group->getContentSize().height, 176);
     EXPECT_FLOAT_EQ(group->getScale(), 0.6f);
     EXPECT_EQ(group->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
-    EXPECT_FLOAT_EQ(CardsSprite::create(cards, false)->getScale(), 0.8f);
+    CardsSprite* large = CardsSprite::create(cards, false);
+    EXPECT_FLOAT_EQ(large->getScale(), 0.8f);
+    large->release();
 
     // The frame's end drops the autoreleased reference; the caller's keeps the group.
     engine::RefPtr<CardsSprite> watch(group);

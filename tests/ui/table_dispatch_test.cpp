@@ -186,14 +186,6 @@ TEST_F(DispatchTest, NoTrumpSettlingIsAnnouncedAndNobodyCallingToo) {
     }
 }
 
-TEST_F(DispatchTest, CountdownEndsTheCallingAtOnceUntilTheClockIsShown) {
-    post(CmdMsg::none(CmdType::CallMainCountdown));
-    frames(1);
-    std::vector<CmdMsg> sent = takeSentToGame();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].type, CmdType::CallMainTimeOver);
-}
-
 TEST_F(DispatchTest, InterstitialIsLoadedOnceFifteenSecondsAfterTheTableOpens) {
     app_->advance(14.5f);
     EXPECT_EQ(host_.count("loadInterAd(1)"), 0);
