@@ -233,6 +233,9 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool gameFinished_ = false;
     bool leaving_ = false;
     bool trumpSettled_ = false;
+    // A play has been posted and the game's answer (message 7 or 21) has not come yet: the release that
+    // pressed the play button must not arm it again for the same cards.
+    bool playPending_ = false;
     std::int64_t handledMessages_ = 0;
 
     // ---- GameLayer.cpp

@@ -75,6 +75,7 @@ const char* reasonWordKey(PlayRejectReason reason, bool trumpLed) {
 
 void GameLayer::showPlayBtn() {
     humanTurn = true;
+    playPending_ = false;
     removePlayCards();
     if (playMenu != nullptr) playMenu->setOpacity(255);
     updatePlayButtons();
@@ -82,10 +83,12 @@ void GameLayer::showPlayBtn() {
 
 void GameLayer::updatePlayButtons() {
     // Only the count is checked here; whether the cards follow the lead is the game thread's to judge.
+    // While a play is on its way to the game, both stay off: every release in the human's turn comes
+    // here, the one that pressed the play button included, and it must not arm the button again.
     const int raised = countRaisedCards();
     const int led = cardPlay.getGameManager().getLeadCount();
-    resetEnabled = raised > 0;
-    playEnabled = raised > 0 && (led == 0 || raised == led);
+    resetEnabled = !playPending_ && raised > 0;
+    playEnabled = !playPending_ && raised > 0 && (led == 0 || raised == led);
     if (resetItem != nullptr) resetItem->setEnabled(resetEnabled);
     if (playItem != nullptr) playItem->setEnabled(playEnabled);
 }
@@ -100,8 +103,9 @@ void GameLayer::playBtnCallBack() {
     if (para == nullptr) return;
     for (Card* card : raised) para->push_back(card);
     cardPlay.getThreadCmdManager().pushCmdToBack(CmdMsg::pool(CmdType::PlayerPlay, para));
-    // One play per turn: the buttons come back only when the selection changes (after a refusal) or at
-    // the next turn. The items keep their look until then.
+    // One play at a time: the buttons come back when the game has answered, after a refusal with the
+    // next change of the selection. The items keep their look until then.
+    playPending_ = true;
     playEnabled = false;
     resetEnabled = false;
 }
@@ -121,6 +125,7 @@ void GameLayer::resetBtnCallBack() {
 void GameLayer::showPlayCards(CmdType type, const CardList& cards) {
     const int seat = seatOfPlay(type);
     if (seat < 0) return;
+    if (seat == PlayerNameHuman) playPending_ = false;
     CardsSprite* group = CardsSprite::create(cards, true);
     if (group == nullptr) return;
     removePlayCards();
@@ -320,6 +325,8 @@ void GameLayer::pressCardBtnCallBack(engine::MenuItem*) {
 // ---- a refused play ----
 
 void GameLayer::showErrorMsg(int code, PlayRejectReason reason) {
+    // The game has answered the play: a new selection may be sent.
+    if (code == 0) playPending_ = false;
     if (errorImage != nullptr) return;  // one at a time, and no second sound
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) {

@@ -1,0 +1,366 @@
+// SPDX-License-Identifier: MIT
+// The play controls: the play and reset buttons on the human's turn, the bury button while the human
+// buries, and the error image (with the reason line) when a play is refused.
+#include <gtest/gtest.h>
+
+#include "TableFixture.h"
+#include "engine/Label.h"
+#include "engine/Query.h"
+
+namespace {
+
+using tabletest::TableTest;
+
+engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Rect box = node->getWorldBoundingBox();
+    return {box.getMidX(), box.getMidY()};
+}
+
+class PlayControlsTest : public TableTest {
+  protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        layer_ = openHeldTable();
+        ASSERT_NE(layer_, nullptr);
+        dealToHand(parseCards("AS KS QS JS 10S 9H 8H"));
+        setStatus(GameStatusHumanPlay);
+        takeSentToGame();
+        app_->getAudio().clearLog();
+    }
+
+    GameManager& rules() { return layer_->getCardPlay().getGameManager(); }
+    void setLead(int cards) { rules().getPlayCardSession().leadCount.store(cards); }
+    void humanTurn() {
+        post(CmdMsg::none(CmdType::PlayerTurn));
+        frames(1);
+    }
+    // Taps hand cards by index; each tap flips one card on release.
+    void tapCards(std::initializer_list<int> indexes) {
+        for (int i : indexes) app_->tap(onCard(i));
+    }
+    void lowerAll() {
+        for (int i = 0; i < static_cast<int>(layer_->getHandSprites().size()); ++i) {
+            if (handCard(i)->getBringOut()) app_->tap(onCard(i, 100));
+        }
+    }
+    void tapNode(const engine::Node* node) { app_->tap(centreOf(node)); }
+    // The card lists the table sent, by type; every payload goes back to the pool.
+    std::vector<std::pair<CmdType, CardList>> sent() {
+        std::vector<std::pair<CmdType, CardList>> out;
+        for (CmdMsg& msg : takeSentToGame()) {
+            CardList cards;
+            if (cmdPayloadOf(msg.type) == CmdPayload::Pool) cards = msg.getPara()->getList();
+            out.emplace_back(msg.type, cards);
+            msg.disposeValue();
+        }
+        return out;
+    }
+    engine::Sprite* errorImage() {
+        return dynamic_cast<engine::Sprite*>(engine::findNodeByName(layer_, "errorImage"));
+    }
+    engine::Label* reasonLine() {
+        engine::Node* image = errorImage();
+        return image == nullptr ? nullptr
+                                : dynamic_cast<engine::Label*>(engine::findNodeByName(image, "errorReason"));
+    }
+    void refuse(int code, PlayRejectReason reason) {
+        post(CmdMsg::record(CmdType::PlayError, new PlayErrorMsg{code, reason}));
+        frames(1);
+    }
+
+    GameLayer* layer_ = nullptr;
+};
+
+struct ButtonCase {
+    int lead;    // cards led, 0 while the human leads
+    int raised;  // cards raised
+    bool play;
+    bool reset;
+};
+
+// Only the count is checked: any number leads, a follow needs exactly as many as were led.
+TEST_F(PlayControlsTest, ButtonsFollowTheCountOfRaisedCards) {
+    const ButtonCase cases[] = {
+        {0, 0, false, false}, {0, 1, true, true},  {0, 5, true, true},   {4, 4, true, true},
+        {4, 3, false, true},  {4, 5, false, true}, {2, 0, false, false}, {1, 1, true, true},
+    };
+    for (const ButtonCase& c : cases) {
+        lowerAll();
+        setLead(c.lead);
+        humanTurn();
+        for (int i = 0; i < c.raised; ++i) tapCards({i});
+        SCOPED_TRACE("lead " + std::to_string(c.lead) + ", raised " + std::to_string(c.raised));
+        EXPECT_EQ(layer_->countRaisedCards(), c.raised);
+        EXPECT_EQ(layer_->isPlayEnabled(), c.play);
+        EXPECT_EQ(layer_->isResetEnabled(), c.reset);
+        EXPECT_EQ(layer_->getPlayItem()->isEnabled(), c.play);
+        EXPECT_EQ(layer_->getResetItem()->isEnabled(), c.reset);
+    }
+}
+
+TEST_F(PlayControlsTest, TurnShowsTheButtonsAndTheAcceptedPlayHidesThem) {
+    EXPECT_EQ(layer_->getPlayMenu()->getOpacity(), 0);
+    app_->getAudio().clearLog();
+    humanTurn();
+    EXPECT_TRUE(layer_->isHumanTurn());
+    EXPECT_EQ(layer_->getPlayMenu()->getOpacity(), 255);
+    tapCards({2});
+    postCards(CmdType::PlayerPlayCards, {handCard(2)->getCard()});
+    frames(1);
+    EXPECT_FALSE(layer_->isHumanTurn());
+    EXPECT_EQ(layer_->getPlayMenu()->getOpacity(), 0);
+    EXPECT_EQ(handText(), "AS KS JS 10S 9H 8H");
+    ASSERT_NE(layer_->getTrickGroup(layer_->getTrickRow(), PlayerNameHuman), nullptr);
+    EXPECT_EQ(freePayloads(), 10);
+}
+
+TEST_F(PlayControlsTest, PlaySendsTheRaisedCardsInHandOrderOncePerSelection) {
+    setLead(2);
+    humanTurn();
+    tapCards({4, 1});
+    ASSERT_TRUE(layer_->isPlayEnabled());
+    tapNode(layer_->getPlayItem());
+    auto out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].first, CmdType::PlayerPlay);
+    EXPECT_EQ(tabletest::cardsText(out[0].second), "KS 10S");
+    // The buttons are spent until the selection changes; the cards stay raised meanwhile.
+    EXPECT_FALSE(layer_->isPlayEnabled());
+    EXPECT_FALSE(layer_->isResetEnabled());
+    EXPECT_EQ(raisedText(), "KS 10S");
+    tapNode(layer_->getPlayItem());
+    EXPECT_TRUE(sent().empty());
+    // The play button has no click of its own; the taps on the cards do.
+    EXPECT_EQ(effectCount("sound/btn.mp3"), 0);
+    EXPECT_EQ(effectCount("sound/chosecard.mp3"), 2);
+    EXPECT_EQ(freePayloads(), 10);
+}
+
+TEST_F(PlayControlsTest, PlayAndResetDoNothingOutsideTheHumansTurn) {
+    humanTurn();
+    tapCards({0});
+    ASSERT_TRUE(layer_->isPlayEnabled());
+    setStatus(GameStatusPlaying);
+    tapNode(layer_->getPlayItem());
+    tapNode(layer_->getResetItem());
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(raisedText(), "AS");
+    EXPECT_EQ(effectCount("sound/btn.mp3"), 0);
+}
+
+TEST_F(PlayControlsTest, ResetLowersEveryRaisedCardWithoutRecomputingTheButtons) {
+    humanTurn();
+    tapCards({0, 3});
+    // A forced card raised by the game is lowered too.
+    postCards(CmdType::ForcePlayCards, {handCard(6)->getCard()});
+    frames(1);
+    ASSERT_EQ(raisedText(), "AS JS 8H");
+    tapNode(layer_->getResetItem());
+    EXPECT_EQ(raisedText(), "");
+    for (CardSprite* card : layer_->getHandSprites()) EXPECT_FLOAT_EQ(card->getPositionY(), 0);
+    EXPECT_EQ(effectCount("sound/btn.mp3"), 1);
+    EXPECT_TRUE(layer_->isPlayEnabled()) << "the flags keep their values until the next recompute";
+    // With nothing raised the play button posts nothing.
+    tapNode(layer_->getPlayItem());
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PlayControlsTest, ResetIsSilentWithEffectsOff) {
+    SoundManager::getInstance()->setGameMusicPlay(false);
+    humanTurn();
+    tapCards({1});
+    tapNode(layer_->getResetItem());
+    EXPECT_EQ(raisedText(), "");
+    EXPECT_TRUE(app_->getAudio().getEffects().empty());
+}
+
+// ---- burying ----
+
+class BuryTest : public PlayControlsTest {
+  protected:
+    void SetUp() override {
+        PlayControlsTest::SetUp();
+        dealToHand(parseCards("7S 6S 5S 4S 3S 2S AH KH QH JH 10H 7H 6H 5H 4H 3H 2H AC"));
+        ASSERT_EQ(layer_->getHandSprites().size(), 25u);
+        // Trump settles before the bottom comes (the human called hearts).
+        auto* call = new CallMainKind();
+        call->callSuit = CardTypeHeart;
+        call->callPoint = CardPoint2;
+        call->caller = PlayerNameHuman;
+        call->count = 1;
+        post(CmdMsg::record(CmdType::CallMainOver, call));
+        frames(1);
+        setStatus(GameStatusHumanPress);
+        postCards(CmdType::PressCards, parseCards("KC QC JC 10C 9C 8C 7C 6C"));
+        frames(1);
+        app_->getAudio().clearLog();
+    }
+    engine::MenuItem* buryItem() {
+        return dynamic_cast<engine::MenuItem*>(engine::findNodeByName(layer_, "buryItem"));
+    }
+};
+
+TEST_F(BuryTest, ButtonSitsAboveTheHandAndStartsDisabled) {
+    ASSERT_EQ(layer_->getHandSprites().size(), 33u);
+    EXPECT_EQ(layer_->countRaisedCards(), 0);
+    engine::MenuItem* item = buryItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    auto* shown = dynamic_cast<engine::SpriteMenuItem*>(item)->getShownImage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getFile(), "images/presscard2.png");
+    engine::Node* menu = engine::findNodeByName(layer_, "buryMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getPosition(), engine::Vec2(640, 196 + 29));
+    EXPECT_EQ(menu->getLocalZOrder(), 1);
+}
+
+TEST_F(BuryTest, OnlyEightRaisedCardsBury) {
+    tapCards({0, 1, 2, 3, 4, 5, 6});
+    EXPECT_FALSE(buryItem()->isEnabled());
+    tapNode(buryItem());
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(layer_->getHandSprites().size(), 33u);
+
+    tapCards({7});
+    ASSERT_TRUE(buryItem()->isEnabled());
+    const CardList chosen = layer_->getRaisedCards();
+    app_->getAudio().clearLog();
+    tapNode(buryItem());
+    auto out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].first, CmdType::PlayerPressCards);
+    EXPECT_EQ(out[0].second, chosen) << "the eight raised cards in hand order";
+    EXPECT_EQ(layer_->getHandSprites().size(), 25u);
+    EXPECT_EQ(layer_->countRaisedCards(), 0);
+    EXPECT_EQ(engine::findNodeByName(layer_, "buryMenu"), nullptr);
+    EXPECT_EQ(effectCount("sound/btn.mp3"), 1);
+    EXPECT_EQ(freePayloads(), 10);
+}
+
+TEST_F(BuryTest, ANinthCardDisablesTheButtonAgain) {
+    tapCards({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_FALSE(buryItem()->isEnabled());
+    tapCards({8});
+    EXPECT_TRUE(buryItem()->isEnabled());
+}
+
+TEST_F(BuryTest, TheButtonDoesNothingOnceBuryingIsOver) {
+    tapCards({0, 1, 2, 3, 4, 5, 6, 7});
+    setStatus(GameStatusPlaying);
+    layer_->pressCardBtnCallBack(buryItem());
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(layer_->getHandSprites().size(), 33u);
+}
+
+// ---- a refused play ----
+
+TEST_F(PlayControlsTest, RefusedPlayKeepsTheCardsAndSaysWhyForOneAndAHalfSeconds) {
+    setLead(2);
+    humanTurn();
+    tapCards({0, 5});
+    tapNode(layer_->getPlayItem());
+    sent();
+    refuse(0, PlayRejectReason::MustPlayPair);
+    EXPECT_EQ(raisedText(), "AS 9H");
+    engine::Sprite* image = errorImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getFile(), "images/playerr.png");
+    EXPECT_EQ(image->getPosition(), engine::Vec2(640, 360 + 60));
+    engine::Label* line = reasonLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString(), "须出对子");
+    // One line just under the image, centred on it, within the screen.
+    const engine::Rect imageBox = image->getWorldBoundingBox();
+    const engine::Rect lineBox = line->getWorldBoundingBox();
+    EXPECT_LT(lineBox.getMaxY(), imageBox.getMinY());
+    EXPECT_GT(lineBox.getMaxY(), imageBox.getMinY() - 40);
+    EXPECT_NEAR(lineBox.getMidX(), imageBox.getMidX(), 0.5f);
+    EXPECT_EQ(effectCount("sound/wrong.mp3"), 1);
+
+    // A second refusal while the first shows: no second image, no sound.
+    refuse(0, PlayRejectReason::WrongCardCount);
+    EXPECT_EQ(engine::findNodes(layer_, [](engine::Node* n) { return n->getName() == "errorImage"; }).size(),
+              1u);
+    EXPECT_EQ(reasonLine()->getString(), "须出对子");
+    EXPECT_EQ(effectCount("sound/wrong.mp3"), 1);
+
+    app_->advance(1.4f);
+    EXPECT_NE(errorImage(), nullptr);
+    app_->advance(0.2f);
+    EXPECT_EQ(errorImage(), nullptr);
+
+    // A changed selection brings the buttons back.
+    tapCards({5});
+    tapCards({1});
+    EXPECT_TRUE(layer_->isPlayEnabled());
+    EXPECT_EQ(raisedText(), "AS KS");
+}
+
+TEST_F(PlayControlsTest, FailedDumpShowsItsOwnImageWithoutAReason) {
+    refuse(1, PlayRejectReason::None);
+    engine::Sprite* image = errorImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getFile(), "images/shuaipaisbai.png");
+    EXPECT_EQ(reasonLine(), nullptr);
+    EXPECT_EQ(effectCount("sound/shuapaisbai.mp3"), 1);
+    EXPECT_EQ(effectCount("sound/wrong.mp3"), 0);
+}
+
+TEST_F(PlayControlsTest, RefusalIsShownButSilentWithEffectsOff) {
+    SoundManager::getInstance()->setGameMusicPlay(false);
+    refuse(0, PlayRejectReason::WrongCardCount);
+    ASSERT_NE(errorImage(), nullptr);
+    EXPECT_EQ(reasonLine()->getString(), "张数不对");
+    EXPECT_TRUE(app_->getAudio().getEffects().empty());
+}
+
+struct ReasonCase {
+    PlayRejectReason reason;
+    const char* lead;  // the card seat 3 led, "" for none (the human leads)
+    const char* words;
+};
+
+class ReasonLineTest : public PlayControlsTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+// Not following reads as "trumps" for a trump lead (a heart, a level card or a joker with hearts
+// called at level 2) and as "the suit" for a side-suit lead.
+TEST_P(ReasonLineTest, EachReasonHasItsLine) {
+    const ReasonCase& c = GetParam();
+    auto* call = new CallMainKind();
+    call->callSuit = CardTypeHeart;
+    call->callPoint = CardPoint2;
+    call->caller = PlayerNameRight;
+    call->count = 1;
+    post(CmdMsg::record(CmdType::CallMainOver, call));
+    frames(1);
+    setStatus(GameStatusHumanPlay);
+    if (*c.lead != '\0') {
+        postCards(CmdType::Seat3PlayCards, parseCards(c.lead));
+        frames(1);
+    }
+    humanTurn();
+    refuse(0, c.reason);
+    if (c.words == nullptr) {
+        EXPECT_EQ(reasonLine(), nullptr);
+        return;
+    }
+    ASSERT_NE(reasonLine(), nullptr);
+    EXPECT_EQ(reasonLine()->getString(), c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, ReasonLineTest,
+    ::testing::Values(ReasonCase{PlayRejectReason::WrongCardCount, "", "张数不对"},
+                      ReasonCase{PlayRejectReason::TwoGroups, "", "须出同一门牌"},
+                      ReasonCase{PlayRejectReason::MustFollowSuit, "KC", "须跟出同花色"},
+                      ReasonCase{PlayRejectReason::MustFollowSuit, "KH", "须跟出主牌"},
+                      ReasonCase{PlayRejectReason::MustFollowSuit, "2S", "须跟出主牌"},
+                      ReasonCase{PlayRejectReason::MustFollowSuit, "BJ", "须跟出主牌"},
+                      ReasonCase{PlayRejectReason::MustPlayPair, "QD QD", "须出对子"},
+                      ReasonCase{PlayRejectReason::MustPlayTractor, "QD QD KD KD", "须出拖拉机"},
+                      ReasonCase{PlayRejectReason::DumpShape, "AD KD", "须按甩牌的牌型跟出"},
+                      ReasonCase{PlayRejectReason::NotInHand, "", "手中没有这些牌"},
+                      ReasonCase{PlayRejectReason::None, "", nullptr}));
+
+}  // namespace
