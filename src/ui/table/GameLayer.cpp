@@ -280,10 +280,6 @@ void GameLayer::onKeyReleased() {
     goToStartScreen();
 }
 
-void GameLayer::toolBtnCallBack() {
-    // The sound settings panel opens here; it is built with the rest of the sound settings.
-}
-
 void GameLayer::updateScore(int points) {
     if (infoBar == nullptr || !infoBar->setScore(points)) return;
     if (SoundManager::getInstance()->isSfxOn()) SoundManager::getInstance()->playChangeScoreSound();
@@ -293,11 +289,3 @@ void GameLayer::updateScore(int points) {
         score->runAction(engine::Sequence::create({grow, grow->reverse()}));
     }
 }
-
-// ---- the sound settings panel's switches, built with the panel ----
-
-void GameLayer::gameMusicBtnCallBack(engine::MenuItem*) {}
-
-void GameLayer::bgMusicBtnCallBack(engine::MenuItem*) {}
-
-void GameLayer::soundSetSpriteExitCallBack() {}

@@ -9,4 +9,5 @@ list(APPEND UI_SOURCES
   table/GameLayerCall.cpp
   table/GameLayerPlay.cpp
   table/GameLayerResult.cpp
+  table/GameLayerSound.cpp
 )

@@ -1,0 +1,2 @@
+# files of src/ui/call (list(APPEND UI_SOURCES call/File.cpp ...))
+list(APPEND UI_SOURCES call/CallMainSprite.cpp)

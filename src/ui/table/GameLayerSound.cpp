@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// The sound settings panel of the table's settings button: a switch for the effects, one for the
+// background music, and a close button. The switches themselves belong to the sound manager.
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "ui/sound/SoundManager.h"
+#include "ui/table/GameLayer.h"
+
+namespace {
+
+// The panel is drawn over the table's middle and takes every touch that begins on it, so that a touch
+// on the panel never presses a button of the table beneath it.
+constexpr int kSoundPanelZ = 30;
+
+engine::MenuItem* switchImage(const char* image) {
+    return engine::ImageMenuItem::create(image, image, nullptr);
+}
+
+}  // namespace
+
+void GameLayer::toolBtnCallBack() {
+    if (soundPanelOpen) return;
+    SoundManager* sound = SoundManager::getInstance();
+    if (sound->isSfxOn()) sound->playBtnPressSound();
+    soundPanelOpen = true;
+
+    engine::Sprite* panel = engine::Sprite::create("images/soundBackGround.png");
+    if (panel == nullptr) {
+        soundPanelOpen = false;
+        return;
+    }
+    soundPanel = panel;
+    panel->setName("soundPanel");
+    panel->setPosition(winSize.width / 2, winSize.height / 2);
+    addChild(panel, kSoundPanelZ);
+
+    engine::TouchListener* blocker = engine::TouchListener::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [panel](engine::Touch* touch, engine::Event*) {
+        const engine::Vec2 at = panel->convertTouchToNodeSpace(touch);
+        const engine::Size& size = panel->getContentSize();
+        return at.x >= 0 && at.y >= 0 && at.x <= size.width && at.y <= size.height;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addTouchListener(blocker, panel);
+
+    auto toggleMenu = [panel](engine::MenuItem* toggle, const char* name, const engine::Vec2& at) {
+        engine::Menu* menu = engine::Menu::create({toggle});
+        menu->setName(name);
+        menu->setPosition(at);
+        panel->addChild(menu, 1);
+    };
+
+    // Effects: the second image shows while they are off.
+    sfxOnItem = switchImage("images/selectTures.png");
+    sfxOffItem = switchImage("images/selectFalse.png");
+    auto* effects = engine::ToggleMenuItem::create(
+        [this](engine::MenuItem* sender) { gameMusicBtnCallBack(sender); }, {sfxOnItem, sfxOffItem});
+    effects->setName("effectsSwitch");
+    effects->setSelectedIndex(sound->isSfxOn() ? 0 : 1);
+    toggleMenu(effects, "effectsMenu", {105, 125});
+
+    // Music, the same way.
+    bgOnItem = switchImage("images/selectTures.png");
+    bgOffItem = switchImage("images/selectFalse.png");
+    auto* music = engine::ToggleMenuItem::create(
+        [this](engine::MenuItem* sender) { bgMusicBtnCallBack(sender); }, {bgOnItem, bgOffItem});
+    music->setName("musicSwitch");
+    music->setSelectedIndex(sound->isBgOn() ? 0 : 1);
+    toggleMenu(music, "musicMenu", {425, 125});
+
+    engine::MenuItem* close = engine::ImageMenuItem::create(
+        "images/sound_exit.png", "", [this](engine::MenuItem*) { soundSetSpriteExitCallBack(); });
+    close->setName("soundPanelClose");
+    toggleMenu(close, "soundCloseMenu", {665, 245});
+}
+
+void GameLayer::gameMusicBtnCallBack(engine::MenuItem* sender) {
+    auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
+    if (toggle == nullptr) return;
+    SoundManager* sound = SoundManager::getInstance();
+    // The press is heard when the effects were on before it: switching them off sounds, on does not.
+    if (sound->isSfxOn()) sound->playBtnPressSound();
+    sound->setGameMusicPlay(toggle->getSelectedItem() != sfxOffItem);
+}
+
+void GameLayer::bgMusicBtnCallBack(engine::MenuItem* sender) {
+    auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
+    if (toggle == nullptr) return;
+    SoundManager* sound = SoundManager::getInstance();
+    if (sound->isSfxOn()) sound->playBtnPressSound();
+    if (toggle->getSelectedItem() == bgOffItem) {
+        sound->setBgMusicPlay(false);
+        sound->stopBgMusic();
+    } else {
+        sound->setBgMusicPlay(true);
+        sound->playBgMusic();
+    }
+}
+
+void GameLayer::soundSetSpriteExitCallBack() {
+    if (!soundPanelOpen) return;
+    SoundManager* sound = SoundManager::getInstance();
+    if (sound->isSfxOn()) sound->playBtnPressSound();
+    if (soundPanel != nullptr) soundPanel->removeFromParent(true);
+    soundPanel = nullptr;
+    sfxOnItem = sfxOffItem = bgOnItem = bgOffItem = nullptr;
+    soundPanelOpen = false;
+}

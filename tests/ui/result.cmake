@@ -1,0 +1,2 @@
+# tests of the table's result screen and its sound settings panel
+list(APPEND UI_TEST_SOURCES result_screen_test.cpp result_sound_panel_test.cpp)
