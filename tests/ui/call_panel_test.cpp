@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "TableFixture.h"
+#include "rules/GameManager.h"
+#include "rules/Random.h"
 #include "ui/call/CallMainSprite.h"
 #include "ui/widgets/BaseInfoSprite.h"
 #include "ui/widgets/ClockSprite.h"
@@ -374,7 +376,78 @@ TEST_F(CallPanelTest, CountdownIsSilentWithEffectsOff) {
     EXPECT_EQ(takeSentToGame().size(), 1u);
 }
 
-// ---- a real deal, stepped: the game lights the buttons, the human calls, the countdown ends calling
+// ---- real deals, stepped: the game lights the buttons, the human calls by touch, the countdown ends
+// the calling and trump settles on the screen as the game settled it
+
+class CallDealTest : public TableTest {
+  protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        Random::setFixedClock(1700000000);
+    }
+};
+
+TEST_F(CallDealTest, TheHumanCallsByTouchAndTheCountdownEndsTheCalling) {
+    int humanCalls = 0;
+    int humanSettles = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        openApp({});
+        Random::srand(seed);
+        GameLayer* layer = openSteppedTable();
+        ASSERT_NE(layer, nullptr);
+        GameManager& game = layer->getCardPlay().getGameManager();
+        bool called = false;
+        bool clockSeen = false;
+        ASSERT_TRUE(framesUntil(
+            [&] {
+                CallMainSprite* panel = layer->getCallMainPanel();
+                if (engine::findNodeByName(layer, "clockSprite") != nullptr) clockSeen = true;
+                if (panel == nullptr || called) return layer->isTrumpSettled();
+                // The first button the game lights is pressed, as a person would.
+                for (int i = 0; i < kCallMainButtonCount; ++i) {
+                    const auto type = static_cast<CallMainType>(i);
+                    if (!panel->isCallMainEnabled(type)) continue;
+                    const engine::Rect box = panel->getButtonSprite(type)->getWorldBoundingBox();
+                    app_->tap({box.getMidX(), box.getMidY()});
+                    called = true;
+                    break;
+                }
+                return false;
+            },
+            4000));
+        EXPECT_TRUE(clockSeen) << "the countdown is shown before trump settles";
+        EXPECT_EQ(engine::findNodeByName(layer, "clockSprite"), nullptr);
+        EXPECT_EQ(layer->getCallMainPanel(), nullptr);
+        EXPECT_EQ(layer->getCallCardsGroup(), nullptr);
+        EXPECT_EQ(effectCount("sound/tick.mp3"), 4);
+
+        // The table shows the call the game settled on.
+        CallMainKind inForce;
+        const bool anyCall = game.getCallMainKind(&inForce);
+        const CallMainKind& settled = layer->getSettledCall();
+        EXPECT_EQ(settled.callSuit, anyCall ? inForce.callSuit : CardTypeNone);
+        engine::Node* callerMarker = engine::findNodeByName(layer, "callerMarker");
+        if (settled.callSuit == CardTypeNone) {
+            EXPECT_EQ(callerMarker, nullptr);
+        } else {
+            ASSERT_NE(callerMarker, nullptr);
+            EXPECT_FLOAT_EQ(callerMarker->getPositionX(),
+                            layer->seatHeadPosition(settled.caller).x + 45 - 0.4f * 50 + 3);
+        }
+        if (called) ++humanCalls;
+        if (called && settled.caller == PlayerNameHuman) {
+            ++humanSettles;
+            EXPECT_GE(effectCount("sound/music/liangzhu.mp3") + effectCount("sound/music/fanzhu.mp3") +
+                          effectCount("sound/music/zhibao.mp3") + effectCount("sound/music/wuzhu.mp3"),
+                      1);
+        }
+    }
+    EXPECT_GT(humanCalls, 0) << "no seed let the human call";
+    EXPECT_GT(humanSettles, 0) << "no seed kept the human's call";
+}
+
+// ---- a picture of the panel during the deal
 
 TEST_F(CallPanelTest, PictureOfThePanelDuringTheDeal) {
     // Enough to show: a dealt hand, two lit buttons, a call at the right-hand seat and the clock.

@@ -159,6 +159,12 @@ TEST_F(ResultTest, TheTableIsClearedOfTricksAndThePreviousTrickButton) {
     postCards(CmdType::Seat3PlayCards, parseCards("QS"));
     post(CmdMsg::intRecord(CmdType::TrickWinner, PlayerNameRight));
     frames(4);
+    // A human declarer looking at the bottom, and a refusal's notice, as the last trick ends.
+    layer_->getCardPlay().getGameManager().setMainName(PlayerNameHuman);
+    layer_->touchPressCardShowBtn(nullptr);
+    layer_->showErrorMsg(1);
+    ASSERT_NE(named("bottomView"), nullptr);
+    ASSERT_NE(named("errorImage"), nullptr);
     showResult(resultOf(false, PlayerNameHuman, PlayerNameOpposite, 5));
     for (int row = 0; row < 2; ++row) {
         for (int seat = 0; seat < 4; ++seat) EXPECT_EQ(layer_->getTrickGroup(row, seat), nullptr);
@@ -166,10 +172,15 @@ TEST_F(ResultTest, TheTableIsClearedOfTricksAndThePreviousTrickButton) {
     EXPECT_EQ(layer_->getTrickWinnerSeat(), GameLayer::kNoSeat);
     EXPECT_EQ(layer_->getTrickWinnerFlag()->getParent(), nullptr);
     EXPECT_EQ(named("previousTrickMenu"), nullptr);
+    EXPECT_EQ(named("bottomView"), nullptr);
+    EXPECT_EQ(named("errorImage"), nullptr);
     // The only cards left are the bottom on the panel.
     const auto groups = engine::findNodesOfType<CardsSprite>(layer_);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0]->getName(), "resultBottomCards");
+    // Their timers were stopped with them.
+    app_->advance(3.0f);
+    EXPECT_NE(named("resultPanel"), nullptr);
 }
 
 struct MatchOverCase {

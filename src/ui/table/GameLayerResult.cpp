@@ -88,6 +88,11 @@ void GameLayer::doGameOverMsgShow(GameOverMsg* msg) {
     }
     trickPlayCount = 0;
     removeChildByTag(kPreviousTrickMenuTag, true);
+    // Notices of the last tricks still up (the bottom on view, a refusal) would lie over the result.
+    unschedule("removePressCardsSprite");
+    removePressCardsSprite(0);
+    unschedule("removeErrMsg");
+    removeErrMsg(0);
 
     engine::MenuItem* next =
         engine::SpriteMenuItem::create(nextDealImage("images/start_screen_blue_btn.png"),
