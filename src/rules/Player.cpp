@@ -7,7 +7,7 @@
 
 #include "rules/GameManager.h"
 
-std::atomic<GameManager*> Player::_pGameManager{nullptr};
+thread_local GameManager* Player::_pGameManager = nullptr;
 
 int Player::getBlockIndex(CardType type) {
     switch (type) {

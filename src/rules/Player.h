@@ -46,9 +46,12 @@ class Player {
     PairList& getPairListByCardType(CardType type);
     const PairList& getPairListByCardType(CardType type) const;
 
-    // Set once when the game thread starts; every seat reads the level and the call through it.
-    static void setGameManager(GameManager* manager) { _pGameManager.store(manager); }
-    static GameManager* getGameManager() { return _pGameManager.load(); }
+    // The rules object the seats on this thread read the level, the call and the trick through. Each
+    // thread has its own: whoever runs a deal (the game thread, a tool playing deals side by side) or a
+    // judgement on a picture of its own (the table's hint, a check) sets it on its thread first, so two
+    // deals on two threads never see each other's rules.
+    static void setGameManager(GameManager* manager) { _pGameManager = manager; }
+    static GameManager* getGameManager() { return _pGameManager; }
 
     // ---- Suit analysis for play and the hand checks (SuitAnalysis.cpp, HandChecks.cpp) ------------
     // These read the hand blocks, the call in force, the declarer, the trick and the played cards; they
@@ -94,5 +97,5 @@ class Player {
     PlayerName name_ = PlayerNameNone;
     HandBlock blocks_[5];
 
-    static std::atomic<GameManager*> _pGameManager;
+    static thread_local GameManager* _pGameManager;
 };

@@ -11,6 +11,7 @@ void cSrand(unsigned seed) { std::srand(seed); }
 
 std::atomic<Random::RandFn> gRand{&cRand};
 std::atomic<Random::SeedFn> gSeed{&cSrand};
+std::atomic<Random::ClockFn> gClock{nullptr};
 std::atomic<bool> gClockFixed{false};
 std::atomic<std::int64_t> gFixedSeconds{0};
 
@@ -21,6 +22,7 @@ int Random::rand() { return gRand.load()(); }
 void Random::srand(unsigned seed) { gSeed.load()(seed); }
 
 std::int64_t Random::time() {
+    if (ClockFn clock = gClock.load()) return clock();
     if (gClockFixed.load()) return gFixedSeconds.load();
     return static_cast<std::int64_t>(std::time(nullptr));
 }
@@ -41,7 +43,10 @@ void Random::setFixedClock(std::int64_t seconds) {
     gClockFixed.store(true);
 }
 
+void Random::setClock(ClockFn clock) { gClock.store(clock); }
+
 void Random::reset() {
     setGenerator(nullptr, nullptr);
+    gClock.store(nullptr);
     gClockFixed.store(false);
 }

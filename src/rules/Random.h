@@ -12,6 +12,7 @@ class Random {
   public:
     using RandFn = int (*)();
     using SeedFn = void (*)(unsigned);
+    using ClockFn = std::int64_t (*)();
 
     // A draw in 0..RAND_MAX (or the installed generator's range).
     static int rand();
@@ -25,6 +26,9 @@ class Random {
     static void setGenerator(RandFn rand, SeedFn seed);
     // Freezes the clock at the given second.
     static void setFixedClock(std::int64_t seconds);
+    // Reads the clock from the given function instead (a tool whose deals each keep their own time);
+    // null goes back to the fixed or the system clock.
+    static void setClock(ClockFn clock);
     // Back to the C library generator and the system clock.
     static void reset();
 };

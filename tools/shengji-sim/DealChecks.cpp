@@ -133,6 +133,7 @@ void DealChecks::callingOver(const CallMainKind* call, PlayerName declarer) {
     judges_ = tables_.take(level_, call != nullptr);
     for (std::size_t s = 0; s < 4; ++s) {
         GameManager& rules = judges_[s]->getGameManager();
+        RulesScope scope(&rules);
         if (call != nullptr) rules.setCallMainKind(*call);
         if (validSeat(declarer)) rules.setMainName(declarer);
         Player& hand = judges_[s]->getGamePlayer();
@@ -142,6 +143,7 @@ void DealChecks::callingOver(const CallMainKind* call, PlayerName declarer) {
 
 void DealChecks::bottomBuried(const CardVec& bottom, const CardVec& buried) {
     if (!validSeat(declarer_) || judge(declarer_) == nullptr) return;
+    RulesScope scope(&judge(declarer_)->getGameManager());
     Player& h = judge(declarer_)->getGamePlayer();
     for (Card* card : bottom) h.insertCard(card);
     if (static_cast<int>(buried.size()) != kBottomCards) {
@@ -163,6 +165,8 @@ void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& b
         return;
     }
     CardPlay& table = *judge(seat);
+    // Each judge table's hand is read through that table's own rules object.
+    RulesScope scope(&table.getGameManager());
     // Words for a report, made only when there is one to make.
     auto who = [&]() {
         return "seat " + std::to_string(seat) + " played " + cardsText(CardVec(cards.begin(), cards.end()));

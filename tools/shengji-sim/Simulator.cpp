@@ -1,6 +1,7 @@
 // Playing a match deal by deal, stepped on one thread or with the game on its own thread.
 #include "Simulator.h"
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -37,8 +38,13 @@ void Simulator::playDeal(std::uint64_t deal, DealOutcome& out) {
 
     CardPlay game(&store_);
     game.setTickInterval(std::chrono::milliseconds(0));
-    // The seats re-seed from the clock: it shows the deal's own time.
-    game.setTickHook([](CardPlay&, std::int64_t tick) { simrandom::setDealTicks(tick); });
+    // The seats re-seed from the clock: it shows the deal's own time. The loop's thread draws from the
+    // deal's stream, whichever thread that is.
+    simrandom::Stream* stream = simrandom::currentStream();
+    game.setTickHook([stream](CardPlay&, std::int64_t tick) {
+        simrandom::useStream(stream);
+        simrandom::setDealTicks(tick);
+    });
     if (choiceHook_) game.setChoiceHook(choiceHook_);
     TableSide table(game, out.record, judges_);
     if (chooser_) table.setPlayChooser(chooser_);
@@ -90,13 +96,17 @@ void Simulator::playThreaded(CardPlay& game, TableSide& table, DealOutcome& out)
     table.handleAll();
 }
 
-SimSummary Simulator::run(std::FILE* log, std::FILE* report) {
+SimSummary Simulator::run(std::FILE* log, std::FILE* report, const volatile std::sig_atomic_t* stop) {
     SimSummary summary;
     SimRandomScope randomness;
     std::string line;
     DealOutcome deal;
     const auto started = std::chrono::steady_clock::now();
     for (std::uint64_t d = 1; d <= options_.deals; ++d) {
+        if (stop != nullptr && *stop != 0) {
+            summary.interrupted = true;
+            break;
+        }
         playDeal(d, deal);
         addToSummary(summary, deal);
         for (const std::string& failure : deal.failures) {
@@ -107,7 +117,16 @@ SimSummary Simulator::run(std::FILE* log, std::FILE* report) {
         if (log != nullptr) {
             line.clear();
             appendDealJson(line, deal.record);
-            std::fwrite(line.data(), 1, line.size(), log);
+            // Each line goes through to the file before the next deal: a full disk or a closed pipe stops
+            // the run at once, with the reason, rather than after hours of deals nobody keeps.
+            errno = 0;
+            const bool written = std::fwrite(line.data(), 1, line.size(), log) == line.size();
+            if (!written || std::fflush(log) != 0) {
+                summary.logFailed = true;
+                summary.logErrno = errno;
+                summary.logFailedAt = d;
+                break;
+            }
         }
     }
     summary.elapsedSeconds =
@@ -135,7 +154,7 @@ void addToSummary(SimSummary& summary, const DealOutcome& deal) {
     }
 }
 
-void printSummary(std::FILE* out, const SimSummary& s) {
+bool printSummary(std::FILE* out, const SimSummary& s) {
     const double mean =
         s.finished > 0 ? static_cast<double>(s.totalScore) / static_cast<double>(s.finished) : 0.0;
     const double rate = s.elapsedSeconds > 0.0 ? static_cast<double>(s.deals) / s.elapsedSeconds : 0.0;
@@ -155,4 +174,7 @@ void printSummary(std::FILE* out, const SimSummary& s) {
     std::fprintf(out, "deals with a failed check: %llu\n", static_cast<unsigned long long>(s.failedDeals));
     std::fprintf(out, "elapsed: %.3f s\n", s.elapsedSeconds);
     std::fprintf(out, "deals per second: %.0f\n", rate);
+    // Any line that failed leaves the stream in error; the flush finds what the buffer still held.
+    const bool flushed = std::fflush(out) == 0;
+    return flushed && std::ferror(out) == 0;
 }

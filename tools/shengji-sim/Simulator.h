@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -25,6 +26,12 @@ struct SimSummary {
     std::uint64_t fallbacks = 0;            // faulty computer choices replaced by the cheapest legal answer
     std::uint64_t failedDeals = 0;          // deals with a failed check or a fault
     double elapsedSeconds = 0.0;
+    // The run stopped early: a line of the log could not be written (with the error number), or an
+    // interrupt asked it to stop once the deal in hand was written.
+    bool logFailed = false;
+    int logErrno = 0;
+    std::uint64_t logFailedAt = 0;  // the deal whose line failed
+    bool interrupted = false;
 };
 
 // The outcome of one deal.
@@ -41,9 +48,11 @@ class Simulator {
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
-    // Plays every deal. `log` (may be null) gets one JSON line per deal; each failure is reported on
-    // `report` as one line with the run's seed, the deal and its seed, and the trick.
-    SimSummary run(std::FILE* log, std::FILE* report);
+    // Plays every deal. `log` (may be null) gets one JSON line per deal, each written through to the
+    // file before the next deal, and the run stops at the first line that cannot be written. Each failed
+    // check is reported on `report` as one line with the run's seed, the deal and its seed, and the
+    // trick. When `stop` (may be null) becomes true the run ends after the deal in hand, its line whole.
+    SimSummary run(std::FILE* log, std::FILE* report, const volatile std::sig_atomic_t* stop = nullptr);
 
     // Plays deal number `deal` (1-based) of the run, its levels taken from the store. The simulator's
     // randomness must be installed (SimRandomScope).
@@ -80,5 +89,5 @@ class SimRandomScope {
 
 // Adds a deal to the summary.
 void addToSummary(SimSummary& summary, const DealOutcome& deal);
-// The summary, one figure a line.
-void printSummary(std::FILE* out, const SimSummary& summary);
+// The summary, one figure a line. False when it could not be written whole.
+bool printSummary(std::FILE* out, const SimSummary& summary);

@@ -125,6 +125,9 @@ void TableSide::checkOrder(CmdType type) {
 }
 
 void TableSide::onMessage(CmdMsg& msg) {
+    // The table's side reads the rules through its own picture of the deal, on whichever thread it runs:
+    // the game thread's rules object is the game thread's alone.
+    RulesScope scope(&seat_.picture());
     checkOrder(msg.type);
     switch (msg.type) {
         case CmdType::GameInfo:
