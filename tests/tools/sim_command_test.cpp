@@ -1,11 +1,16 @@
 // The program itself: exit code 2 and one line on bad input or an unwritable log, 0 and a summary on a
-// clean run.
+// clean run, the log on standard output with "--log -", and an interrupt that leaves the log whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,10 +37,12 @@ std::string tempPath(const std::string& name) {
            "-" + name;
 }
 
-SimRun runSim(const std::string& args) {
+// `stdoutTo` names where standard output goes; empty: a file read back into `out`.
+SimRun runSim(const std::string& args, const std::string& stdoutTo = "") {
     const std::string out = tempPath("out.txt");
     const std::string err = tempPath("err.txt");
-    const std::string command = std::string(SHENGJI_SIM_PATH) + " " + args + " >" + out + " 2>" + err;
+    const std::string command =
+        std::string(SHENGJI_SIM_PATH) + " " + args + " >" + (stdoutTo.empty() ? out : stdoutTo) + " 2>" + err;
     const int status = std::system(command.c_str());
     SimRun result;
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -94,6 +101,87 @@ TEST(SimCommand, LogThatCannotBeWrittenToTheEndIsAnError) {
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(lines(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("writing the log '/dev/full' failed"), std::string::npos) << result.err;
+}
+
+TEST(SimCommand, LogWriteFailureStopsTheRunAtThatLineWithTheReason) {
+    // A million deals would take minutes: the run must end at the first line that fails.
+    const SimRun result = runSim("--deals 1000000 --seed 1 --log /dev/full");
+    EXPECT_EQ(result.code, 2) << result.err;
+    EXPECT_NE(result.err.find("writing the log '/dev/full' failed at deal 1: " +
+                              std::string(std::strerror(ENOSPC))),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.out.find("deals: 1\n"), std::string::npos) << result.out;
+}
+
+TEST(SimCommand, SummaryThatCannotBeWrittenIsExitCode1) {
+    const SimRun result = runSim("--deals 1 --seed 1", "/dev/full");
+    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_NE(result.err.find("writing the summary failed"), std::string::npos) << result.err;
+}
+
+TEST(SimCommand, LogDashWritesTheLogToStandardOutputAndTheSummaryToStandardError) {
+    const SimRun result = runSim("--deals 3 --seed 1 --log -");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(lines(result.out), 3) << result.out;
+    EXPECT_EQ(result.out.rfind("{\"deal\":1,", 0), 0u) << result.out;
+    EXPECT_EQ(result.err.rfind("deals: 3\n", 0), 0u) << result.err;
+}
+
+TEST(SimCommand, AbsurdOptionValueIsEchoedShort) {
+    const std::string huge(5000, '7');
+    const SimRun result = runSim("--deals 1 --seed x" + huge);
+    EXPECT_EQ(result.code, 2) << result.err;
+    EXPECT_EQ(lines(result.err), 1);
+    EXPECT_LT(result.err.size(), 200u) << result.err;
+}
+
+TEST(SimCommand, InterruptFinishesTheLineInHand) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        execl(SHENGJI_SIM_PATH, SHENGJI_SIM_PATH, "--deals", "1000000", "--seed", "3", "--log", "-",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // The first whole line shows the run under way; then the interrupt.
+    std::string log;
+    char buffer[65536];
+    bool interrupted = false;
+    for (;;) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        log.append(buffer, static_cast<std::size_t>(n));
+        if (!interrupted && log.find('\n') != std::string::npos) {
+            kill(child, SIGINT);
+            interrupted = true;
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n') << "the log ends in a torn line";
+    // Every line is a whole deal.
+    std::istringstream in(log);
+    std::string line;
+    int deals = 0;
+    while (std::getline(in, line)) {
+        ++deals;
+        EXPECT_EQ(line.rfind("{\"deal\":" + std::to_string(deals) + ",", 0), 0u);
+        EXPECT_EQ(line.back(), '}');
+    }
+    EXPECT_LT(deals, 1000000);
 }
 
 TEST(SimCommand, HelpShowsTheUsage) {

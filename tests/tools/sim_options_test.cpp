@@ -150,6 +150,15 @@ const OptionCase kCases[] = {
      "",
      false,
      "--threads takes no value"},
+    // An absurd value is shown cut to 80 characters.
+    {"AbsurdValueCutShort",
+     {"--deals", std::string(77, '9') + std::string(4000, 'x'), "--seed", "1"},
+     ParseOutcome::Error,
+     0,
+     0,
+     "",
+     false,
+     "--deals needs a whole number, not '" + std::string(77, '9') + "...'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, SimOptionsTest, testing::ValuesIn(kCases),

@@ -19,6 +19,14 @@ bool parseCount(const std::string& text, std::uint64_t& out) {
     return true;
 }
 
+// A value as an error line shows it: at most 80 characters, the cut marked, so that an absurd argument
+// never floods the terminal.
+std::string shown(const std::string& text) {
+    constexpr std::size_t kMax = 80;
+    if (text.size() <= kMax) return text;
+    return text.substr(0, kMax - 3) + "...";
+}
+
 bool looksNegative(const std::string& text) {
     return text.size() > 1 && text[0] == '-' && text.find_first_not_of("0123456789", 1) == std::string::npos;
 }
@@ -26,9 +34,9 @@ bool looksNegative(const std::string& text) {
 bool numberOption(const std::string& name, const std::string& value, std::uint64_t& out, std::string& error) {
     if (parseCount(value, out)) return true;
     if (looksNegative(value)) {
-        error = name + " must not be negative: '" + value + "'";
+        error = name + " must not be negative: '" + shown(value) + "'";
     } else {
-        error = name + " needs a whole number, not '" + value + "'";
+        error = name + " needs a whole number, not '" + shown(value) + "'";
     }
     return false;
 }
@@ -39,7 +47,8 @@ const char* simUsage() {
     return "usage: shengji-sim --deals N --seed S [--log FILE] [--threads]\n"
            "  --deals N    play N consecutive deals of one match (levels and declarer carry over)\n"
            "  --seed S     the run's seed; the same seed plays the same deals\n"
-           "  --log FILE   write one JSON object per deal per line to FILE\n"
+           "  --log FILE   write one JSON object per deal per line to FILE ('-': standard output,\n"
+           "               the summary then going to standard error)\n"
            "  --threads    run the game on its own thread, as the game does (not reproducible)\n";
 }
 
@@ -71,8 +80,8 @@ ParseOutcome parseSimOptions(const std::vector<std::string>& args, SimOptions& o
             continue;
         }
         if (!takesValue) {
-            error = name.rfind("-", 0) == 0 ? "unknown option '" + name + "'"
-                                            : "unexpected argument '" + name + "'";
+            error = name.rfind("-", 0) == 0 ? "unknown option '" + shown(name) + "'"
+                                            : "unexpected argument '" + shown(name) + "'";
             return ParseOutcome::Error;
         }
         if (!inlineValue) {

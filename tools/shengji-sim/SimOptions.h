@@ -12,7 +12,7 @@
 struct SimOptions {
     std::uint64_t deals = 0;
     std::uint64_t seed = 0;
-    std::string logPath;   // empty: no log
+    std::string logPath;   // empty: no log; "-": standard output
     bool threads = false;  // the real two-thread mode instead of stepping the game on one thread
 };
 
