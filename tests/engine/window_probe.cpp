@@ -5,7 +5,9 @@
 //
 //   engine_window_probe [--software]                  the checks above
 //   engine_window_probe --open-only                   open, run a few frames, close
-//   engine_window_probe --still SECONDS [--software]  show a still scene (to measure its cost)
+//   engine_window_probe --still SECONDS [--software] [--poll | --busy]
+//                                                     show a still scene (to measure its cost), with
+//                                                     an idle-safe poll or a plain update every frame
 #include <SDL.h>
 
 #include <atomic>
@@ -37,16 +39,27 @@ Scene* stillScene() {
     return scene;
 }
 
-int still(WindowApp& app, double seconds) {
+// A per-frame update that finds nothing to do, as a table waiting for the person's play.
+struct Waiting : Node {
+    int polls = 0;
+    void update(float) override { ++polls; }
+};
+
+int still(WindowApp& app, double seconds, const std::string& work) {
     Director* director = Director::getInstance();
-    director->runWithScene(stillScene());
+    Scene* scene = stillScene();
+    auto* waiting = createAutoreleased<Waiting>();
+    scene->addChild(waiting);
+    if (work == "--poll") waiting->scheduleIdleSafeUpdate();
+    if (work == "--busy") waiting->scheduleUpdate();
+    director->runWithScene(scene);
     auto start = std::chrono::steady_clock::now();
     while (app.runOnce() &&
            std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
     }
-    std::printf("probe: still scene, %s renderer, %llu frames drawn, %llu skipped\n",
-                app.isAccelerated() ? "accelerated" : "software", director->getDrawnFrameCount(),
-                director->getSkippedFrameCount());
+    std::printf("probe: still scene, %s renderer, %d updates, %llu frames drawn, %llu skipped\n",
+                app.isAccelerated() ? "accelerated" : "software", waiting->polls,
+                director->getDrawnFrameCount(), director->getSkippedFrameCount());
     app.close();
     return 0;
 }
@@ -79,7 +92,12 @@ bool near(const Vec2& p, float x, float y) { return std::fabs(p.x - x) <= 2 && s
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     bool software = false;
-    for (int i = 1; i < argc; ++i) software = software || std::string(argv[i]) == "--software";
+    std::string work;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        software = software || arg == "--software";
+        if (arg == "--poll" || arg == "--busy") work = arg;
+    }
 
     WindowApp app;
     WindowConfig config;
@@ -101,7 +119,7 @@ int main(int argc, char** argv) {
         app.close();
         return 0;
     }
-    if (mode == "--still") return still(app, argc > 2 ? std::atof(argv[2]) : 10);
+    if (mode == "--still") return still(app, argc > 2 ? std::atof(argv[2]) : 10, work);
 
     uint64_t window = app.getNativeWindowId();
     if (window == 0) {
