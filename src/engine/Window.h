@@ -62,7 +62,9 @@ class WindowApp {
     bool open(const WindowConfig& config);
     // Runs frames until the window is closed or the director is asked to exit.
     int run();
-    // Handles pending input and runs one frame when it is due; false once the app should end.
+    // Handles pending input and runs one frame when one is due; otherwise waits for input until then
+    // (a quarter of a second at most, so an exit asked for from outside is seen soon). False once the
+    // app should end.
     bool runOnce();
     void close();
 
