@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -21,6 +22,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Window.h"
+#include "window_probe_x11.h"
 
 namespace {
 
@@ -86,6 +88,24 @@ int withTool(WindowApp& app, const std::string& command, const std::function<boo
 }
 
 bool near(const Vec2& p, float x, float y) { return std::fabs(p.x - x) <= 2 && std::fabs(p.y - y) <= 2; }
+
+// The still scene's background and the bars.
+constexpr uint8_t kScene[3] = {0, 90, 40};
+constexpr uint8_t kBar[3] = {0, 0, 0};
+
+// Runs the window until the X server shows `colour` at window pixel (x, y).
+bool shows(WindowApp& app, uint64_t window, int x, int y, const uint8_t (&colour)[3]) {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    auto matches = [&] {
+        return probe::readWindowPixel(window, x, y, r, g, b) && std::abs(r - colour[0]) <= 4 &&
+               std::abs(g - colour[1]) <= 4 && std::abs(b - colour[2]) <= 4;
+    };
+    if (runUntil(app, matches)) return true;
+    std::printf("probe: window pixel (%d, %d) is %d %d %d\n", x, y, r, g, b);
+    return false;
+}
 
 }  // namespace
 
@@ -155,6 +175,9 @@ int main(int argc, char** argv) {
     };
     std::string xdotool = "xdotool mousemove --window " + std::to_string(window);
 
+    check(shows(app, window, 5, 355, kScene) && shows(app, window, 635, 5, kScene),
+          "the scene fills the window of its own shape");
+
     // A click in the window of the design's shape.
     int status = withTool(app, xdotool + " 320 90 click 1", [&] { return ended == 1; });
     check(status == 0 && began == 1 && ended == 1 && near(where, 640, 540),
@@ -169,6 +192,10 @@ int main(int argc, char** argv) {
     runUntil(app, [&] { return director->getFrameSize() == Size(800, 360); });
     check(director->getWinSize() == Size(1280, 720) && director->getViewport().left == 80 && changes > 0,
           "the running scene keeps its size between bars after a resize");
+    // Window (100, 355) is design (40, 10), (700, 355) is design (1240, 10).
+    check(shows(app, window, 40, 355, kBar) && shows(app, window, 760, 355, kBar) &&
+              shows(app, window, 100, 355, kScene) && shows(app, window, 700, 355, kScene),
+          "the window shows the bars and the scene between them");
     status = withTool(app, xdotool + " 400 90 click 1", [&] { return ended == 2; });
     check(status == 0 && ended == 2 && near(where, 640, 540),
           "click at (400, 90) after the resize lands at (" + std::to_string(where.x) + ", " +
