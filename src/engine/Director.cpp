@@ -158,6 +158,11 @@ void Director::applySceneChange() {
         fade->release();
         outgoing = arrived;
     }
+    // The arriving scene enters with its own size as the screen, however long ago it was made.
+    if (incoming != nullptr) {
+        auto* fade = dynamic_cast<FadeTransition*>(incoming);
+        winSize_ = getSceneDesignSize(fade != nullptr ? fade->getInScene() : incoming);
+    }
     if (auto* fade = dynamic_cast<FadeTransition*>(incoming)) {
         fade->begin(outgoing);
     } else {

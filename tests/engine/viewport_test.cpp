@@ -150,6 +150,34 @@ TEST_F(ViewportTest, WhatTheSceneOnScreenMakesAfterAResizeFitsIt) {
     EXPECT_EQ(director->getWinSize(), Size(1280, 720));
 }
 
+// A scene made in one frame and put on screen in a later one enters with its own size.
+TEST_F(ViewportTest, ASceneEntersWithItsOwnSize) {
+    struct Entering : Scene {
+        Size seen;
+        void onEnter() override {
+            Scene::onEnter();
+            seen = Director::getInstance()->getWinSize();
+        }
+    };
+    Director* director = app_.getDirector();
+    director->runWithScene(makeScene(kGreen));
+    app_.resizeFrame(1000, 1000);
+    for (bool fade : {false, true}) {
+        auto* next = createAutoreleased<Entering>();
+        RefPtr<Entering> keep(next);  // past the frame's autorelease
+        app_.step();                  // the screen is the running scene's again
+        ASSERT_EQ(director->getWinSize(), Size(1280, 720));
+        director->replaceScene(fade ? static_cast<Scene*>(FadeTransition::create(0.2f, next)) : next);
+        app_.step();
+        EXPECT_EQ(next->seen, Size(1280, 960)) << fade;
+        app_.advance(0.5f);
+        app_.resizeFrame(1280, 720);  // the next one is 720 high again
+        director->replaceScene(makeScene(kGreen));
+        app_.step();
+        app_.resizeFrame(1000, 1000);
+    }
+}
+
 TEST_F(ViewportTest, AFadeShowsEachSceneAtItsOwnSize) {
     Director* director = app_.getDirector();
     director->runWithScene(makeScene(kGreen));
