@@ -13,11 +13,9 @@ build: deps
 test: build
 	ctest --preset default -j $(JOBS)
 
-# Until the table lands, `make play` opens the engine demo window.
+# The game in a window (./build/src/app/shengji --help for its options).
 play: build
-	@if [ -x ./build/src/app/shengji ]; then ./build/src/app/shengji; \
-	else echo "The table is not built yet; showing the engine demo (Escape quits)."; \
-	./build/tools/engine-demo/engine-demo; fi
+	./build/src/app/shengji
 
 bench: build
 	./build/bench/shengji-bench

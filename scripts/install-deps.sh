@@ -11,7 +11,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev libfontconfig-dev libpng-dev fonts-wqy-microhei
   # window tests
-  xvfb xdotool xauth
+  xvfb xdotool xauth libx11-dev
+  # checks of the desktop entry and the AppStream metainfo
+  desktop-file-utils appstream
   # asset build
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame
 )

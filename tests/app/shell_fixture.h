@@ -32,8 +32,9 @@ namespace shelltest {
 // A folder that exists for the life of the object.
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shell-test-XXXXXX").string();
+    // A new folder in `parent` (the system's temporary folder by default).
+    explicit TempDir(const std::string& parent = std::filesystem::temp_directory_path().string()) {
+        std::string pattern = (std::filesystem::path(parent) / "shell-test-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
         path_ = made != nullptr ? made : "";
     }

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/Program.h"
 
+#include <pthread.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ namespace {
 // Settings of the window, kept with the game's other settings.
 constexpr const char* kWindowWidthKey = "WindowWidth";
 constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kWindowFullscreenKey = "WindowFullscreen";
 
 std::string joined(const std::vector<std::string>& places) {
     std::string out;
@@ -48,9 +53,29 @@ void chooseWindowSize(const ProgramOptions& options, engine::SettingsStore& sett
     }
 }
 
+// Writes what changed, so a launch and close that changed nothing writes nothing.
+void rememberWindow(engine::SettingsStore& settings, const engine::WindowApp& window) {
+    auto store = [&settings](const char* key, int value) {
+        if (!settings.hasKey(key) || settings.getInteger(key, 0) != value) settings.setInteger(key, value);
+    };
+    store(kWindowWidthKey, window.getWindowWidth());
+    store(kWindowHeightKey, window.getWindowHeight());
+    store(kWindowFullscreenKey, window.isFullscreen() ? 1 : 0);
+}
+
 }  // namespace
 
 int runShengji(int argc, char** argv) {
+    // SIGTERM and SIGINT end the game as a close of the window does: the window system's handler turns
+    // them into a quit event. Until that handler is in place (the window is open) they are held back,
+    // so a signal that comes early waits for it instead of killing the game mid-start.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGTERM);
+    sigaddset(&endSignals, SIGINT);
+    sigset_t previousMask;
+    pthread_sigmask(SIG_BLOCK, &endSignals, &previousMask);
+
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     ParsedOptions parsed = parseProgramOptions(args);
     if (!parsed.ok) {
@@ -79,15 +104,24 @@ int runShengji(int argc, char** argv) {
         return 1;
     }
 
+    // One copy of the game per data folder: a second one would play the same stored match.
     if (!options.dataDir.empty()) {
-        std::error_code ec;
-        fs::create_directories(options.dataDir, ec);
-        if (!fs::is_directory(options.dataDir, ec)) {
-            std::fprintf(stderr, "shengji: cannot use %s as the data folder\n", options.dataDir.c_str());
-            return 1;
-        }
         engine::SettingsStore::setDefaultPath(
             (fs::path(options.dataDir) / engine::SettingsStore::kFileName).string());
+    }
+    const std::string dataFolder = fs::path(engine::SettingsStore::getDefaultPath()).parent_path().string();
+    std::string lockError;
+    bool heldElsewhere = false;
+    std::unique_ptr<engine::DataFolderLock> lock =
+        engine::DataFolderLock::acquire(dataFolder, &lockError, &heldElsewhere);
+    if (lock == nullptr) {
+        if (heldElsewhere) {
+            std::fprintf(stderr, "shengji: the game is already running on the data folder %s\n",
+                         dataFolder.c_str());
+        } else {
+            std::fprintf(stderr, "shengji: %s\n", lockError.c_str());
+        }
+        return 1;
     }
     engine::SettingsStore& settings = appSettings();
 
@@ -95,8 +129,12 @@ int runShengji(int argc, char** argv) {
     config.title = "升级";
     config.resizable = true;
     config.software = options.software;
+    config.minWidth = kMinWindowWidth;
+    config.minHeight = kMinWindowHeight;
     config.assetPaths = {assets};
     chooseWindowSize(options, settings, config.width, config.height);
+    // The command line's size is a window's; otherwise the game comes back as it was left.
+    config.fullscreen = options.windowWidth == 0 && settings.getInteger(kWindowFullscreenKey, 0) == 1;
 
     engine::WindowApp window;
     // Leaving from the start screen (the back key, or refusing the consent) ends the main loop; the
@@ -110,6 +148,7 @@ int runShengji(int argc, char** argv) {
         PlatformApi::setHost(nullptr);
         return 1;
     }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     window.onEnterBackground = [&app] { app.applicationDidEnterBackground(); };
     window.onEnterForeground = [&app] { app.applicationWillEnterForeground(); };
     if (options.quitAfter > 0) {
@@ -119,6 +158,8 @@ int runShengji(int argc, char** argv) {
     }
 
     window.run();
+    rememberWindow(settings, window);
+    // Ends the running scene: a table stops its game thread and joins it here.
     window.close();
     PlatformApi::setHost(nullptr);
     return 0;

@@ -26,9 +26,10 @@ struct ParsedOptions {
     ProgramOptions options;
 };
 
-// A window smaller than this cannot show the table legibly; larger is more than any screen.
-inline constexpr int kMinWindowWidth = 320;
-inline constexpr int kMinWindowHeight = 180;
+// A window smaller than this cannot show the table legibly (the window's own least size); larger is
+// more than any screen.
+inline constexpr int kMinWindowWidth = 480;
+inline constexpr int kMinWindowHeight = 270;
 inline constexpr int kMaxWindowSide = 16384;
 
 // `args` without the program name. Both "--opt value" and "--opt=value" are understood.

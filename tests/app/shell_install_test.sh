@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the build into a scratch prefix and starts the installed program there: it must find the
+# assets it was installed with, end a short run cleanly, and name the installed folder when those
+# assets are gone. The desktop entry and the metainfo are checked with Debian's tools when present.
+#
+#   shell_install_test.sh BUILD_DIR CMAKE
+set -euo pipefail
+build=$1
+cmake=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Deep enough that no folder beside the prefix can pass for the build's asset tree.
+prefix=$scratch/a/b/prefix
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "install test: $*" >&2; exit 1; }
+
+for f in bin/shengji share/shengji/images/readyBg.png share/shengji/cards/card.png \
+         share/shengji/fonts/strings.xml share/shengji/docs/user-agreement.html \
+         share/shengji/docs/privacy-policy.html share/applications/shengji.desktop \
+         share/icons/hicolor/scalable/apps/shengji.svg share/icons/hicolor/256x256/apps/shengji.png \
+         share/metainfo/io.github.shengji.Shengji.metainfo.xml; do
+  [ -e "$prefix/$f" ] || fail "missing $f"
+done
+[ -x "$prefix/bin/shengji" ] || fail "bin/shengji is not executable"
+
+version=$("$prefix/bin/shengji" --version)
+case "$version" in shengji\ *) ;; *) fail "--version printed '$version'" ;; esac
+
+# A short run with no display (the offscreen window) on a data folder of its own.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SHENGJI_ASSET_DIR \
+  "$prefix/bin/shengji" --data-dir "$scratch/data" --software --quit-after 0.3 \
+  || fail "the installed game did not end its short run with 0"
+grep -q '^WindowWidth=' "$scratch/data/settings.txt" || fail "the short run stored no window size"
+
+# Without its assets the installed game names the installed folder and exits with 1.
+mv "$prefix/share/shengji" "$prefix/share/shengji.away"
+set +e
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SHENGJI_ASSET_DIR \
+  "$prefix/bin/shengji" --data-dir "$scratch/data" --software --quit-after 0.3 2>&1)
+status=$?
+set -e
+if [ -d /usr/local/share/shengji ] || [ -d /usr/share/shengji ]; then
+  echo "install test: a game installed on this machine may answer for the moved assets; not checked"
+else
+  [ "$status" -eq 1 ] || fail "without assets the exit code was $status"
+  case "$message" in *"$prefix/share/shengji"*) ;; *) fail "the message names no installed folder: $message" ;; esac
+fi
+mv "$prefix/share/shengji.away" "$prefix/share/shengji"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/shengji.desktop" || fail "desktop entry"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.shengji.Shengji.metainfo.xml" >/dev/null \
+    || fail "metainfo"
+fi
+echo "install test: ok ($prefix)"
