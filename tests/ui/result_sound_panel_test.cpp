@@ -154,4 +154,28 @@ TEST_F(SoundPanelTest, TouchesOnThePanelReachNothingBeneathIt) {
     sent[0].disposeValue();
 }
 
+TEST_F(SoundPanelTest, ThePlayButtonUnderThePanelIsNotPressedThroughIt) {
+    dealToHand(parseCards("AS KS QS"));
+    setStatus(GameStatusHumanPlay);
+    post(CmdMsg::none(CmdType::PlayerTurn));
+    frames(1);
+    app_->tap(onCard(2));
+    ASSERT_TRUE(layer_->isPlayEnabled());
+    openPanel();
+    const engine::Rect play = layer_->getPlayItem()->getWorldBoundingBox();
+    const engine::Rect panel = named("soundPanel")->getWorldBoundingBox();
+    ASSERT_GT(play.getMaxY(), panel.getMinY()) << "the play button reaches under the panel";
+    const engine::Vec2 underPanel{play.getMidX(), (panel.getMinY() + play.getMaxY()) / 2};
+    app_->tap(underPanel);
+    EXPECT_TRUE(takeSentToGame().empty());
+    EXPECT_TRUE(layer_->isPlayEnabled());
+    // Closed, the same touch plays.
+    app_->tap(centreOf("soundPanelClose"));
+    app_->tap(underPanel);
+    std::vector<CmdMsg> sent = takeSentToGame();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, CmdType::PlayerPlay);
+    sent[0].disposeValue();
+}
+
 }  // namespace
