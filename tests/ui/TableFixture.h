@@ -124,11 +124,13 @@ class TableTest : public ::testing::Test {
     // game's messages and sets its status itself.
     GameLayer* openHeldTable() { return openSteppedTable(0); }
 
-    GameLayer* openTable(TableOptions options) {
+    // `prepare` sees the table before its first frame, when no message of the game has been handled.
+    GameLayer* openTable(TableOptions options, const std::function<void(GameLayer&)>& prepare = {}) {
         if (options.store == nullptr) options.store = &levels_;
         GameLayer::setNextTableOptions(options);
         GameScene* scene = GameScene::create(false);
         if (scene == nullptr) return nullptr;
+        if (prepare) prepare(*scene->getGameLayer());
         app_->getDirector()->runWithScene(scene);
         app_->step();
         return scene->getGameLayer();
@@ -179,7 +181,7 @@ class TableTest : public ::testing::Test {
         return *scene->getGameLayer();
     }
     std::string handText() { return spritesText(table().getHandSprites()); }
-    std::string raisedText() { return cardsText(table().getRaisedCards()); }
+    std::string raisedText() { return tabletest::cardsText(table().getRaisedCards()); }
     CardSprite* handCard(int index) {
         auto it = table().getHandSprites().begin();
         std::advance(it, index);

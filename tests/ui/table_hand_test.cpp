@@ -7,7 +7,6 @@
 
 namespace {
 
-using tabletest::cardsText;
 using tabletest::TableTest;
 
 class HandTest : public TableTest {
@@ -135,7 +134,7 @@ TEST_F(HandTest, BuryingTakesTheRaisedCardsInHandOrder) {
     setStatus(GameStatusHumanPress);
     app_->tap(onCard(4));
     app_->tap(onCard(1));
-    EXPECT_EQ(cardsText(table().removeRaisedCards()), "KS 10S");
+    EXPECT_EQ(tabletest::cardsText(table().removeRaisedCards()), "KS 10S");
     EXPECT_EQ(handText(), "AS QS JS 9S");
     expectLaidOut();
 }

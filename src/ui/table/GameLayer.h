@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <list>
 
 #include "engine/Geometry.h"
@@ -156,6 +157,11 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // Asks the host to load the interstitial the result screen shows.
     void loadAd(float dt);
 
+    // Sees every message of the game that the table handles, just before the table acts on it: a tool
+    // or a test follows the deal as the table sees it. The observer only reads the payload.
+    using MessageObserver = std::function<void(const CmdMsg&)>;
+    void setMessageObserver(MessageObserver observer) { messageObserver_ = std::move(observer); }
+
     // ---- read-only access for tests and tools
     CardPlay& getCardPlay() { return cardPlay; }
     GameStatus getGameStatus() const { return cardPlay.getGameManager().getGameStatus(); }
@@ -237,6 +243,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // pressed the play button must not arm it again for the same cards.
     bool playPending_ = false;
     std::int64_t handledMessages_ = 0;
+    MessageObserver messageObserver_;
 
     // ---- GameLayer.cpp
     void buildFurniture();

@@ -23,6 +23,7 @@ void GameLayer::handleMessage(CmdMsg& msg) {
     // Only the game thread's own types are handled; anything else is dropped as it came.
     if (type < 0 || type > kLastCmdToUI) return;
     ++handledMessages_;
+    if (messageObserver_) messageObserver_(msg);
     SoundManager* sound = SoundManager::getInstance();
 
     switch (msg.type) {
