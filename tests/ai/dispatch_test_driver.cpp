@@ -7,6 +7,7 @@
 #include "rules/Random.h"
 
 #include <sstream>
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct ContractCase {
     std::string chosen;                       // indices into the hand, as text positions
     std::string fault;                        // empty: may be played
 };
+SHENGJI_CASE_PRINTER(ContractCase, name)
 
 // The choice is written as positions into the hand ("0 2"), or "x" for a card from outside the hand.
 CardList choose(Table& table, const CardList& hand, const std::string& picks) {

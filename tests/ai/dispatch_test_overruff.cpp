@@ -3,6 +3,7 @@
 // over-ruff, the low answer of a void seat.
 #include <gtest/gtest.h>
 
+#include "common/CasePrinter.h"
 #include "dispatch_test.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct OverRuffCase {
     PlayerName declarer = PlayerNameOpposite;
     std::string bottom;
 };
+SHENGJI_CASE_PRINTER(OverRuffCase, name)
 
 OverRuffCase ruffCase(const char* name, std::string lead, std::string ruff, std::string hand,
                       std::string expected, CardType call = CardTypeHeart,

@@ -3,6 +3,7 @@
 // turn's cards must equal the named tactic's answer on an identical table.
 #include <gtest/gtest.h>
 
+#include "common/CasePrinter.h"
 #include "dispatch_test.h"
 
 namespace {
@@ -72,6 +73,7 @@ struct TurnCase {
     Route versus;     // answers this position differently (the same route: no other to compare)
     bool voidMarked;  // the seat's void mark for the led suit after its turn
 };
+SHENGJI_CASE_PRINTER(TurnCase, name)
 
 Position pos(PlayerName seat, const std::string& hand, std::vector<Played> plays, int score = 0) {
     Position p;
@@ -200,6 +202,7 @@ struct WinnersCase {
     std::string hand;
     bool expected;
 };
+SHENGJI_CASE_PRINTER(WinnersCase, name)
 
 const WinnersCase kWinnersCases[] = {
     {"TwoSideAces", CardTypeHeart, "AS AD 3C", true},

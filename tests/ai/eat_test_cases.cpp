@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AiTable.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ struct ScoreCardCase {
     const char* hand;
     const char* expected;  // "" for none
 };
+SHENGJI_CASE_PRINTER(ScoreCardCase, name)
 
 class ScoreCardInMain : public ::testing::TestWithParam<ScoreCardCase> {};
 

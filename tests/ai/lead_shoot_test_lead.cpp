@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AiTable.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct LeadCase {
     const char* hand;            // the leading seat, seat 1
     const char* expected;
 };
+SHENGJI_CASE_PRINTER(LeadCase, name)
 
 const PlayerName kSeat = PlayerNameRight;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AiTable.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct RuffCase {
     const char* hand;
     const char* expected;  // "" for no ruff
 };
+SHENGJI_CASE_PRINTER(RuffCase, name)
 
 class RuffPosition : public AiTable {
   public:

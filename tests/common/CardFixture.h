@@ -21,55 +21,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <sstream>
 #include <string>
 
+#include "rules/CardText.h"
 #include "rules/GameManager.h"
 #include "rules/Player.h"
 
 namespace cardfixture {
 
-// Index of a copy of a card in the array (copy 0 or 1), or -1 for a token that is not a card.
-inline int cardIndex(const std::string& token, int copy) {
-    if (token == "BJ") return copy;
-    if (token == "SJ") return 2 + copy;
-    if (token.size() < 2) return -1;
-    const std::string rank = token.substr(0, token.size() - 1);
-    const char suitLetter = token.back();
-    int suit = -1;
-    switch (suitLetter) {
-        case 'D':
-            suit = CardTypeDiamond;
-            break;
-        case 'C':
-            suit = CardTypeClub;
-            break;
-        case 'H':
-            suit = CardTypeHeart;
-            break;
-        case 'S':
-            suit = CardTypeSpade;
-            break;
-        default:
-            return -1;
-    }
-    int point = -1;
-    if (rank == "J") {
-        point = CardPointJack;
-    } else if (rank == "Q") {
-        point = CardPointQueen;
-    } else if (rank == "K") {
-        point = CardPointKing;
-    } else if (rank == "A") {
-        point = CardPointAce;
-    } else if (rank.find_first_not_of("0123456789") == std::string::npos) {
-        point = std::stoi(rank);
-        if (point < 2 || point > 10) return -1;
-    } else {
-        return -1;
-    }
-    return 4 + suit * 13 + (point - 2) + copy * 52;
-}
+// Index of a copy of a card in the array (copy 0 or 1), or -1 for a token that is not a card. The notation
+// is the game's own (rules/CardText.h).
+inline int cardIndex(const std::string& token, int copy) { return cardIndexOfText(token, copy); }
 
 }  // namespace cardfixture
 
@@ -121,13 +85,11 @@ inline void fillPlayer(Player& player, const std::string& text) {
     for (Card* c : parseCards(text)) player.insertCard(c);
 }
 
-inline std::string cardName(const Card* c) {
-    if (c == nullptr) return "null";
-    if (c->isJoker()) return c->point == CardPointBigJoker ? "BJ" : "SJ";
-    static const char* const ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-    static const char suits[] = {'D', 'C', 'H', 'S'};
-    return std::string(ranks[c->point - 2]) + suits[c->suit];
-}
+inline std::string cardName(const Card* c) { return c == nullptr ? "null" : cardText(c); }
+
+// GoogleTest shows a card in its text, not as an address, in every failed expectation (lists included).
+inline void PrintTo(const Card* c, std::ostream* os) { *os << cardName(c); }
+inline void PrintTo(Card* c, std::ostream* os) { *os << cardName(c); }
 
 // "AS KS 10H" for messages and comparisons (suit and point only, not which copy).
 template <class List>

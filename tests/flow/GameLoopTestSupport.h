@@ -19,9 +19,15 @@
 #include <vector>
 
 #include "flow/CardPlayTestSupport.h"
+#include "flow/MessageOrder.h"
 #include "rules/Random.h"
 
 enum class LoopMode { Stepped, Threads };
+
+// The mode as the listed test names show it.
+inline void PrintTo(LoopMode mode, std::ostream* os) {
+    *os << (mode == LoopMode::Stepped ? "Stepped" : "Threads");
+}
 
 inline std::string loopModeName(const testing::TestParamInfo<LoopMode>& info) {
     return info.param == LoopMode::Stepped ? "Stepped" : "Threads";
@@ -154,7 +160,7 @@ class TableSide {
     bool sendPlay(const CardList& cards) {
         if (!sendCards(CmdType::PlayerPlay, cards)) return false;
         sentPlays_.push_back(cards);
-        ++refusalsOwed_;
+        order_.playSent();
         return true;
     }
     bool sendBury(const CardList& cards) {
@@ -313,16 +319,8 @@ class TableSide {
     }
 
     // ---- the order in which a deal reaches the table ----
-    enum class Turn {
-        Idle,
-        AfterComputerPlay,
-        AfterComputerSound,
-        AfterForced,
-        HumanTurn,
-        AfterHumanSound,
-        AfterHumanPlay
-    };
-
+    // The order of the messages is the shared check's; the seat to play and the count of a follow, which
+    // only the table's picture of the trick knows, are checked here.
     PlayerName expectedSeat() const {
         if (trick_.plays.empty() || trick_.plays.size() == 4) {
             if (tricks_.empty() && trick_.plays.empty()) return cp_.getGameManager().getMainName();
@@ -333,122 +331,37 @@ class TableSide {
     }
 
     void checkPlay(PlayerName seat, const Seen& seen) {
-        if (pressOver_ == 0) fail("a play before burying is over", seen);
         const PlayerName want = expectedSeat();
         if (want != PlayerNameNone && want != seat)
             fail("seat " + std::to_string(seat) + " played out of turn", seen);
-        if (seen.cards.empty()) fail("an empty play", seen);
         if (!trick_.plays.empty() && trick_.plays.size() < 4 &&
             seen.cards.size() != trick_.plays.front().second.size())
             fail("a follow with another count than the lead", seen);
     }
 
     void checkOrder(const Seen& s) {
-        if (closed_) {
-            fail("a message after the deal's end or the exit", s);
-            return;
-        }
-        if (log_.size() == 1 && s.type != CmdType::GameInfo) fail("the levels do not come first", s);
-        const bool calling = countdown_ == 0 || callOver_ == 0;
+        const std::string fault = order_.onMessage(s.type, static_cast<int>(s.cards.size()), s.value);
+        if (!fault.empty()) ADD_FAILURE() << fault;
         switch (s.type) {
-            case CmdType::GameInfo:
-                if (log_.size() != 1) fail("levels sent twice", s);
-                break;
-            case CmdType::DealCard:
-                if (stepOpen_) fail("a deal step without its options", s);
-                if (countdown_ > 0 || ++cardsDealt_ > kDealHandCards) fail("a card dealt outside dealing", s);
-                stepOpen_ = true;
-                break;
-            case CmdType::CallMainShow:
-                if (!calling) fail("call options after calling", s);
-                stepOpen_ = false;
-                break;
-            case CmdType::CallMain:
-                if (!calling) fail("a call after calling", s);
-                break;
-            case CmdType::CallMainCountdown:
-                if (cardsDealt_ != kDealHandCards || stepOpen_ || countdown_++ > 0)
-                    fail("countdown out of place", s);
-                break;
-            case CmdType::CallMainOver:
-                if (countdown_ == 0 || callOver_++ > 0) fail("end of calling out of place", s);
-                break;
             case CmdType::PressCards:
-                if (callOver_ == 0 || pressOver_ > 0 || cp_.getGameManager().getMainName() != PlayerNameHuman)
-                    fail("the bottom handed over out of place", s);
-                break;
-            case CmdType::PressOver:
-                if (callOver_ == 0 || pressOver_++ > 0) fail("burying over out of place", s);
+                if (cp_.getGameManager().getMainName() != PlayerNameHuman)
+                    fail("the bottom handed to a human who does not declare", s);
                 break;
             case CmdType::Seat1PlayCards:
             case CmdType::Seat2PlayCards:
             case CmdType::Seat3PlayCards:
-                if (turn_ != Turn::Idle) fail("a computer play inside another play's messages", s);
                 checkPlay(static_cast<PlayerName>(static_cast<int>(s.type) - 8), s);
-                turn_ = Turn::AfterComputerPlay;
-                computerLed_ = trick_.plays.empty() || trick_.plays.size() == 4;
                 break;
             case CmdType::PlayerTurn:
-                if (turn_ != Turn::Idle) fail("the human's turn inside another play's messages", s);
                 if (expectedSeat() != PlayerNameNone && expectedSeat() != PlayerNameHuman)
                     fail("the human's turn out of turn", s);
-                turn_ = Turn::HumanTurn;
-                break;
-            case CmdType::PlaySound:
-                if (turn_ == Turn::AfterComputerPlay) {
-                    turn_ = Turn::AfterComputerSound;
-                } else if (turn_ == Turn::HumanTurn) {
-                    turn_ = Turn::AfterHumanSound;
-                } else {
-                    fail("a voice without a play", s);
-                }
-                break;
-            case CmdType::ForcePlayCards:
-                if (turn_ != Turn::AfterComputerSound || !computerLed_)
-                    fail("forced cards without a computer lead", s);
-                turn_ = Turn::AfterForced;
                 break;
             case CmdType::PlayerPlayCards:
-                if (turn_ != Turn::AfterHumanSound) fail("the human's play without its voice", s);
                 checkPlay(PlayerNameHuman, s);
-                turn_ = Turn::AfterHumanPlay;
-                break;
-            case CmdType::TrickWinner:
-                if (turn_ != Turn::AfterComputerSound && turn_ != Turn::AfterForced &&
-                    turn_ != Turn::AfterHumanPlay)
-                    fail("a trick winner without a play", s);
-                if (s.value < PlayerNameHuman || s.value > PlayerNameLeft) fail("no seat wins the trick", s);
-                dumpMayFollow_ = turn_ == Turn::AfterHumanPlay;
-                turn_ = Turn::Idle;
-                return;  // the failed-dump notice may come right after
-            case CmdType::PlayError:
-                if (s.value == 0) {
-                    if (turn_ != Turn::HumanTurn && !(turn_ == Turn::Idle && refusalsOwed_ > 0))
-                        fail("a refusal outside the human's turn", s);
-                } else if (!dumpMayFollow_) {
-                    fail("a failed-dump notice without the human's play", s);
-                }
-                break;
-            case CmdType::ShowPreCards:
-            case CmdType::PreCardsOver:
-            case CmdType::Score:
-                if (turn_ != Turn::Idle && turn_ != Turn::HumanTurn) fail("inside a play's messages", s);
-                break;
-            case CmdType::GameOver:
-                if (turn_ != Turn::Idle || cardsPlayed_ != kDealPlayCards)
-                    fail("the result before every card was played", s);
-                if (log_.size() < 2 || log_[log_.size() - 2].type != CmdType::Score)
-                    fail("the result without the points", s);
-                closed_ = true;
-                break;
-            case CmdType::ExitGame:
-                closed_ = true;
                 break;
             default:
-                fail("not a message for the table", s);
                 break;
         }
-        dumpMayFollow_ = false;
     }
 
     // ---- the table's own view of the deal ----
@@ -471,12 +384,10 @@ class TableSide {
                 cardsPlayed_ += static_cast<int>(s.cards.size());
                 if (seat == PlayerNameHuman) {
                     for (Card* c : s.cards) hand_.erase(std::find(hand_.begin(), hand_.end(), c));
-                    if (refusalsOwed_ > 0) --refusalsOwed_;
                 }
                 break;
             }
             case CmdType::PlayError:
-                if (s.value == 0 && refusalsOwed_ > 0) --refusalsOwed_;
                 break;
             case CmdType::PlayerTurn:
                 ++humanTurns_;
@@ -577,24 +488,15 @@ class TableSide {
     CardList sentBury_;
     std::vector<CmdMsg> kept_;
     PlayerName lastWinner_ = PlayerNameNone;
-    Turn turn_ = Turn::Idle;
-    bool computerLed_ = false;
-    bool dumpMayFollow_ = false;
-    bool stepOpen_ = false;
-    bool closed_ = false;
+    DealMessageOrder order_;
     bool finished_ = false;
     bool called_ = false;
     bool exitSent_ = false;
     bool waitingForTrick_ = false;
-    int cardsDealt_ = 0;
-    int countdown_ = 0;
-    int callOver_ = 0;
-    int pressOver_ = 0;
     int playsSeen_ = 0;
     int cardsPlayed_ = 0;
     int humanTurns_ = 0;
     int refusals_ = 0;
-    int refusalsOwed_ = 0;  // plays sent that have not been answered yet
 };
 
 // Runs the deal to its end with the table answering. Stepped: the table answers after every tick.

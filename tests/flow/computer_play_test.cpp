@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ai/AiDeal.h"
+#include "common/CasePrinter.h"
 #include "flow/CardPlayTestSupport.h"
 
 namespace {
@@ -105,6 +106,7 @@ struct FaultyCase {
     const char* choice;     // what seat 1 is made to choose
     const char* played;     // what the game plays for it
 };
+SHENGJI_CASE_PRINTER(FaultyCase, name)
 
 const FaultyCase kFaultyCases[] = {
     // On an open trick the lowest card in display order: the lowest of the last suit held.

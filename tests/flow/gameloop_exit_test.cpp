@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "common/CasePrinter.h"
 #include "flow/GameLoopTestSupport.h"
 
 namespace {
@@ -46,6 +47,7 @@ struct ExitParam {
     ExitCase c;
     LoopMode mode;
 };
+SHENGJI_CASE_PRINTER(ExitParam, c.name)
 
 std::string exitName(const testing::TestParamInfo<ExitParam>& info) {
     return std::string(info.param.c.name) + (info.param.mode == LoopMode::Stepped ? "Stepped" : "Threads");

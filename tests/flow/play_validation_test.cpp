@@ -9,6 +9,7 @@
 
 #include "ai/AiDeal.h"
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 #include "flow/CardPlay.h"
 
 namespace {
@@ -92,6 +93,7 @@ struct LeadCase {
     int playCode;
     PlayRejectReason reason;
 };
+SHENGJI_CASE_PRINTER(LeadCase, name)
 
 class LeadCheck : public PlayCheck, public ::testing::WithParamInterface<LeadCase> {};
 
@@ -180,6 +182,7 @@ struct FollowCase {
     PlayRejectReason reason;  // None: accepted
     bool voidAfter;           // the human is marked void in the led group
 };
+SHENGJI_CASE_PRINTER(FollowCase, name)
 
 class FollowCheck : public PlayCheck, public ::testing::WithParamInterface<FollowCase> {};
 
@@ -304,6 +307,7 @@ struct ForceCase {
     const char* human;
     const char* forced;  // sorted by name; empty: no message
 };
+SHENGJI_CASE_PRINTER(ForceCase, name)
 
 class ForcePlayCards : public PlayCheck, public ::testing::WithParamInterface<ForceCase> {};
 

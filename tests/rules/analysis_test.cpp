@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct AnalysisCase {
     const char* pairs;
     const char* tractors;  // tractors separated by " | ", each lowest pair first
 };
+SHENGJI_CASE_PRINTER(AnalysisCase, name)
 
 class AnalyzePlayCards : public ::testing::TestWithParam<AnalysisCase> {};
 
@@ -105,6 +107,7 @@ struct MinCase {
     const char* dump;
     const char* expected;
 };
+SHENGJI_CASE_PRINTER(MinCase, name)
 
 class GetMinCards : public ::testing::TestWithParam<MinCase> {};
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 #include "rules/Random.h"
 
 TEST(CardArray, BuiltOnceInDeckOrder) {
@@ -41,6 +42,7 @@ struct OrderCase {
     // Highest first; cards joined by '=' rank equal.
     const char* order;
 };
+SHENGJI_CASE_PRINTER(OrderCase, name)
 
 class TrumpOrderTest : public ::testing::TestWithParam<OrderCase> {
   protected:
@@ -149,6 +151,7 @@ struct GroupCase {
     const char* card;
     CardType group;
 };
+SHENGJI_CASE_PRINTER(GroupCase, card)
 
 class CardTypeTest : public ::testing::TestWithParam<GroupCase> {};
 
@@ -282,3 +285,26 @@ TEST_F(DeckDraw, LastCardThenEmpty) {
     EXPECT_TRUE(gm.getDeck().empty());
     EXPECT_EQ(gm.getRandCard(), nullptr);
 }
+
+namespace {
+
+// The game's one card notation, both ways, and GoogleTest printing cards in it.
+TEST(CardText, ReadsWhatItWrites) {
+    Card* cards = GameManager::initcardlist();
+    for (int i = 0; i < kCardCount; ++i) {
+        const std::string text = cardText(&cards[i]);
+        EXPECT_EQ(cardIndexOfText(text, i < 4 ? i % 2 : (i - 4) / 52), i) << text;
+    }
+    EXPECT_EQ(cardIndexOfText("1H", 0), -1);
+    EXPECT_EQ(cardIndexOfText("10X", 0), -1);
+    EXPECT_EQ(cardIndexOfText("AS", 2), -1);
+    EXPECT_EQ(cardsText(parseCards("10H BJ SJ AS")), "10H BJ SJ AS");
+}
+
+TEST(CardText, TestFailuresShowCardsInTheirText) {
+    EXPECT_EQ(::testing::PrintToString(card("10H")), "10H");
+    const CardList list = parseCards("AS KD");
+    EXPECT_EQ(::testing::PrintToString(list), "{ AS, KD }");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 #include "rules/Random.h"
 
 namespace {
@@ -54,6 +55,7 @@ struct StoredCase {
     PlayerName mainName;
     bool rejected;
 };
+SHENGJI_CASE_PRINTER(StoredCase, name)
 
 constexpr int kMissing = -100;
 

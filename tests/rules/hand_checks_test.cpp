@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct HandCheckCase {
     const char* part;  // the single, the pair or the tractor checked (highest first)
     bool expected;     // true: the seat holds nothing higher
 };
+SHENGJI_CASE_PRINTER(HandCheckCase, name)
 
 class HandCheck : public ::testing::TestWithParam<HandCheckCase> {
   protected:

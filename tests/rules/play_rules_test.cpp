@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 #include "rules/PlayRules.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct DumpCase {
     bool stands;
     const char* played;  // the lead after the check
 };
+SHENGJI_CASE_PRINTER(DumpCase, name)
 
 const DumpCase kDumpCases[] = {
     // Two trump tractors led together; the next seat's level tractor (2S 2S 2H 2H) beats the lower one.

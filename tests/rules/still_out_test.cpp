@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct SideCase {
     PlayerName seat;
     bool expected;
 };
+SHENGJI_CASE_PRINTER(SideCase, name)
 
 class SideSuitStillOut : public StillOut, public ::testing::WithParamInterface<SideCase> {};
 
@@ -75,6 +77,7 @@ struct TrumpCase {
     bool withBottom;
     bool expected;
 };
+SHENGJI_CASE_PRINTER(TrumpCase, name)
 
 class TopTrumpStillOut : public StillOut, public ::testing::WithParamInterface<TrumpCase> {};
 
@@ -149,6 +152,7 @@ struct TractorCase {
     bool withBottom;
     bool expected;
 };
+SHENGJI_CASE_PRINTER(TractorCase, name)
 
 class TractorStillOut : public StillOut, public ::testing::WithParamInterface<TractorCase> {};
 

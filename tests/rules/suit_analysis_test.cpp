@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 #include "rules/Random.h"
 #include "rules/SuitAnalysis.h"
 
@@ -53,6 +54,7 @@ struct RecordCase {
     const char* tractors;  // " | " between tractors, each lowest pair first
     int cardSize;
 };
+SHENGJI_CASE_PRINTER(RecordCase, name)
 
 class AnalyseSuitForPlay : public SuitAnalysis, public ::testing::WithParamInterface<RecordCase> {};
 
@@ -143,6 +145,7 @@ struct SplitCase {
     const char* maxTractors;
     const char* otherTractors;
 };
+SHENGJI_CASE_PRINTER(SplitCase, name)
 
 class AnalyseSuitForPlayC : public SuitAnalysis, public ::testing::WithParamInterface<SplitCase> {};
 
@@ -205,6 +208,7 @@ struct MaxCardCase {
     int asPair;
     bool expected;
 };
+SHENGJI_CASE_PRINTER(MaxCardCase, name)
 
 class GetIsMaxCard : public SuitAnalysis, public ::testing::WithParamInterface<MaxCardCase> {};
 
@@ -296,6 +300,7 @@ struct DrawCase {
     bool seeded;
     bool expected;
 };
+SHENGJI_CASE_PRINTER(DrawCase, name)
 
 class GetIsMaxInAllSuit : public SuitAnalysis, public ::testing::WithParamInterface<DrawCase> {};
 
@@ -348,6 +353,7 @@ struct DumpCase {
     bool opponentVoid;
     bool expected;
 };
+SHENGJI_CASE_PRINTER(DumpCase, name)
 
 class GetIsMaxCardDump : public SuitAnalysis, public ::testing::WithParamInterface<DumpCase> {};
 

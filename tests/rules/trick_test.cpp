@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct TrickCase {
     std::vector<Play> plays;
     PlayerName winner;
 };
+SHENGJI_CASE_PRINTER(TrickCase, name)
 
 class TrickWinner : public ::testing::TestWithParam<TrickCase> {};
 
@@ -177,6 +179,7 @@ struct LeadCase {
     CardType type;
     int multiplier;  // the bottom multiplier were this the last trick's lead
 };
+SHENGJI_CASE_PRINTER(LeadCase, cards)
 
 class LeadShape : public ::testing::TestWithParam<LeadCase> {};
 

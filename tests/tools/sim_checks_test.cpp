@@ -6,9 +6,10 @@
 #include <bitset>
 #include <string>
 
-#include "CardText.h"
+#include "rules/CardText.h"
 #include "DealChecks.h"
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ struct PlayCase {
     const char* answer;   // seat 1's answer; empty for none
     const char* failure;  // a part of the failure; empty when the plays pass
 };
+SHENGJI_CASE_PRINTER(PlayCase, name)
 
 class SimPlayChecksTest : public SimChecksTest, public testing::WithParamInterface<PlayCase> {};
 
@@ -164,6 +166,7 @@ struct ResultCase {
     int bottomScore;
     const char* failure;  // empty: consistent
 };
+SHENGJI_CASE_PRINTER(ResultCase, name)
 
 class SimResultChecksTest : public testing::TestWithParam<ResultCase> {};
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct BadInput {
     const char* name;
     const char* args;
 };
+SHENGJI_CASE_PRINTER(BadInput, name)
 
 class SimBadInputTest : public testing::TestWithParam<BadInput> {};
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "CardText.h"
+#include "rules/CardText.h"
 #include "Simulator.h"
 #include "ai/AiDeal.h"
 

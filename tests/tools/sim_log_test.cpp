@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CardText.h"
+#include "rules/CardText.h"
 #include "DealRecord.h"
 #include "common/CardFixture.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SimOptions.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct OptionCase {
     bool threads = false;
     std::string error;  // a part of the error line
 };
+SHENGJI_CASE_PRINTER(OptionCase, name)
 
 class SimOptionsTest : public testing::TestWithParam<OptionCase> {};
 

@@ -6,6 +6,7 @@
 
 #include "TableSide.h"
 #include "common/CardFixture.h"
+#include "common/CasePrinter.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct OrderCase {
     std::vector<CmdType> sent;
     const char* fault;  // a part of the fault; empty: the order is right
 };
+SHENGJI_CASE_PRINTER(OrderCase, name)
 
 class SimOrderTest : public testing::TestWithParam<OrderCase> {};
 
@@ -34,6 +36,13 @@ TEST_P(SimOrderTest, MessagesOutOfOrderAreFaults) {
                 if (type == CmdType::GameOver) channel.pushCmdToUI(CmdMsg::record(type, new GameOverMsg()));
                 if (type == CmdType::Score || type == CmdType::TrickWinner || type == CmdType::PlaySound)
                     channel.pushCmdToUI(CmdMsg::intRecord(type, 0));
+                if (type == CmdType::CallMainShow)
+                    channel.pushCmdToUI(CmdMsg::record(type, new GamePlayerCallMainStruct()));
+                if (type == CmdType::CallMainOver)
+                    channel.pushCmdToUI(CmdMsg::record(type, new CallMainKind()));
+                break;
+            case CmdPayload::Card:
+                channel.pushCmdToUI(CmdMsg::card(type, game.getGameManager().getRandCard()));
                 break;
             case CmdPayload::Pool: {
                 CmdPara* para = game.getFreeCmdPara();
@@ -52,9 +61,9 @@ TEST_P(SimOrderTest, MessagesOutOfOrderAreFaults) {
     for (const std::string& f : table.failures()) {
         all += "\n  " + f;
         if (*c.fault != '\0' && f.find(c.fault) != std::string::npos) found = true;
+        // The order's faults name the message; the table's other checks may find other faults here.
         if (*c.fault == '\0') {
-            EXPECT_EQ(f.find("came"), std::string::npos) << f;
-            EXPECT_EQ(f.find("began"), std::string::npos) << f;
+            EXPECT_NE(f.rfind("message ", 0), 0u) << f;
         }
     }
     if (*c.fault != '\0') {
@@ -62,21 +71,40 @@ TEST_P(SimOrderTest, MessagesOutOfOrderAreFaults) {
     }
 }
 
+// Dealing and calling as they come: 25 cards, each with the call options, the countdown, the end of
+// calling.
+std::vector<CmdType> dealtAndCalled() {
+    std::vector<CmdType> out{CmdType::GameInfo};
+    for (int i = 0; i < 25; ++i) {
+        out.push_back(CmdType::DealCard);
+        out.push_back(CmdType::CallMainShow);
+    }
+    out.push_back(CmdType::CallMainCountdown);
+    out.push_back(CmdType::CallMainOver);
+    return out;
+}
+
+std::vector<CmdType> then(std::vector<CmdType> first, std::initializer_list<CmdType> more) {
+    first.insert(first.end(), more);
+    return first;
+}
+
 const OrderCase kOrderCases[] = {
-    {"DealBeginsWithTheLevels", {CmdType::Seat1PlayCards}, "the deal began with message 9"},
+    {"DealBeginsWithTheLevels", {CmdType::Seat1PlayCards}, "the levels do not come first"},
     {"PlayBeforeBurying",
-     {CmdType::GameInfo, CmdType::Seat1PlayCards, CmdType::PlaySound, CmdType::TrickWinner},
-     "a play came before the bottom was buried"},
+     then(dealtAndCalled(), {CmdType::Seat1PlayCards, CmdType::PlaySound, CmdType::TrickWinner}),
+     "a play before burying is over"},
     {"ComputerPlayWithoutItsVoice",
-     {CmdType::GameInfo, CmdType::PressOver, CmdType::Seat1PlayCards, CmdType::TrickWinner},
-     "message 16 came where message 19 was due (after message 9)"},
+     then(dealtAndCalled(), {CmdType::PressOver, CmdType::Seat1PlayCards, CmdType::TrickWinner}),
+     "message 16 (#56): a trick winner without a play"},
     {"HumanPlayWithoutItsVoice",
-     {CmdType::GameInfo, CmdType::PressOver, CmdType::PlayerPlayCards, CmdType::TrickWinner},
-     "seat 0's play came without its voice before it"},
-    {"ResultWithoutThePoints", {CmdType::GameInfo, CmdType::GameOver}, "the result came without the points"},
+     then(dealtAndCalled(), {CmdType::PressOver, CmdType::PlayerPlayCards, CmdType::TrickWinner}),
+     "the human's play without its voice"},
+    {"CardAfterDealing", then(dealtAndCalled(), {CmdType::DealCard}), "a card dealt outside dealing"},
+    {"ResultWithoutThePoints", {CmdType::GameInfo, CmdType::GameOver}, "the result without the points"},
     {"InOrder",
-     {CmdType::GameInfo, CmdType::PressOver, CmdType::Seat1PlayCards, CmdType::PlaySound,
-      CmdType::ForcePlayCards, CmdType::TrickWinner, CmdType::Score, CmdType::GameOver},
+     then(dealtAndCalled(), {CmdType::PressOver, CmdType::Seat1PlayCards, CmdType::PlaySound,
+                             CmdType::ForcePlayCards, CmdType::TrickWinner, CmdType::Score}),
      ""},
 };
 

@@ -3,7 +3,7 @@
 
 #include <bitset>
 
-#include "CardText.h"
+#include "rules/CardText.h"
 #include "flow/GameOverMsg.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // One line of JSON per deal.
 #include <string>
 
-#include "CardText.h"
+#include "rules/CardText.h"
 #include "DealRecord.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <bitset>
 
-#include "CardText.h"
+#include "rules/CardText.h"
 
 namespace {
 
@@ -82,53 +82,25 @@ std::vector<std::string> TableSide::failures() const {
     return out;
 }
 
-void TableSide::checkOrder(CmdType type) {
-    auto number = [](CmdType t) { return std::to_string(static_cast<int>(t)); };
-    auto wrong = [this](const std::string& what) { faults_.push_back(what); };
-    if (received_ == 0 && type != CmdType::GameInfo) wrong("the deal began with message " + number(type));
-    if (!expected_.empty() && std::find(expected_.begin(), expected_.end(), type) == expected_.end()) {
-        wrong("message " + number(type) + " came where message " + number(expected_.front()) +
-              " was due (after message " + number(lastType_) + ")");
+void TableSide::checkOrder(const CmdMsg& msg) {
+    int cards = 0;
+    std::int32_t value = 0;
+    if (cmdPayloadOf(msg.type) == CmdPayload::Pool && msg.value != nullptr) {
+        cards = static_cast<int>(msg.getPara()->getList().size());
+    } else if (msg.type == CmdType::TrickWinner && msg.value != nullptr) {
+        value = msg.getIntRecord();
+    } else if (msg.type == CmdType::PlayError && msg.value != nullptr) {
+        value = msg.getRecord<PlayErrorMsg>()->code;
     }
-    expected_.clear();
-    switch (type) {
-        case CmdType::Seat1PlayCards:
-        case CmdType::Seat2PlayCards:
-        case CmdType::Seat3PlayCards:
-            if (!buriedSeen_) wrong("a play came before the bottom was buried");
-            expected_ = {CmdType::PlaySound};
-            break;
-        case CmdType::PlayerPlayCards:
-            if (!buriedSeen_) wrong("a play came before the bottom was buried");
-            if (lastType_ != CmdType::PlaySound) wrong("seat 0's play came without its voice before it");
-            expected_ = {CmdType::TrickWinner};
-            break;
-        case CmdType::PlaySound:
-            if (lastType_ >= CmdType::Seat1PlayCards && lastType_ <= CmdType::Seat3PlayCards) {
-                expected_ = {CmdType::ForcePlayCards, CmdType::TrickWinner};
-            }
-            break;
-        case CmdType::ForcePlayCards:
-            expected_ = {CmdType::TrickWinner};
-            break;
-        case CmdType::PressOver:
-            buriedSeen_ = true;
-            break;
-        case CmdType::GameOver:
-            if (lastType_ != CmdType::Score) wrong("the result came without the points before it");
-            break;
-        default:
-            break;
-    }
-    ++received_;
-    lastType_ = type;
+    const std::string fault = order_.onMessage(msg.type, cards, value);
+    if (!fault.empty()) faults_.push_back(fault);
 }
 
 void TableSide::onMessage(CmdMsg& msg) {
     // The table's side reads the rules through its own picture of the deal, on whichever thread it runs:
     // the game thread's rules object is the game thread's alone.
     RulesScope scope(&seat_.picture());
-    checkOrder(msg.type);
+    checkOrder(msg);
     switch (msg.type) {
         case CmdType::GameInfo:
             onGameInfo(*msg.getRecord<GameManagerMsg>());
@@ -287,7 +259,7 @@ void TableSide::onTurn() {
     }
     sent_ = chooser_ ? chooser_(seat_, game_) : seat_.choosePlay(rules);
     cutDown_ = false;
-    sendCards(CmdType::PlayerPlay, sent_);
+    if (sendCards(CmdType::PlayerPlay, sent_)) order_.playSent();
 }
 
 void TableSide::onPlay(PlayerName seat, CardList& cards) {

@@ -10,6 +10,7 @@
 #include "DealRecord.h"
 #include "SeatZero.h"
 #include "flow/CardPlay.h"
+#include "flow/MessageOrder.h"
 
 // The table's side of one deal, as the simulator plays it. It takes every message the game sends the
 // table, hands each payload back as the table does, keeps the deal's record, runs the checks on every
@@ -52,10 +53,8 @@ class TableSide {
 
   private:
     void onMessage(CmdMsg& msg);
-    // The order in which a deal reaches the table: message 3 first, plays only once the bottom is
-    // buried, a computer play followed by its voice (19), the forced cards (17) and the trick's winner
-    // (16), seat 0's play by its voice before and the winner after, and the result (15) after the points.
-    void checkOrder(CmdType type);
+    // The order in which a deal reaches the table (DealMessageOrder, the game-loop tests' check too).
+    void checkOrder(const CmdMsg& msg);
     void onGameInfo(const GameManagerMsg& info);
     void onDealCard(Card* card);
     void onCallOptions(const GamePlayerCallMainStruct& options);
@@ -94,10 +93,7 @@ class TableSide {
     CardVec sent_;                       // seat 0's last play as sent (message 24)
     bool cutDown_ = false;               // seat 0's last play came back cut down
     bool trickOpen_ = false;
-    CmdType lastType_ = CmdType::DealCard;
-    int received_ = 0;
-    bool buriedSeen_ = false;
-    std::vector<CmdType> expected_;  // what must come next; empty when anything may
+    DealMessageOrder order_;
     bool exitSent_ = false;
     bool over_ = false;
 };
