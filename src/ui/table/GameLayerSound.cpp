@@ -10,8 +10,7 @@
 
 namespace {
 
-// The panel is drawn over the table's middle and takes every touch that begins on it, so that a touch
-// on the panel never presses a button of the table beneath it.
+// Over everything else of the table.
 constexpr int kSoundPanelZ = 30;
 
 engine::MenuItem* switchImage(const char* image) {
@@ -36,6 +35,8 @@ void GameLayer::toolBtnCallBack() {
     panel->setPosition(winSize.width / 2, winSize.height / 2);
     addChild(panel, kSoundPanelZ);
 
+    // The panel takes every touch that begins on it, so that a touch on the panel never presses a button
+    // of the table beneath it (the play buttons reach under its lower edge).
     engine::TouchListener* blocker = engine::TouchListener::create();
     blocker->setSwallowTouches(true);
     blocker->onTouchBegan = [panel](engine::Touch* touch, engine::Event*) {
