@@ -6,10 +6,10 @@
 #include <bitset>
 #include <string>
 
-#include "rules/CardText.h"
 #include "DealChecks.h"
 #include "common/CardFixture.h"
 #include "common/CasePrinter.h"
+#include "rules/CardText.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "rules/CardText.h"
 #include "Simulator.h"
 #include "ai/AiDeal.h"
+#include "rules/CardText.h"
 
 namespace {
 

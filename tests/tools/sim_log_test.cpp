@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "rules/CardText.h"
 #include "DealRecord.h"
 #include "common/CardFixture.h"
+#include "rules/CardText.h"
 
 namespace {
 

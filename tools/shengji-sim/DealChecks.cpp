@@ -3,8 +3,8 @@
 
 #include <bitset>
 
-#include "rules/CardText.h"
 #include "flow/GameOverMsg.h"
+#include "rules/CardText.h"
 
 namespace {
 

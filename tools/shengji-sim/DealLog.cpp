@@ -1,8 +1,8 @@
 // One line of JSON per deal.
 #include <string>
 
-#include "rules/CardText.h"
 #include "DealRecord.h"
+#include "rules/CardText.h"
 
 namespace {
 
