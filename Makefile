@@ -17,9 +17,12 @@ test: build
 play: build
 	./build/src/app/shengji
 
+# Every benchmark program: the rules, the simulator, one engine frame, and the table's when it is built.
 bench: build
 	./build/bench/shengji-bench
+	./build/bench/shengji-sim-bench
 	./build/tools/engine-demo/engine-bench
+	[ ! -x ./build/bench/ui-bench ] || ./build/bench/ui-bench
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-nogui
