@@ -11,6 +11,15 @@
 // A computer seat (seats 1, 2 and 3): a hand, plus the seat's own decisions on calling, burying and
 // playing. Each topic's declarations live in one block below, headed by a comment naming it.
 //
+// Its operations are spread over several files, one topic each:
+//   AiCallMain.cpp    calling trump          AiPressCard.cpp   burying the bottom
+//   AiDispatch.cpp    the play dispatch, and answering a trick an opponent has ruffed
+//   AiLead.cpp        the lead               AiShootPick.cpp   the trumps to ruff a single, pair or dump with
+//   AiFollow.cpp      the following rule and its wrappers
+//   AiFollowLow.cpp   following low           AiDiscard.cpp     discarding without points
+//   AiEat.cpp         overtaking and ruffing  AiFeed.cpp        feeding points to the partner
+//   AiDeal.cpp        whole deals of four computer seats, and the cheapest legal answer (AiDeal.h)
+//
 // What the game thread needs of a seat: isCallMain (make or raise a call, record it in GameManager and
 // say what it did), pressCard (bury eight cards from a hand of 33 and store them with
 // GameManager::setPressCard), playCard (fill an empty list with the cards to play, without removing them

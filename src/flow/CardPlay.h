@@ -34,6 +34,13 @@ inline constexpr int kDealPlayCards = 100;  // every hand card of the deal
 // card-list payloads, and runs the deal on the game thread. A new CardPlay is made for every deal; only
 // the stored levels and declarer carry over.
 //
+// Its operations are spread over several files:
+//   CardPlay.cpp        the members, the messages the phases share, dealing and the computer seats' calls,
+//                       burying, the paced turns and a computer play (held to the rules every seat is
+//                       held to), the table's messages, trump calling and the deal's result
+//   GameLoop.cpp        the thread body and the stepped loop: ticks, pacing, the stop request, payloads
+//   PlayValidation.cpp  checking the person's play, and the cards forced after a computer lead
+//
 // Everything here runs on the game thread, except what the table reads through the channel and the few
 // atomic values of GameManager.
 //

@@ -28,6 +28,14 @@ enum GameStatus : std::int32_t {
 // The rules object of one deal: the card array and trump order, combination analysis, the trick and its
 // winner, and the deal state with the stored levels.
 //
+// Its operations are spread over several files, one topic each:
+//   Card.cpp          the card array, groups and the trump order, sorted insertion, drawing from the deck
+//   Analysis.cpp      combination analysis (singles, pairs, tractors) and a failed dump's smallest part
+//   Trick.cpp         recording a play and judging the trick's winner, closing a trick, its points, the
+//                     bottom multiplier, the void marks and the highest-still-out tests
+//   GameManager.cpp   construction, the deal state, the call in force, the bottom and the stored levels
+// The rules every seat's play is held to (the follow rule and the dump check) are in PlayRules.h.
+//
 // Everything runs on the game thread. The table thread reads a few values directly: the status, the level,
 // the declarer, the call in force and the lead's card count. Those are atomics; the call in force is kept
 // in one atomic word so that it is always read whole. GameManager takes no locks.
