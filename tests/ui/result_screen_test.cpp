@@ -4,7 +4,10 @@
 // next-deal button that builds a fresh table once the finished one's game has ended.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "TableFixture.h"
 #include "engine/Label.h"
@@ -267,6 +270,37 @@ TEST_F(ResultTest, NextDealBuildsAFreshTableThatReadsTheStoredLevels) {
     EXPECT_EQ(engine::findNodeByName(fresh, "callerMarker"), nullptr);
     // The old table has left the scene; its game ended before the new one began.
     EXPECT_EQ(old->getParent(), nullptr);
+}
+
+// On its own thread the game of the finished table is joined before the new table starts its own; a
+// press that finds the game still running (it cannot, after a result) stops it first.
+class NextDealThreadTest : public TableTest {};
+
+TEST_F(NextDealThreadTest, TheOldGameEndsBeforeTheNewOneStarts) {
+    Random::setFixedClock(1700000000);
+    Random::srand(4);
+    engine::RefPtr<GameLayer> old(openThreadedTable());
+    ASSERT_NE(old.get(), nullptr);
+    auto threadedFramesUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            app_->step();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return done();
+    };
+    ASSERT_TRUE(threadedFramesUntil([&] { return old->getHandSprites().size() >= 3; }));
+    old->touchNexGameBtn(nullptr);
+    EXPECT_TRUE(old->isGameFinished());
+    EXPECT_FALSE(old->getCardPlay().isRunning());
+
+    ASSERT_TRUE(threadedFramesUntil([&] {
+        auto* scene = dynamic_cast<GameScene*>(runningScene());
+        return scene != nullptr && scene->getGameLayer() != old.get() && old->getParent() == nullptr;
+    }));
+    GameLayer* fresh = dynamic_cast<GameScene*>(runningScene())->getGameLayer();
+    EXPECT_FALSE(fresh->isGameFinished());
+    ASSERT_TRUE(threadedFramesUntil([&] { return fresh->getHandSprites().size() >= 3; }));
+    // The fixture's teardown closes the window, which stops and joins the new table's game.
 }
 
 }  // namespace
