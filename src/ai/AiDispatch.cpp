@@ -134,6 +134,97 @@ void mergeTractorPairs(const GameManager& gm, SuitCardsMsgForPlay& trumps) {
     trumps.tractorList.clear();
 }
 
+// The declarer defending a valuable bottom keeps at least a third of the trumps still out: true when
+// over-ruffing a ruff of `ruffCards` with `held` trumps would leave fewer.
+bool keepsTrumpsForTheBottom(const GameManager& gm, int held, int ruffCards) {
+    if (gm.getScoreInBottom() < 10) return false;
+    const int stillOut = gm.getNoPlayMainSize(true);
+    return stillOut == ruffCards ||
+           static_cast<double>(held - ruffCards) / static_cast<double>(stillOut - ruffCards) < 0.33;
+}
+
+// The ruff's highest pair card; a ruff without any pair is measured by its first card.
+const Card* ruffsHighestPairCard(const GameManager& gm, const CardList& winningCards) {
+    CardList winSingles;
+    PairList winPairs;
+    TractorList winTractors;
+    gm.analyzePlayCards(winningCards, winSingles, winPairs, winTractors);
+    const Card* loosePair = winPairs.empty() ? nullptr : winPairs.back().first;
+    const Card* tractorPair =
+        winTractors.empty() || winTractors.back().empty() ? nullptr : winTractors.back().back().first;
+    if (loosePair != nullptr && tractorPair != nullptr) {
+        return gm.CompareCard(loosePair, tractorPair) == 1 ? loosePair : tractorPair;
+    }
+    if (loosePair != nullptr) return loosePair;
+    if (tractorPair != nullptr) return tractorPair;
+    return winningCards.front();
+}
+
+// A lead with pairs: the lowest trump pair that beats the ruff's best pair, the pairs and singles still
+// owed after it. False, nothing played, when the seat cannot.
+bool overRuffPairLead(const GameManager& gm, SuitCardsMsgForPlay& trumps, const CardList& winningCards,
+                      int leadPairCount, int leadSingleCount, OverRuff& answer) {
+    const Card* reference = ruffsHighestPairCard(gm, winningCards);
+    if (static_cast<int>(trumps.pairList.size()) + pairsInTractors(trumps.tractorList) < leadPairCount) {
+        return false;
+    }
+    mergeTractorPairs(gm, trumps);
+
+    auto beating = trumps.pairList.begin();
+    while (beating != trumps.pairList.end() && gm.CompareCard(beating->first, reference) != 1) ++beating;
+    if (beating == trumps.pairList.end()) return false;
+    answer.owe(2);
+    answer.playPair(*beating);
+    trumps.pairList.erase(beating);
+
+    answer.owedPairs(leadPairCount - 1);
+
+    answer.owe(leadSingleCount);
+    answer.scoreSingles();
+    auto levelOrJoker = [&](const Card* c) { return gm.isLevelCard(c) || c->isJoker(); };
+    answer.lastCardLowest([&](const Card* c) { return !levelOrJoker(c); });
+    answer.scorePairsCardByCard();
+    auto joker = [](const Card* c) { return c->isJoker(); };
+    answer.singlesFromLowest(levelOrJoker);
+    answer.pairsFromLowest(levelOrJoker);
+    answer.singlesFromLowest(joker);
+    answer.pairsFromLowest(joker);
+    answer.restFromHighest();
+    return true;
+}
+
+// Singles only: the lowest trump single that beats the ruff's highest card, else one card of the lowest
+// pair that does (its twin stays as a single), then the singles still owed. False, nothing played, when
+// nothing beats the ruff.
+bool overRuffSinglesLead(const GameManager& gm, SuitCardsMsgForPlay& trumps, const CardList& winningCards,
+                         int leadSingleCount, OverRuff& answer) {
+    mergeTractorPairs(gm, trumps);
+    const Card* top = winningCards.front();
+    answer.owe(1);
+    auto single = trumps.singleList.begin();
+    while (single != trumps.singleList.end() && gm.CompareCard(*single, top) != 1) ++single;
+    if (single != trumps.singleList.end()) {
+        answer.play(*single);
+        trumps.singleList.erase(single);
+    } else {
+        auto pair = trumps.pairList.begin();
+        while (pair != trumps.pairList.end() && gm.CompareCard(pair->first, top) != 1) ++pair;
+        if (pair == trumps.pairList.end()) return false;
+        answer.play(pair->first);
+        gm.insertSingle(trumps.singleList, pair->second);
+        trumps.pairList.erase(pair);
+    }
+
+    answer.owe(leadSingleCount - 1);
+    answer.scoreSingles();
+    answer.lastCardLowest([](const Card* c) { return !isBigJoker(c); });
+    answer.scorePairsCardByCard();
+    answer.singlesFromLowest([](const Card* c) { return isBigJoker(c); });
+    answer.pairsFromLowest([](const Card* c) { return c->isJoker(); });
+    answer.restFromHighest();
+    return true;
+}
+
 }  // namespace
 
 void AiPlayer::playCard(std::list<Card*>& out) {
@@ -243,14 +334,9 @@ void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKi
         giveUp();
         return;
     }
-
-    // The declarer defending a valuable bottom keeps at least a third of the trumps still out.
-    if (d < getCardSize() && isDeclarer() && gm->getScoreInBottom() >= 10) {
-        const int stillOut = gm->getNoPlayMainSize(true);
-        if (stillOut == z || static_cast<double>(d - z) / static_cast<double>(stillOut - z) < 0.33) {
-            giveUp();
-            return;
-        }
+    if (d < getCardSize() && isDeclarer() && keepsTrumpsForTheBottom(*gm, d, z)) {
+        giveUp();
+        return;
     }
 
     const PlayCardSession& trick = gm->getPlayCardSession();
@@ -262,10 +348,6 @@ void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKi
     PairList leadPairs;
     TractorList leadTractors;
     gm->analyzePlayCards(leaderPlay, leadSingles, leadPairs, leadTractors);
-    CardList winSingles;
-    PairList winPairs;
-    TractorList winTractors;
-    gm->analyzePlayCards(winningCards, winSingles, winPairs, winTractors);
 
     // A tractor in the lead is never over-ruffed.
     if (!leadTractors.empty()) {
@@ -273,84 +355,12 @@ void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKi
         return;
     }
 
-    const int tractorPairs = pairsInTractors(trumps.tractorList);
+    OverRuff answer(*gm, trumps, out, 0);
     const int leadSingleCount = static_cast<int>(leadSingles.size());
     const int leadPairCount = static_cast<int>(leadPairs.size());
-    OverRuff answer(*gm, trumps, out, 0);
-
-    if (leadPairCount > 0) {
-        // The ruff's highest pair card; a ruff without any pair is measured by its first card.
-        const Card* reference = winningCards.front();
-        const Card* loosePair = winPairs.empty() ? nullptr : winPairs.back().first;
-        const Card* tractorPair =
-            winTractors.empty() || winTractors.back().empty() ? nullptr : winTractors.back().back().first;
-        if (loosePair != nullptr && tractorPair != nullptr) {
-            reference = gm->CompareCard(loosePair, tractorPair) == 1 ? loosePair : tractorPair;
-        } else if (loosePair != nullptr) {
-            reference = loosePair;
-        } else if (tractorPair != nullptr) {
-            reference = tractorPair;
-        }
-
-        if (static_cast<int>(trumps.pairList.size()) + tractorPairs < leadPairCount) {
-            giveUp();
-            return;
-        }
-        mergeTractorPairs(*gm, trumps);
-
-        auto beating = trumps.pairList.begin();
-        while (beating != trumps.pairList.end() && gm->CompareCard(beating->first, reference) != 1) ++beating;
-        if (beating == trumps.pairList.end()) {
-            giveUp();
-            return;
-        }
-        answer.owe(2);
-        answer.playPair(*beating);
-        trumps.pairList.erase(beating);
-
-        answer.owedPairs(leadPairCount - 1);
-
-        answer.owe(leadSingleCount);
-        answer.scoreSingles();
-        auto levelOrJoker = [&](const Card* c) { return gm->isLevelCard(c) || c->isJoker(); };
-        answer.lastCardLowest([&](const Card* c) { return !levelOrJoker(c); });
-        answer.scorePairsCardByCard();
-        auto joker = [](const Card* c) { return c->isJoker(); };
-        answer.singlesFromLowest(levelOrJoker);
-        answer.pairsFromLowest(levelOrJoker);
-        answer.singlesFromLowest(joker);
-        answer.pairsFromLowest(joker);
-        answer.restFromHighest();
-        return;
-    }
-
-    // Singles only: the lowest trump single that beats the ruff's highest card, else one card of the
-    // lowest pair that does (its twin stays as a single).
-    mergeTractorPairs(*gm, trumps);
-    const Card* top = winningCards.front();
-    answer.owe(1);
-    auto single = trumps.singleList.begin();
-    while (single != trumps.singleList.end() && gm->CompareCard(*single, top) != 1) ++single;
-    if (single != trumps.singleList.end()) {
-        answer.play(*single);
-        trumps.singleList.erase(single);
-    } else {
-        auto pair = trumps.pairList.begin();
-        while (pair != trumps.pairList.end() && gm->CompareCard(pair->first, top) != 1) ++pair;
-        if (pair == trumps.pairList.end()) {
-            giveUp();
-            return;
-        }
-        answer.play(pair->first);
-        gm->insertSingle(trumps.singleList, pair->second);
-        trumps.pairList.erase(pair);
-    }
-
-    answer.owe(leadSingleCount - 1);
-    answer.scoreSingles();
-    answer.lastCardLowest([](const Card* c) { return !isBigJoker(c); });
-    answer.scorePairsCardByCard();
-    answer.singlesFromLowest([](const Card* c) { return isBigJoker(c); });
-    answer.pairsFromLowest([](const Card* c) { return c->isJoker(); });
-    answer.restFromHighest();
+    const bool played =
+        leadPairCount > 0
+            ? overRuffPairLead(*gm, trumps, winningCards, leadPairCount, leadSingleCount, answer)
+            : overRuffSinglesLead(*gm, trumps, winningCards, leadSingleCount, answer);
+    if (!played) giveUp();
 }

@@ -55,6 +55,80 @@ void leadLastTrumps(const SuitCardsMsgForPlayC& trump, CardList& out) {
     }
 }
 
+using Sides = std::vector<const SuitCardsMsgForPlayC*>;
+
+// Draw trumps while ours clearly outnumber theirs: the winners together, else the tractors, else the
+// highest pair. False when none of them is held.
+bool leadDrawingTrumps(const SuitCardsMsgForPlayC& trump, CardList& out) {
+    if (!trump.maxSingleList.empty() || !trump.maxPairList.empty()) {
+        appendSingles(trump.maxSingleList, out);
+        appendPairs(trump.maxPairList, out);
+        return true;
+    }
+    if (!trump.otherTractorList.empty()) {
+        appendTractors(trump.otherTractorList, out);
+        return true;
+    }
+    if (!trump.otherPairList.empty()) {
+        appendPair(trump.otherPairList.back(), out);
+        return true;
+    }
+    return false;
+}
+
+// Cash the winners of the shortest side suit that has any, all at once.
+bool leadSideWinners(const Sides& sides, CardList& out) {
+    for (const SuitCardsMsgForPlayC* side : sides) {
+        if (side->maxSingleList.empty() && side->maxPairList.empty() && side->maxTractorList.empty())
+            continue;
+        appendSingles(side->maxSingleList, out);
+        appendPairs(side->maxPairList, out);
+        appendTractors(side->maxTractorList, out);
+        return true;
+    }
+    return false;
+}
+
+// Pairs and tractors that are not winners: all tractors of the suit, or its highest pair.
+bool leadSideCombinations(const Sides& sides, CardList& out) {
+    for (const SuitCardsMsgForPlayC* side : sides) {
+        if (!side->otherTractorList.empty()) {
+            appendTractors(side->otherTractorList, out);
+            return true;
+        }
+        if (!side->otherPairList.empty()) {
+            appendPair(side->otherPairList.back(), out);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A low trump single, keeping back tens, kings and the small joker.
+bool leadLowTrumpSingle(const SuitCardsMsgForPlayC& trump, CardList& out) {
+    Card* c = highestExcept(trump.otherSingleList, {CardPoint10, CardPointKing, CardPointSmallJoker});
+    if (c == nullptr) return false;
+    out.push_back(c);
+    return true;
+}
+
+// A side-suit single that is neither a ten nor a king; failing that, any side-suit single.
+bool leadSideSingle(const Sides& sides, CardList& out) {
+    for (const SuitCardsMsgForPlayC* side : sides) {
+        if (Card* c = highestExcept(side->otherSingleList, {CardPoint10, CardPointKing})) {
+            out.push_back(c);
+            return true;
+        }
+    }
+    for (const SuitCardsMsgForPlayC* side : sides) {
+        if (!side->otherSingleList.empty()) {
+            out.push_back(side->otherSingleList.back());
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void AiPlayer::playCardFirst(std::list<Card*>& out) {
@@ -87,67 +161,12 @@ void AiPlayer::playCardFirst(std::list<Card*>& out) {
         static_cast<int>(trump.maxSingleList.size()) + 2 * static_cast<int>(trump.maxPairList.size()) +
         2 * static_cast<int>(trump.otherPairList.size()) + 2 * pairsInTractors(trump.otherTractorList);
 
-    // Draw trumps while ours clearly outnumber theirs.
-    if (outside != 0 && strongTrumps > outside / 3 + 3) {
-        if (!trump.maxSingleList.empty() || !trump.maxPairList.empty()) {
-            appendSingles(trump.maxSingleList, out);
-            appendPairs(trump.maxPairList, out);
-            return;
-        }
-        if (!trump.otherTractorList.empty()) {
-            appendTractors(trump.otherTractorList, out);
-            return;
-        }
-        if (!trump.otherPairList.empty()) {
-            appendPair(trump.otherPairList.back(), out);
-            return;
-        }
-    }
-
-    // Cash the winners of the shortest side suit that has any, all at once.
-    for (const SuitCardsMsgForPlayC* side : sides) {
-        if (side->maxSingleList.empty() && side->maxPairList.empty() && side->maxTractorList.empty())
-            continue;
-        appendSingles(side->maxSingleList, out);
-        appendPairs(side->maxPairList, out);
-        appendTractors(side->maxTractorList, out);
-        return;
-    }
-
-    // Pairs and tractors that are not winners: all tractors of the suit, or its highest pair.
-    for (const SuitCardsMsgForPlayC* side : sides) {
-        if (!side->otherTractorList.empty()) {
-            appendTractors(side->otherTractorList, out);
-            return;
-        }
-        if (!side->otherPairList.empty()) {
-            appendPair(side->otherPairList.back(), out);
-            return;
-        }
-    }
-
-    // A low trump single, keeping back tens, kings and the small joker.
-    if (outside != 0) {
-        if (Card* c =
-                highestExcept(trump.otherSingleList, {CardPoint10, CardPointKing, CardPointSmallJoker})) {
-            out.push_back(c);
-            return;
-        }
-    }
-
-    // A side-suit single that is neither a ten nor a king; failing that, any side-suit single.
-    for (const SuitCardsMsgForPlayC* side : sides) {
-        if (Card* c = highestExcept(side->otherSingleList, {CardPoint10, CardPointKing})) {
-            out.push_back(c);
-            return;
-        }
-    }
-    for (const SuitCardsMsgForPlayC* side : sides) {
-        if (!side->otherSingleList.empty()) {
-            out.push_back(side->otherSingleList.back());
-            return;
-        }
-    }
+    // The ladder: the first step that leads anything ends the choice.
+    if (outside != 0 && strongTrumps > outside / 3 + 3 && leadDrawingTrumps(trump, out)) return;
+    if (leadSideWinners(sides, out)) return;
+    if (leadSideCombinations(sides, out)) return;
+    if (outside != 0 && leadLowTrumpSingle(trump, out)) return;
+    if (leadSideSingle(sides, out)) return;
 
     // Only trumps are left. With none out, lead them all together; otherwise one part after another.
     if (outside == 0) {

@@ -4,6 +4,7 @@
 // or reshape its tractors; the caller drops the record afterwards. Where the ruff is safe the seat puts
 // points on it (its trump ten, king or five); the joker pair is kept back while other pairs can do.
 #include <iterator>
+#include <vector>
 
 #include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
@@ -22,6 +23,132 @@ using aicards::trumpScorePair;
 using aicards::trumpScoreSingle;
 
 bool isJokerPair(const Pair& pair) { return pair.first->isJoker(); }
+
+// The dump ruff's three steps, in this order, each on what the one before left of the trump record.
+
+// A tractor at least as long for every tractor led, the shortest that will do. False when one is missing.
+bool ruffLedTractors(const GameManager& gm, const TractorList& leadTractors, SuitCardsMsgForPlay& trumps,
+                     std::vector<Card*>& cards) {
+    PairList& pairs = trumps.pairList;
+    TractorList& tractors = trumps.tractorList;
+    for (const Tractor& led : leadTractors) {
+        const size_t n = led.size();
+        auto best = tractors.end();
+        for (auto it = tractors.begin(); it != tractors.end(); ++it) {
+            if (it->size() >= n && (best == tractors.end() || it->size() < best->size())) best = it;
+        }
+        if (best == tractors.end()) return false;
+        if (best->size() <= n + 1) {
+            // Its n highest pairs; a pair left over goes back among the loose pairs.
+            auto pairIt = best->rbegin();
+            for (size_t i = 0; i < n; ++i, ++pairIt) appendPair(*pairIt, cards);
+            if (best->size() == n + 1) gm.insertPair(pairs, best->front());
+            tractors.erase(best);
+        } else {
+            // Long enough to stay a tractor: its n lowest pairs.
+            for (size_t i = 0; i < n; ++i) {
+                appendPair(best->front(), cards);
+                best->pop_front();
+            }
+        }
+    }
+    return true;
+}
+
+// A pair for every pair led: score pairs first, then the lowest loose pair, then tractor pairs. False when
+// there are not enough.
+bool ruffLedPairs(const GameManager& gm, int pairsWanted, SuitCardsMsgForPlay& trumps,
+                  std::vector<Card*>& cards) {
+    if (pairsWanted == 0) return true;
+    PairList& pairs = trumps.pairList;
+    TractorList& tractors = trumps.tractorList;
+    if (static_cast<int>(pairs.size()) + pairsInTractors(tractors) < pairsWanted) return false;
+    for (int slot : kScoreOrder) {
+        if (pairsWanted == 0) break;
+        auto it = trumpScorePair(gm, pairs, slot);
+        if (it == pairs.end()) continue;
+        appendPair(*it, cards);
+        pairs.erase(it);
+        --pairsWanted;
+    }
+    // The joker pair is kept back while tractors can do the work, as in the pair ruff.
+    if (pairsWanted > 0 && !pairs.empty() && !(isJokerPair(pairs.front()) && !tractors.empty())) {
+        appendPair(pairs.front(), cards);
+        pairs.pop_front();
+        --pairsWanted;
+    }
+    for (auto it = tractors.begin(); it != tractors.end() && pairsWanted > 0;) {
+        while (pairsWanted > 0 && !it->empty()) {
+            appendPair(it->front(), cards);
+            it->pop_front();
+            --pairsWanted;
+        }
+        if (it->size() == 1) {
+            // A single pair left is no tractor any more.
+            gm.insertPair(pairs, it->front());
+            it->clear();
+        }
+        if (it->empty()) {
+            it = tractors.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (pairsWanted > 0 && !pairs.empty()) {
+        appendPair(pairs.front(), cards);
+        pairs.pop_front();
+        --pairsWanted;
+    }
+    return pairsWanted == 0;
+}
+
+// As many cards again as singles were led; with an over-ruff possible, the highest single first. False
+// when the trumps run out first.
+bool ruffLedSingles(const GameManager& gm, int wanted, bool overRuffPossible, SuitCardsMsgForPlay& trumps,
+                    std::vector<Card*>& cards) {
+    CardList& singles = trumps.singleList;
+    PairList& pairs = trumps.pairList;
+    TractorList& tractors = trumps.tractorList;
+    auto take = [&cards, &wanted](Card* c) {
+        cards.push_back(c);
+        --wanted;
+    };
+    // Takes the cards of a pair, first then second, as far as they are wanted.
+    auto takePair = [&take, &wanted](const Pair& pair) {
+        if (wanted > 0) take(pair.first);
+        if (wanted > 0) take(pair.second);
+    };
+
+    if (wanted > 0 && overRuffPossible) {
+        take(singles.back());
+        singles.pop_back();
+    }
+    auto moreWanted = [&wanted] { return wanted > 0; };
+    aicards::takeTrumpScoreSingles(gm, singles, moreWanted, take);
+    if (wanted == 1 && !singles.empty() && !isBigJoker(singles.front())) {
+        take(singles.front());
+        singles.pop_front();
+    }
+    aicards::takeTrumpScorePairs(gm, pairs, moreWanted, takePair);
+    while (wanted > 0 && !singles.empty() && !isBigJoker(singles.front())) {
+        take(singles.front());
+        singles.pop_front();
+    }
+    while (wanted > 0 && !pairs.empty() && !isJokerPair(pairs.front())) {
+        takePair(pairs.front());
+        pairs.pop_front();
+    }
+    // What is left is taken without leaving the record: tractors, the remaining pairs, the singles.
+    for (const Tractor& tractor : tractors) {
+        for (const Pair& pair : tractor) takePair(pair);
+    }
+    for (const Pair& pair : pairs) takePair(pair);
+    for (Card* c : singles) {
+        if (wanted == 0) break;
+        take(c);
+    }
+    return wanted == 0;
+}
 
 }  // namespace
 
@@ -104,121 +231,14 @@ bool AiPlayer::getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*
     TractorList leadTractors;
     gm->analyzePlayCards(leadCards, leadSingles, leadPairs, leadTractors);
 
-    CardList& singles = trumps.singleList;
-    PairList& pairs = trumps.pairList;
-    TractorList& tractors = trumps.tractorList;
-
     // Careful: singles only, points worth guarding, and somebody still to play after this seat.
     const bool careful = leadPairs.empty() && leadTractors.empty() && gm->getPlayCardTotalScore() >= 10 &&
                          gm->getIndexInPlayCardSession(getPlayerName()) != 4;
 
-    // A tractor at least as long for every tractor led, the shortest that will do.
-    for (const Tractor& led : leadTractors) {
-        const size_t n = led.size();
-        auto best = tractors.end();
-        for (auto it = tractors.begin(); it != tractors.end(); ++it) {
-            if (it->size() >= n && (best == tractors.end() || it->size() < best->size())) best = it;
-        }
-        if (best == tractors.end()) return false;
-        if (best->size() <= n + 1) {
-            // Its n highest pairs; a pair left over goes back among the loose pairs.
-            auto pairIt = best->rbegin();
-            for (size_t i = 0; i < n; ++i, ++pairIt) appendPair(*pairIt, cards);
-            if (best->size() == n + 1) gm->insertPair(pairs, best->front());
-            tractors.erase(best);
-        } else {
-            // Long enough to stay a tractor: its n lowest pairs.
-            for (size_t i = 0; i < n; ++i) {
-                appendPair(best->front(), cards);
-                best->pop_front();
-            }
-        }
-    }
-
-    // A pair for every pair led: score pairs first, then the lowest loose pair, then tractor pairs.
-    int pairsWanted = static_cast<int>(leadPairs.size());
-    if (pairsWanted > 0) {
-        if (static_cast<int>(pairs.size()) + pairsInTractors(tractors) < pairsWanted) return false;
-        for (int slot : kScoreOrder) {
-            if (pairsWanted == 0) break;
-            auto it = trumpScorePair(*gm, pairs, slot);
-            if (it == pairs.end()) continue;
-            appendPair(*it, cards);
-            pairs.erase(it);
-            --pairsWanted;
-        }
-        // The joker pair is kept back while tractors can do the work, as in the pair ruff.
-        if (pairsWanted > 0 && !pairs.empty() && !(isJokerPair(pairs.front()) && !tractors.empty())) {
-            appendPair(pairs.front(), cards);
-            pairs.pop_front();
-            --pairsWanted;
-        }
-        for (auto it = tractors.begin(); it != tractors.end() && pairsWanted > 0;) {
-            while (pairsWanted > 0 && !it->empty()) {
-                appendPair(it->front(), cards);
-                it->pop_front();
-                --pairsWanted;
-            }
-            if (it->size() == 1) {
-                // A single pair left is no tractor any more.
-                gm->insertPair(pairs, it->front());
-                it->clear();
-            }
-            if (it->empty()) {
-                it = tractors.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        while (pairsWanted > 0 && !pairs.empty()) {
-            appendPair(pairs.front(), cards);
-            pairs.pop_front();
-            --pairsWanted;
-        }
-        if (pairsWanted > 0) return false;
-    }
-
-    // As many cards again as singles were led.
-    int wanted = static_cast<int>(leadSingles.size());
-    auto take = [&cards, &wanted](Card* c) {
-        cards.push_back(c);
-        --wanted;
-    };
-    // Takes the cards of a pair, first then second, as far as they are wanted.
-    auto takePair = [&take, &wanted](const Pair& pair) {
-        if (wanted > 0) take(pair.first);
-        if (wanted > 0) take(pair.second);
-    };
-
-    if (wanted > 0 && careful && !singles.empty() &&
-        !gm->getIsMaxInAllNextPlayer(getPlayerName(), gm->getCardType(leadCards.front()))) {
-        // An over-ruff is possible: the highest single.
-        take(singles.back());
-        singles.pop_back();
-    }
-    auto moreWanted = [&wanted] { return wanted > 0; };
-    aicards::takeTrumpScoreSingles(*gm, singles, moreWanted, take);
-    if (wanted == 1 && !singles.empty() && !isBigJoker(singles.front())) {
-        take(singles.front());
-        singles.pop_front();
-    }
-    aicards::takeTrumpScorePairs(*gm, pairs, moreWanted, takePair);
-    while (wanted > 0 && !singles.empty() && !isBigJoker(singles.front())) {
-        take(singles.front());
-        singles.pop_front();
-    }
-    while (wanted > 0 && !pairs.empty() && !isJokerPair(pairs.front())) {
-        takePair(pairs.front());
-        pairs.pop_front();
-    }
-    // What is left is taken without leaving the record: tractors, the remaining pairs, the singles.
-    for (const Tractor& tractor : tractors) {
-        for (const Pair& pair : tractor) takePair(pair);
-    }
-    for (const Pair& pair : pairs) takePair(pair);
-    for (Card* c : singles) {
-        if (wanted == 0) break;
-        take(c);
-    }
-    return wanted == 0;
+    if (!ruffLedTractors(*gm, leadTractors, trumps, cards)) return false;
+    if (!ruffLedPairs(*gm, static_cast<int>(leadPairs.size()), trumps, cards)) return false;
+    const bool overRuffPossible =
+        careful && !trumps.singleList.empty() &&
+        !gm->getIsMaxInAllNextPlayer(getPlayerName(), gm->getCardType(leadCards.front()));
+    return ruffLedSingles(*gm, static_cast<int>(leadSingles.size()), overRuffPossible, trumps, cards);
 }
