@@ -157,4 +157,29 @@ TEST_F(DealTest, ClosingTheWindowMidDealStopsAndJoinsTheGame) {
     EXPECT_LE(withoutApp, before);
 }
 
+TEST_F(DealTest, TheNextDealIsAFreshTableWithAGameOfItsOwn) {
+    Random::srand(4);
+    GameLayer* first = openThreadedTable();
+    ASSERT_TRUE(threadedFramesUntil([&] { return first->getHandSprites().size() >= 6; }));
+
+    // The next deal replaces the scene; the new table's game is held at its start.
+    TableOptions held;
+    held.stepped = true;
+    held.ticksPerFrame = 0;
+    held.store = &levels_;
+    GameLayer::setNextTableOptions(held);
+    GameScene* next = GameScene::create(false);
+    ASSERT_NE(next, nullptr);
+    app_->getDirector()->replaceScene(engine::FadeTransition::create(1.0f, next));
+    app_->advance(1.2f);
+    ASSERT_EQ(runningScene(), next);
+    // Nothing of the first table survives: one table in the scene, an empty hand, a deal just begun.
+    EXPECT_EQ(engine::findNodesOfType<GameLayer>(runningScene()).size(), 1u);
+    GameLayer* second = next->getGameLayer();
+    EXPECT_TRUE(second->getHandSprites().empty());
+    EXPECT_EQ(second->getGameStatus(), GameStatusDealing);
+    EXPECT_FALSE(second->isTrumpSettled());
+    EXPECT_EQ(second->getTrickWinnerSeat(), GameLayer::kNoSeat);
+}
+
 }  // namespace
