@@ -194,6 +194,107 @@ bool parseColor(const std::string& text, Color3B& out) {
     return true;
 }
 
+// The layout's first two steps, on the spans as parsed: the words and characters flowed into lines, then
+// each line's height. The third step, placing a label for each piece, is the node's own.
+
+// A run of one span's text on one line, at its place from the line's start.
+struct LaidPiece {
+    std::size_t span;
+    std::string text;
+    float x = 0;
+    float width = 0;
+};
+
+struct LaidLine {
+    std::vector<LaidPiece> pieces;
+    float width = 0;
+    float height = 0;
+};
+
+// The span's text as break units, a text line break standing as a unit "\n" of its own (it acts as <br/>).
+std::deque<std::string> unitsOf(const std::string& text) {
+    std::deque<std::string> units;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::string part = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        for (std::string& u : breakUnits(part)) units.push_back(std::move(u));
+        if (nl == std::string::npos) break;
+        units.emplace_back("\n");
+        start = nl + 1;
+    }
+    return units;
+}
+
+// Flows the spans into lines no wider than `limit` (no limit when it is 0 or less).
+template <class Spans, class WidthOf>
+std::vector<LaidLine> wrapIntoLines(const Spans& spans, float limit, WidthOf widthOf) {
+    std::vector<LaidLine> lines(1);
+    for (std::size_t s = 0; s < spans.size(); ++s) {
+        if (spans[s].lineBreak) {
+            lines.emplace_back();
+            continue;
+        }
+        std::deque<std::string> units = unitsOf(spans[s].text);
+        while (!units.empty()) {
+            std::string unit = std::move(units.front());
+            units.pop_front();
+            if (unit == "\n") {
+                lines.emplace_back();
+                continue;
+            }
+            LaidLine* line = &lines.back();
+            float w = widthOf(s, unit);
+            // Blanks after a word may hang past the edge.
+            std::string visible = unit.substr(0, unit.find_last_not_of(" \t") + 1);
+            float fit = visible.size() == unit.size() ? w : widthOf(s, visible);
+            if (limit > 0 && line->width + fit > limit && line->width > 0) {
+                if (onlySpaces(unit)) continue;  // blanks at the end of a line are dropped
+                lines.emplace_back();
+                line = &lines.back();
+            }
+            if (limit > 0 && line->pieces.empty() && onlySpaces(unit) && lines.size() > 1) continue;
+            if (limit > 0 && fit > limit) {
+                std::vector<std::string> chars = codePoints(unit);
+                if (chars.size() > 1) {
+                    // Too long for any line: broken between its characters.
+                    for (auto it = chars.rbegin(); it != chars.rend(); ++it) units.push_front(*it);
+                    continue;
+                }
+            }
+            if (!line->pieces.empty() && line->pieces.back().span == s) {
+                LaidPiece& last = line->pieces.back();
+                last.text += unit;
+                last.width = widthOf(s, last.text);
+                line->width = last.x + last.width;
+            } else {
+                line->pieces.push_back({s, unit, line->width, w});
+                line->width += w;
+            }
+        }
+    }
+    return lines;
+}
+
+// Each line as high as its tallest piece (an empty line as the base style's); answers the total height
+// and widens `contentWidth` to the widest line when there is no limit.
+template <class Spans, class Style>
+float measureLines(const Spans& spans, const Style& base, float limit, std::vector<LaidLine>& lines,
+                   float& contentWidth) {
+    float total = 0;
+    for (LaidLine& line : lines) {
+        line.height = 0;
+        for (const LaidPiece& p : line.pieces) {
+            const auto& st = spans[p.span].style;
+            line.height = std::max(line.height, Label::lineHeight(st.font, st.size));
+        }
+        if (line.height == 0) line.height = Label::lineHeight(base.font, base.size);
+        total += line.height;
+        if (limit <= 0) contentWidth = std::max(contentWidth, line.width);
+    }
+    return total;
+}
+
 }  // namespace
 
 RichText* RichText::create(const std::string& markup, float fontSize, const Color3B& color,
@@ -338,102 +439,25 @@ void RichText::layout() {
     links_.clear();
     lines_.clear();
 
-    struct Piece {
-        std::size_t span;
-        std::string text;
-        float x = 0;
-        float width = 0;
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        float width = 0;
-        float height = 0;
-    };
-    std::vector<Line> lines(1);
-    float limit = fixedWidth_;
+    const float limit = fixedWidth_;
     auto widthOf = [this](std::size_t span, const std::string& text) {
         const Style& st = spans_[span].style;
         return Label::measure(text, st.font, st.size).width;
     };
-
-    for (std::size_t s = 0; s < spans_.size(); ++s) {
-        const Span& span = spans_[s];
-        if (span.lineBreak) {
-            lines.emplace_back();
-            continue;
-        }
-        // Text line breaks act as <br/>.
-        std::deque<std::string> units;
-        std::size_t start = 0;
-        while (start <= span.text.size()) {
-            std::size_t nl = span.text.find('\n', start);
-            std::string part =
-                span.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            for (std::string& u : breakUnits(part)) units.push_back(std::move(u));
-            if (nl == std::string::npos) break;
-            units.emplace_back("\n");
-            start = nl + 1;
-        }
-        while (!units.empty()) {
-            std::string unit = std::move(units.front());
-            units.pop_front();
-            if (unit == "\n") {
-                lines.emplace_back();
-                continue;
-            }
-            Line* line = &lines.back();
-            float w = widthOf(s, unit);
-            // Blanks after a word may hang past the edge.
-            std::string visible = unit.substr(0, unit.find_last_not_of(" \t") + 1);
-            float fit = visible.size() == unit.size() ? w : widthOf(s, visible);
-            if (limit > 0 && line->width + fit > limit && line->width > 0) {
-                if (onlySpaces(unit)) continue;  // blanks at the end of a line are dropped
-                lines.emplace_back();
-                line = &lines.back();
-            }
-            if (limit > 0 && line->pieces.empty() && onlySpaces(unit) && lines.size() > 1) continue;
-            if (limit > 0 && fit > limit) {
-                std::vector<std::string> chars = codePoints(unit);
-                if (chars.size() > 1) {
-                    // Too long for any line: broken between its characters.
-                    for (auto it = chars.rbegin(); it != chars.rend(); ++it) units.push_front(*it);
-                    continue;
-                }
-            }
-            if (!line->pieces.empty() && line->pieces.back().span == s) {
-                Piece& last = line->pieces.back();
-                last.text += unit;
-                last.width = widthOf(s, last.text);
-                line->width = last.x + last.width;
-            } else {
-                line->pieces.push_back({s, unit, line->width, w});
-                line->width += w;
-            }
-        }
-    }
+    std::vector<LaidLine> lines = wrapIntoLines(spans_, limit, widthOf);
 
     float contentWidth = limit;
-    float total = 0;
-    for (Line& line : lines) {
-        line.height = 0;
-        for (const Piece& p : line.pieces) {
-            const Style& st = spans_[p.span].style;
-            line.height = std::max(line.height, Label::lineHeight(st.font, st.size));
-        }
-        if (line.height == 0) line.height = Label::lineHeight(base_.font, base_.size);
-        total += line.height;
-        if (limit <= 0) contentWidth = std::max(contentWidth, line.width);
-    }
+    const float total = measureLines(spans_, base_, limit, lines, contentWidth);
     setContentSize(Size(contentWidth, total));
 
     float top = total;
-    for (const Line& line : lines) {
+    for (const LaidLine& line : lines) {
         float bottom = top - line.height;
         float offset = alignment_ == Label::Alignment::Center  ? (contentWidth - line.width) / 2
                        : alignment_ == Label::Alignment::Right ? contentWidth - line.width
                                                                : 0;
         std::string plain;
-        for (const Piece& p : line.pieces) {
+        for (const LaidPiece& p : line.pieces) {
             const Style& st = spans_[p.span].style;
             plain += p.text;
             Label* label = Label::createWithSystemFont(p.text, st.font, st.size);
