@@ -29,7 +29,16 @@ class PlayControlsTest : public TableTest {
     }
 
     GameManager& rules() { return layer_->getCardPlay().getGameManager(); }
-    void setLead(int cards) { rules().getPlayCardSession().leadCount.store(cards); }
+    // Seat 3 leads that many cards (none: the human leads).
+    void setLead(int cards) {
+        if (cards > 0) {
+            CardList lead = parseCards("3D 4D 5D 6D 7D");
+            lead.resize(static_cast<std::size_t>(cards));
+            postCards(CmdType::Seat3PlayCards, lead);
+            frames(1);
+        }
+        rules().getPlayCardSession().leadCount.store(cards);
+    }
     void humanTurn() {
         post(CmdMsg::none(CmdType::PlayerTurn));
         frames(1);
@@ -72,30 +81,48 @@ class PlayControlsTest : public TableTest {
 };
 
 struct ButtonCase {
-    int lead;    // cards led, 0 while the human leads
+    int lead;    // cards led by seat 3, 0 when the human leads
     int raised;  // cards raised
     bool play;
     bool reset;
 };
 
+class ButtonRuleTest : public PlayControlsTest, public ::testing::WithParamInterface<ButtonCase> {};
+
 // Only the count is checked: any number leads, a follow needs exactly as many as were led.
-TEST_F(PlayControlsTest, ButtonsFollowTheCountOfRaisedCards) {
-    const ButtonCase cases[] = {
-        {0, 0, false, false}, {0, 1, true, true},  {0, 5, true, true},   {4, 4, true, true},
-        {4, 3, false, true},  {4, 5, false, true}, {2, 0, false, false}, {1, 1, true, true},
-    };
-    for (const ButtonCase& c : cases) {
-        lowerAll();
-        setLead(c.lead);
-        humanTurn();
-        for (int i = 0; i < c.raised; ++i) tapCards({i});
-        SCOPED_TRACE("lead " + std::to_string(c.lead) + ", raised " + std::to_string(c.raised));
-        EXPECT_EQ(layer_->countRaisedCards(), c.raised);
-        EXPECT_EQ(layer_->isPlayEnabled(), c.play);
-        EXPECT_EQ(layer_->isResetEnabled(), c.reset);
-        EXPECT_EQ(layer_->getPlayItem()->isEnabled(), c.play);
-        EXPECT_EQ(layer_->getResetItem()->isEnabled(), c.reset);
-    }
+TEST_P(ButtonRuleTest, ButtonsFollowTheCountOfRaisedCards) {
+    const ButtonCase& c = GetParam();
+    setLead(c.lead);
+    humanTurn();
+    for (int i = 0; i < c.raised; ++i) tapCards({i});
+    EXPECT_EQ(layer_->countRaisedCards(), c.raised);
+    EXPECT_EQ(layer_->isPlayEnabled(), c.play);
+    EXPECT_EQ(layer_->isResetEnabled(), c.reset);
+    EXPECT_EQ(layer_->getPlayItem()->isEnabled(), c.play);
+    EXPECT_EQ(layer_->getResetItem()->isEnabled(), c.reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ButtonRuleTest,
+                         ::testing::Values(ButtonCase{0, 0, false, false}, ButtonCase{0, 1, true, true},
+                                           ButtonCase{0, 5, true, true}, ButtonCase{4, 4, true, true},
+                                           ButtonCase{4, 3, false, true}, ButtonCase{4, 5, false, true},
+                                           ButtonCase{2, 0, false, false}, ButtonCase{1, 1, true, true}));
+
+// The rules keep the count of the last lead until the next one: leading after a trick, the human may
+// still lead any number of cards.
+TEST_F(PlayControlsTest, LeadingAfterATrickIsNotHeldToTheLastLeadsCount) {
+    setStatus(GameStatusPlaying);
+    postCards(CmdType::Seat1PlayCards, parseCards("3C"));
+    postCards(CmdType::Seat2PlayCards, parseCards("4C"));
+    postCards(CmdType::Seat3PlayCards, parseCards("5C"));
+    postCards(CmdType::PlayerPlayCards, {handCard(6)->getCard()});
+    frames(4);
+    ASSERT_EQ(layer_->getTrickPlayCount(), 4);
+    rules().getPlayCardSession().leadCount.store(1);
+    setStatus(GameStatusHumanPlay);
+    humanTurn();
+    tapCards({0, 1, 2});
+    EXPECT_TRUE(layer_->isPlayEnabled());
 }
 
 TEST_F(PlayControlsTest, TurnShowsTheButtonsAndTheAcceptedPlayHidesThem) {
@@ -123,7 +150,7 @@ TEST_F(PlayControlsTest, PlaySendsTheRaisedCardsInHandOrderOncePerSelection) {
     auto out = sent();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].first, CmdType::PlayerPlay);
-    EXPECT_EQ(tabletest::cardsText(out[0].second), "KS 10S");
+    EXPECT_EQ(out[0].second, parseCards("KS 10S"));
     // The buttons are spent until the selection changes; the cards stay raised meanwhile.
     EXPECT_FALSE(layer_->isPlayEnabled());
     EXPECT_FALSE(layer_->isResetEnabled());

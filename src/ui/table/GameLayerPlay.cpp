@@ -85,8 +85,10 @@ void GameLayer::updatePlayButtons() {
     // Only the count is checked here; whether the cards follow the lead is the game thread's to judge.
     // While a play is on its way to the game, both stay off: every release in the human's turn comes
     // here, the one that pressed the play button included, and it must not arm the button again.
+    // The human leads when no play of this trick is on the table. The rules keep the last lead's count
+    // until the next lead is made, so it is read only while following.
     const int raised = countRaisedCards();
-    const int led = cardPlay.getGameManager().getLeadCount();
+    const int led = trickPlayCount == 0 ? 0 : cardPlay.getGameManager().getLeadCount();
     resetEnabled = !playPending_ && raised > 0;
     playEnabled = !playPending_ && raised > 0 && (led == 0 || raised == led);
     if (resetItem != nullptr) resetItem->setEnabled(resetEnabled);
