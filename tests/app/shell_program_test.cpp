@@ -1,23 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The `shengji` program: its command line, where it looks for its assets, and the program itself run
 // as a child process (exit codes, messages, the data-folder lock, SIGTERM).
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "app/shell/ProgramOptions.h"
 #include "engine/Settings.h"
+#include "shell_child.h"
 #include "shell_fixture.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
+using shelltest::Child;
+using shelltest::ChildRun;
 using shelltest::TempDir;
 
 namespace {
@@ -152,102 +147,18 @@ TEST(AssetSearch, TheFirstFolderHoldingEveryMarkerWins) {
 
 // ---- the program, run
 
-struct ChildRun {
-    int status = -1;  // the exit code, or 128 + the signal
-    std::string out;
-    std::string err;
-};
+// No display for the child: its window is opened by the offscreen driver.
+const shelltest::EnvChanges kNoDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
 
-// Environment for a child: this one's, with these names changed ("" removes) and no display, so the
-// window is opened by the offscreen driver.
-std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& changes) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string entry = *e;
-        std::string name = entry.substr(0, entry.find('='));
-        bool changed = name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER";
-        for (const auto& c : changes) changed = changed || c.first == name;
-        if (!changed) env.push_back(entry);
-    }
-    for (const auto& c : changes) {
-        if (!c.second.empty()) env.push_back(c.first + "=" + c.second);
-    }
+shelltest::EnvChanges noDisplay(const shelltest::EnvChanges& more = {}) {
+    shelltest::EnvChanges env = kNoDisplay;
+    env.insert(env.end(), more.begin(), more.end());
     return env;
 }
 
-class Child {
-  public:
-    Child(const std::string& program, const std::vector<std::string>& args,
-          const std::vector<std::pair<std::string, std::string>>& env = {}) {
-        std::vector<std::string> argv = {program};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (std::string& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        std::vector<std::string> envs = childEnvironment(env);
-        std::vector<char*> cenv;
-        for (std::string& e : envs) cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-
-        int outPipe[2];
-        int errPipe[2];
-        if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, cargv.data(), cenv.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(outPipe[1]);
-        close(errPipe[1]);
-        // Read both pipes on threads of their own, so a chatty child never blocks on a full pipe.
-        outReader_ = std::thread([this, fd = outPipe[0]] { drain(fd, out_); });
-        errReader_ = std::thread([this, fd = errPipe[0]] { drain(fd, err_); });
-    }
-    ~Child() {
-        if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
-            wait();
-        }
-        if (outReader_.joinable()) outReader_.join();
-        if (errReader_.joinable()) errReader_.join();
-    }
-    bool started() const { return pid_ > 0; }
-    void signal(int sig) const { kill(pid_, sig); }
-    ChildRun wait() {
-        ChildRun run;
-        int status = 0;
-        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        waited_ = true;
-        if (outReader_.joinable()) outReader_.join();
-        if (errReader_.joinable()) errReader_.join();
-        run.out = out_;
-        run.err = err_;
-        return run;
-    }
-
-  private:
-    static void drain(int fd, std::string& into) {
-        char buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-            into.append(buffer, static_cast<std::size_t>(n));
-        close(fd);
-    }
-
-    pid_t pid_ = -1;
-    bool waited_ = false;
-    std::thread outReader_;
-    std::thread errReader_;
-    std::string out_;
-    std::string err_;
-};
-
-ChildRun runProgram(const std::vector<std::string>& args,
-                    const std::vector<std::pair<std::string, std::string>>& env = {},
+ChildRun runProgram(const std::vector<std::string>& args, const shelltest::EnvChanges& env = {},
                     const std::string& program = SHENGJI_PROGRAM) {
-    Child child(program, args, env);
+    Child child(program, args, noDisplay(env));
     EXPECT_TRUE(child.started()) << program;
     return child.wait();
 }
@@ -343,13 +254,13 @@ TEST(Program, AShortRunEndsCleanlyAndRemembersTheWindow) {
 
 TEST(Program, SigtermEndsTheGameWithExitCode0) {
     TempDir dir;
-    Child child(SHENGJI_PROGRAM, {"--data-dir", dir.path(), "--software"});
+    Child child(SHENGJI_PROGRAM, {"--data-dir", dir.path(), "--software"}, noDisplay());
     ASSERT_TRUE(child.started());
     // The lock file appears once the program is past its start, where the signal is held for the
     // window's handler.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!fs::exists(dir.file("instance.lock")) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the next look, not a guess
     }
     ASSERT_TRUE(fs::exists(dir.file("instance.lock")));
     child.signal(SIGTERM);

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// Runs a program as a child process for the tests: argument vector, environment changes, standard
+// output and error captured on threads of their own (so a chatty child never blocks on a full pipe),
+// and waits that end on a condition or a deadline, never on a guess.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace shelltest {
+
+struct ChildRun {
+    int status = -1;  // the exit code, or 128 + the signal
+    std::string out;
+    std::string err;
+};
+
+using EnvChanges = std::vector<std::pair<std::string, std::string>>;
+
+// This process's environment with the named variables changed ("" removes one).
+inline std::vector<std::string> changedEnvironment(const EnvChanges& changes) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('='));
+        bool changed = false;
+        for (const auto& c : changes) changed = changed || c.first == name;
+        if (!changed) env.push_back(entry);
+    }
+    for (const auto& c : changes) {
+        if (!c.second.empty()) env.push_back(c.first + "=" + c.second);
+    }
+    return env;
+}
+
+class Child {
+  public:
+    Child(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env = {}) {
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (std::string& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        std::vector<std::string> envs = changedEnvironment(env);
+        std::vector<char*> cenv;
+        for (std::string& e : envs) cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+
+        int outPipe[2];
+        int errPipe[2];
+        if (pipe2(outPipe, O_CLOEXEC) != 0) return;
+        if (pipe2(errPipe, O_CLOEXEC) != 0) {
+            close(outPipe[0]);
+            close(outPipe[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+        if (posix_spawnp(&pid_, program.c_str(), &actions, nullptr, cargv.data(), cenv.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(outPipe[1]);
+        close(errPipe[1]);
+        outReader_ = std::thread([this, fd = outPipe[0]] { drain(fd, out_); });
+        errReader_ = std::thread([this, fd = errPipe[0]] { drain(fd, err_); });
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            wait();
+        }
+        joinReaders();
+    }
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    void signal(int sig) const {
+        if (pid_ > 0) kill(pid_, sig);
+    }
+
+    // Waits until the standard output so far satisfies `done`; false at the deadline or when the
+    // child closed it first.
+    bool waitForOutput(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return done(out_) || outClosed_; }) && done(out_);
+    }
+    std::string output() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return out_;
+    }
+
+    ChildRun wait() {
+        ChildRun run;
+        int status = 0;
+        if (pid_ > 0 && !waited_ && waitpid(pid_, &status, 0) == pid_) {
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        waited_ = true;
+        joinReaders();
+        std::lock_guard<std::mutex> lock(mutex_);
+        run.out = out_;
+        run.err = err_;
+        return run;
+    }
+
+  private:
+    void drain(int fd, std::string& into) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            into.append(buffer, static_cast<std::size_t>(n));
+            changed_.notify_all();
+        }
+        close(fd);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (&into == &out_) outClosed_ = true;
+        changed_.notify_all();
+    }
+    void joinReaders() {
+        if (outReader_.joinable()) outReader_.join();
+        if (errReader_.joinable()) errReader_.join();
+    }
+
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string out_;
+    std::string err_;
+    bool outClosed_ = false;
+    std::thread outReader_;
+    std::thread errReader_;
+};
+
+}  // namespace shelltest

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+// The game in a real window on a virtual X server (Xvfb), driven by real X events (xdotool): a first
+// start on a fresh data folder shows the consent dialog, "同意" and the start button lead to the table,
+// which deals; the window manager's close request (a WM_DELETE_WINDOW client message, sent here with
+// Xlib, as xdotool cannot) ends the game with 0 and the consent stays stored; a second start shows no
+// dialog, and SIGTERM at the table ends it with 0 as well.
+//
+// The points clicked and looked at are the layout's, in a 1280 x 720 window (the design size, so a
+// window pixel is a design unit, y counted from the top): the consent dialog's "同意" at (792, 495),
+// the start button at (640, 570), the hand along the bottom from y 545.
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/Settings.h"
+#include "shell_child.h"
+#include "shell_fixture.h"
+
+// Xlib last: its macros (None, Status, Bool) would clash with the test framework's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+
+namespace fs = std::filesystem;
+using shelltest::Child;
+using shelltest::ChildRun;
+using shelltest::TempDir;
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(60);
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    std::string rest = path;
+    for (std::size_t start = 0; start <= rest.size();) {
+        std::size_t end = rest.find(':', start);
+        if (end == std::string::npos) end = rest.size();
+        if (access((rest.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+// A virtual X server of its own for the test, on the first free display.
+class VirtualScreen {
+  public:
+    VirtualScreen()
+        : server_("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x900x24", "-nolisten", "tcp"}) {
+        if (!server_.started()) return;
+        if (!server_.waitForOutput([](const std::string& out) { return out.find('\n') != std::string::npos; },
+                                   std::chrono::seconds(30))) {
+            return;
+        }
+        std::string out = server_.output();
+        name_ = ":" + out.substr(0, out.find('\n'));
+        display_ = XOpenDisplay(name_.c_str());
+    }
+    ~VirtualScreen() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+        server_.signal(SIGTERM);
+        server_.wait();
+    }
+    bool ok() const { return display_ != nullptr; }
+    const std::string& name() const { return name_; }
+    Display* display() const { return display_; }
+
+    // The top-level window of a process (its _NET_WM_PID), or 0.
+    Window windowOf(pid_t pid) const {
+        Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", True);
+        if (pidAtom == 0) return 0;
+        Window root = DefaultRootWindow(display_);
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, root, &root, &parent, &children, &count) == 0) return 0;
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &items, &after, &data) == Success &&
+                data != nullptr) {
+                if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                    XWindowAttributes attributes;
+                    if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable) {
+                        found = children[i];
+                    }
+                }
+                XFree(data);
+            }
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
+    // The window's pixels in a rectangle, tested one by one; true when `wanted` holds for at least
+    // `atLeast` of them.
+    bool countPixels(Window window, int x, int y, int w, int h, const std::function<bool(Rgb)>& wanted,
+                     int atLeast) const {
+        XImage* image = XGetImage(display_, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr) return false;
+        int n = 0;
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                unsigned long p = XGetPixel(image, i, j);
+                Rgb c{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                      static_cast<int>(p & 0xFF)};
+                if (wanted(c)) ++n;
+            }
+        }
+        XDestroyImage(image);
+        return n >= atLeast;
+    }
+
+    // The close button of a window manager: WM_PROTOCOLS / WM_DELETE_WINDOW.
+    void requestClose(Window window) const {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+  private:
+    Child server_;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+// Waits for a condition on the screen, looking again whenever the server has had time to draw.
+bool eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the next look, not a guess
+    }
+    return done();
+}
+
+// The blue of the dialog's "同意" and the start button: strong blue, little red.
+bool blueText(Rgb c) { return c.b > 200 && c.r < 60 && c.g < 110; }
+bool brightBlue(Rgb c) { return c.b > 180 && c.r < 140 && c.g > 100; }
+bool cardWhite(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+
+// The leak checker's options for the game (sanitizer builds): the caller's, and the D-Bus block the
+// window system's library keeps.
+std::string leakOptions() {
+    const char* own = std::getenv("LSAN_OPTIONS");
+    std::string options = own != nullptr ? std::string(own) + ":" : "";
+    return options + "suppressions=" + SHENGJI_WINDOW_LSAN_SUPP;
+}
+
+class RealWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool"}) {
+            if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (Debian packages xvfb, xdotool)";
+        }
+        screen_ = std::make_unique<VirtualScreen>();
+        if (!screen_->ok()) GTEST_SKIP() << "the virtual X server did not start";
+    }
+
+    std::unique_ptr<Child> startGame() {
+        return std::make_unique<Child>(
+            SHENGJI_PROGRAM,
+            std::vector<std::string>{"--data-dir", data_.path(), "--window", "1280x720", "--software"},
+            shelltest::EnvChanges{{"DISPLAY", screen_->name()},
+                                  {"SDL_VIDEODRIVER", ""},
+                                  {"SDL_AUDIODRIVER", "dummy"},
+                                  {"LSAN_OPTIONS", leakOptions()}});
+    }
+    Window windowOf(Child& game) {
+        Window w = 0;
+        eventually([&] { return (w = screen_->windowOf(game.pid())) != 0; });
+        return w;
+    }
+    void click(Window window, int x, int y) {
+        Child tool("xdotool",
+                   {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+                    "click", "1"},
+                   {{"DISPLAY", screen_->name()}});
+        ChildRun run = tool.wait();
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    bool handShown(Window window) {
+        return screen_->countPixels(window, 0, 600, 1280, 100, cardWhite, 40 * 100);
+    }
+    int stored(const std::string& key) {
+        return engine::SettingsStore((fs::path(data_.path()) / "settings.txt").string()).getInteger(key, -1);
+    }
+
+    TempDir data_;
+    std::unique_ptr<VirtualScreen> screen_;
+};
+
+TEST_F(RealWindow, ConsentStartDealCloseThenASecondStartWithoutTheDialog) {
+    {
+        std::unique_ptr<Child> game = startGame();
+        ASSERT_TRUE(game->started());
+        Window window = windowOf(*game);
+        ASSERT_NE(window, 0u) << "no window";
+        ASSERT_TRUE(eventually([&] { return screen_->countPixels(window, 762, 480, 60, 30, blueText, 30); }))
+            << "the consent dialog's 同意 never showed";
+        click(window, 792, 495);
+        ASSERT_TRUE(eventually([&] {
+            return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000);
+        })) << "the start screen never showed undimmed";
+        EXPECT_EQ(stored("UserAgreed"), 1);
+        click(window, 640, 570);
+        ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
+
+        screen_->requestClose(window);
+        ChildRun run = game->wait();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(stored("UserAgreed"), 1);
+    }
+    {
+        // The second start: the first picture drawn already has the start button at full brightness,
+        // which the dim of a dialog would take away.
+        std::unique_ptr<Child> game = startGame();
+        ASSERT_TRUE(game->started());
+        Window window = windowOf(*game);
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(
+            eventually([&] { return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000); }));
+        EXPECT_FALSE(screen_->countPixels(window, 762, 480, 60, 30, blueText, 30))
+            << "a consent dialog again";
+        click(window, 640, 570);
+        ASSERT_TRUE(eventually([&] { return handShown(window); }));
+        // At the table, in the middle of the deal: SIGTERM stops the game thread and ends with 0.
+        game->signal(SIGTERM);
+        ChildRun run = game->wait();
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+}  // namespace
