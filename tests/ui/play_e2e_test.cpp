@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -145,6 +146,8 @@ class TouchPlayer {
         std::string expectedReason;
         bool expectDumpImage = false;
         int adsBefore = 0;
+        int plays = 0;  // plays shown, every seat's
+        std::size_t effectsBefore = 0;
         int bottomViewAt = -1;
         const engine::Node* errorShown = nullptr;
     };
@@ -205,6 +208,7 @@ void TouchPlayer::playDeal(int deal) {
     ASSERT_NE(t, nullptr) << "no table is running";
     d_ = std::make_unique<Deal>();
     d_->adsBefore = host_.count("showInterAd()");
+    d_->effectsBefore = app_.getAudio().getEffects().size();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     for (int frames = 0;; ++frames) {
         ASSERT_TRUE(!stepped_ || frames < 30000) << "the deal did not reach its result";
@@ -406,6 +410,7 @@ void TouchPlayer::onPlayShown(GameLayer& t, int seat, CardsSprite* group) {
         EXPECT_EQ(game.getGameManager().getPlayCardsSize(), d.shownTotal);
     }
     d.trick[seat] = cards;
+    ++d.plays;
 
     if (seat == PlayerNameHuman) {
         if (d.awaiting == Awaiting::Refusal)
@@ -719,6 +724,28 @@ void TouchPlayer::checkResult(GameLayer& t) {
     }
     EXPECT_EQ(host_.count("showInterAd()"), d.adsBefore + 1)
         << "the result screen asks for the interstitial once";
+
+    // The sounds of the deal: a voice for every play, and the result's own sound, when effects are on.
+    std::map<std::string, int> played;
+    const auto& effects = app_.getAudio().getEffects();
+    for (std::size_t i = d.effectsBefore; i < effects.size(); ++i) ++played[effects[i].file];
+    if (!SoundManager::getInstance()->isSfxOn()) {
+        EXPECT_TRUE(played.empty()) << "a sound with effects off: " << played.begin()->first;
+        return;
+    }
+    int voices = 0;
+    for (const char* voice :
+         {"bi", "zhu", "dianpai", "tuolaji", "shuaipai", "fangpian", "meihua", "hongtao", "heitao"}) {
+        voices += played[std::string("sound/music/") + voice + ".mp3"];
+    }
+    EXPECT_EQ(voices, d.plays);
+    EXPECT_EQ(played["sound/sendcard.mp3"], 25);
+    EXPECT_GT(played["sound/chosecard.mp3"], 0);
+    if (next.nextMainPoint < kLevelPastAce) {
+        EXPECT_EQ(played["sound/shengji.mp3"], 1);
+    } else {
+        EXPECT_EQ(played[humanSide(next.nextMainName) ? "sound/win.mp3" : "sound/lose.mp3"], 1);
+    }
 }
 
 void TouchPlayer::savePicture(const std::string& name) {
@@ -780,9 +807,11 @@ TEST_F(WholeDealTest, AMatchPlayedByTouchAlone) {
     EXPECT_EQ(host_.count("showInterAd()"), deals);
 }
 
+// With the game on its own thread, and sound effects off: not one effect plays in the whole deal.
 TEST_F(WholeDealTest, ADealWithTheGameOnItsOwnThread) {
     Random::setFixedClock(1700000000);
     Random::srand(11);
+    SoundManager::getInstance()->setGameMusicPlay(false);
     Coverage cov;
     TouchPlayer player(*app_, host_, levels_, false, cov);
     player.setPicturesWanted(false);
