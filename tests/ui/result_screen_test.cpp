@@ -39,12 +39,19 @@ class ResultTest : public TableTest {
     void SetUp() override {
         TableTest::SetUp();
         tabletest::storeLevels(levels_, 4, PlayerNameHuman);
+        openSettledTable();
+    }
+    void openSettledTable() {
         layer_ = openHeldTable();
         ASSERT_NE(layer_, nullptr);
         // As in a deal: trump has settled long before the result (nobody called here).
         post(CmdMsg::record(CmdType::CallMainOver, new CallMainKind()));
         frames(1);
         app_->getAudio().clearLog();
+    }
+    void reopenOn(tabletest::ScreenSize size) {
+        openApp(size);
+        openSettledTable();
     }
     void showResult(GameOverMsg* over) {
         setStatus(GameStatusOver);
@@ -232,6 +239,35 @@ TEST_F(ResultTest, ResultIsSilentWithEffectsOff) {
     showResult(resultOf(false, PlayerNameHuman, PlayerNameOpposite, 16));
     app_->tap(named("nextDealItem")->getWorldBoundingBox().origin + engine::Vec2(5, 5));
     EXPECT_TRUE(app_->getAudio().getEffects().empty());
+}
+
+// ---- a wide screen (20:9, 576 high): what the result puts on the table stays apart and on screen
+
+TEST_F(ResultTest, OnAWideScreenTheResultStaysApartFromTheBarAndOnScreen) {
+    reopenOn({1280, 576});
+    const engine::Rect bar = layer_->getInfoBar()->getWorldBoundingBox();
+    const engine::Rect screen(0, 0, 1280, 576);
+    auto inside = [&](const engine::Rect& r) {
+        return r.getMinX() >= screen.getMinX() && r.getMaxX() <= screen.getMaxX() && r.getMinY() >= 0 &&
+               r.getMaxY() <= screen.getMaxY();
+    };
+
+    showResult(resultOf(false, PlayerNameHuman, PlayerNameOpposite, 5));
+    const engine::Rect panel = named("resultPanel")->getWorldBoundingBox();
+    const engine::Rect next = named("nextDealItem")->getWorldBoundingBox();
+    EXPECT_TRUE(inside(panel));
+    EXPECT_TRUE(inside(next));
+    EXPECT_FALSE(panel.intersectsRect(bar));
+    EXPECT_LE(next.getMaxY(), panel.getMinY());
+    savePicture("result_panel_576.png");
+
+    reopenOn({1280, 576});
+    showResult(resultOf(false, PlayerNameHuman, PlayerNameOpposite, 15));
+    const engine::Rect bottom = named("resultBottomCards")->getWorldBoundingBox();
+    EXPECT_TRUE(inside(bottom));
+    EXPECT_LE(bottom.getMaxY(), bar.getMinY()) << "the bottom runs into the info bar";
+    EXPECT_FALSE(bottom.intersectsRect(named("matchOverWord")->getWorldBoundingBox()));
+    savePicture("result_won_576.png");
 }
 
 // ---- the next deal

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The deal's result over the table, and the way on to the next deal.
+#include <algorithm>
 #include <string>
 
 #include "app/bridge/PlatformApi.h"
@@ -13,12 +14,15 @@
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"
 #include "ui/table/GameScene.h"
+#include "ui/widgets/BaseInfoSprite.h"
 #include "ui/widgets/LevelText.h"
 
 namespace {
 
 // From the next declarer's level on, that side has gone past the ace and the match is over.
 constexpr int kPastTheAce = 15;
+// What is left between the info bar and the bottom cards shown at the match's end.
+constexpr float kGapBelowBar = 4;
 
 std::string word(const std::string& key) { return WordCache::getInstance()->getChineseWord(key); }
 
@@ -140,7 +144,15 @@ void GameLayer::doGameOverMsgShow(GameOverMsg* msg) {
     } else {
         // A side has gone past the ace: the bottom and one line, the match's end.
         if (bottom != nullptr) {
-            bottom->setPosition(W / 2, H / 2 + 150);
+            // 150 above the middle; on a screen less high than the table's 720 that would reach into the
+            // info bar, so there it stops just below the bar.
+            float y = H / 2 + 150;
+            if (infoBar != nullptr) {
+                const float belowBar = infoBar->getBoundingBox().getMinY() - kGapBelowBar -
+                                       bottom->getContentSize().height * bottom->getScaleY() / 2;
+                y = std::min(y, belowBar);
+            }
+            bottom->setPosition(W / 2, y);
             addChild(bottom, 2);
         }
         const bool won = isHumanSide(msg->nextMainName);
