@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// shengji-arena: how strong the computer seats are, measured on mirrored deals. The logic is the `arena`
+// library; this file reads the command line, opens the files and says how the run ended.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Arena.h"
+#include "ArenaOptions.h"
+
+namespace {
+
+// Exit codes: 0 the run is whole, 1 a game broke a rule or a file could not be written, 2 bad options.
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ArenaOptions options;
+    std::string error;
+    if (!parseArenaOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "shengji-arena: %s (see --help)\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(arenaUsage(), stdout);
+        return 0;
+    }
+    if (options.replay) {
+        return replayDeal(stdout, options.config, options.replaySeed,
+                          options.hasStart ? &options.start : nullptr)
+                   ? 0
+                   : kExitFailed;
+    }
+
+    std::FILE* log = nullptr;
+    if (!options.logPath.empty()) {
+        log = options.logPath == "-" ? stdout : std::fopen(options.logPath.c_str(), "w");
+        if (log == nullptr) {
+            std::fprintf(stderr, "shengji-arena: cannot write the log %s: %s\n", options.logPath.c_str(),
+                         std::strerror(errno));
+            return kExitUsage;
+        }
+    }
+    std::FILE* plot = nullptr;
+    if (!options.plotPath.empty()) {
+        plot = std::fopen(options.plotPath.c_str(), "w");
+        if (plot == nullptr) {
+            std::fprintf(stderr, "shengji-arena: cannot write the chart %s: %s\n", options.plotPath.c_str(),
+                         std::strerror(errno));
+            if (log != nullptr && log != stdout) std::fclose(log);
+            return kExitUsage;
+        }
+    }
+
+    const ArenaTotals totals = runArena(options.config, log);
+    int status = 0;
+    // With the log on standard output the report goes to standard error, so the log stays clean JSON.
+    std::FILE* report = log == stdout ? stderr : stdout;
+    if (!printReport(report, options.config, totals)) status = kExitFailed;
+    if (totals.failed) {
+        std::fprintf(stderr,
+                     "shengji-arena: pair %llu, game %d (deal seed %llu) broke the game's rules: %s\n"
+                     "shengji-arena: replay it with: %s\n",
+                     static_cast<unsigned long long>(totals.failedPair), totals.failedGame,
+                     static_cast<unsigned long long>(totals.failedSetup.seed), totals.failure.c_str(),
+                     replayCommand(options.config, totals.failedSetup).c_str());
+        status = kExitFailed;
+    }
+    if (totals.logFailed) {
+        std::fprintf(stderr, "shengji-arena: the log %s could not be written: %s\n", options.logPath.c_str(),
+                     std::strerror(totals.logErrno));
+        status = kExitFailed;
+    }
+    if (log != nullptr && log != stdout && std::fclose(log) != 0 && !totals.logFailed) {
+        std::fprintf(stderr, "shengji-arena: the log %s could not be written: %s\n", options.logPath.c_str(),
+                     std::strerror(errno));
+        status = kExitFailed;
+    }
+    if (plot != nullptr) {
+        const std::string svg = plotSvg(options.config, totals);
+        const bool written = std::fwrite(svg.data(), 1, svg.size(), plot) == svg.size();
+        if (std::fclose(plot) != 0 || !written) {
+            std::fprintf(stderr, "shengji-arena: the chart %s could not be written\n",
+                         options.plotPath.c_str());
+            status = kExitFailed;
+        }
+    }
+    return status;
+}
