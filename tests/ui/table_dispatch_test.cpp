@@ -244,10 +244,14 @@ TEST_F(DispatchTest, BackKeyAfterTheResultLeavesAtOnceWithoutAsking) {
         s->setName("installedStart");
         return s;
     });
+    SoundManager::getInstance()->playBgMusic();
     setStatus(GameStatusOver);
     app_->keyTap(engine::KeyCode::Escape);
     app_->keyTap(engine::KeyCode::Escape);
     EXPECT_TRUE(takeSentToGame().empty());
+    // The sounds stop at once, the music and the effects, and only once.
+    EXPECT_FALSE(app_->getAudio().isMusicPlaying());
+    EXPECT_EQ(app_->getAudio().getStopAllEffectsCount(), 1);
     app_->advance(1.2f);
     EXPECT_EQ(factoryCalls, 1);
     EXPECT_EQ(runningScene()->getName(), "installedStart");
