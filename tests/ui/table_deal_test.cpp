@@ -182,4 +182,26 @@ TEST_F(DealTest, TheNextDealIsAFreshTableWithAGameOfItsOwn) {
     EXPECT_EQ(second->getTrickWinnerSeat(), GameLayer::kNoSeat);
 }
 
+TEST_F(DealTest, ATableLeftMidTrickLeavesNothingBehind) {
+    app_.reset();
+    const std::size_t withoutApp = engine::Ref::getLiveCount();
+    openApp({});
+    openHeldTable();
+    // The groups the table keeps a reference to: a shown call and a trick in progress.
+    auto* call = new CallMainKind();
+    call->callSuit = CardTypeSpade;
+    call->callPoint = CardPoint2;
+    call->caller = PlayerNameRight;
+    call->count = 2;
+    post(CmdMsg::record(CmdType::CallMain, call));
+    postCards(CmdType::Seat1PlayCards, parseCards("AS"));
+    postCards(CmdType::Seat2PlayCards, parseCards("KS"));
+    post(CmdMsg::intRecord(CmdType::TrickWinner, PlayerNameRight));
+    frames(4);
+    ASSERT_NE(table().getTrickGroup(table().getTrickRow(), PlayerNameRight), nullptr);
+    ASSERT_NE(table().getCallCardsGroup(), nullptr);
+    app_.reset();
+    EXPECT_EQ(engine::Ref::getLiveCount(), withoutApp);
+}
+
 }  // namespace
