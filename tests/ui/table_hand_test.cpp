@@ -128,6 +128,17 @@ TEST_F(HandTest, BottomCardsSlideIntoTheirSortedPlacesWithNothingSelected) {
     EXPECT_EQ(markedText(), "BJ SJ 7H 7C KH 3H 2H");
 }
 
+TEST_F(HandTest, BottomCardsBeforeTrumpHasSettledKeepTheWholeHand) {
+    open(2);
+    dealToHand(parseCards("AS KH 3D"));
+    setStatus(GameStatusHumanPress);
+    postCards(CmdType::PressCards, parseCards("BJ 2C QS 4H 5H 6H 7H 8H"));
+    frames(1);
+    EXPECT_EQ(handText(), "BJ 2C AS QS KH 8H 7H 6H 5H 4H 3D");
+    app_->advance(2.1f);
+    expectLaidOut();
+}
+
 TEST_F(HandTest, BuryingTakesTheRaisedCardsInHandOrder) {
     open(2);
     dealToHand(parseCards("AS KS QS JS 10S 9S"));

@@ -130,6 +130,12 @@ void GameLayer::settleHandTrump(const CallMainKind& call) {
 
 void GameLayer::addBottomCardsToHand(const CardList& cards) {
     const CardPoint level = cardPlay.getGameManager().getMainPoint();
+    // The deal order kept when trump settled. Should it not be the hand's (the bottom came without trump
+    // settling first), it is made again: the deal's rule sorts the hand back into that order.
+    if (buryWorkSprites.size() != handSprites.size()) {
+        buryWorkSprites.clear();
+        for (CardSprite* card : handSprites) insertCardSprite(buryWorkSprites, card);
+    }
     std::vector<CardSprite*> added;
     for (Card* card : cards) {
         if (card == nullptr) continue;
