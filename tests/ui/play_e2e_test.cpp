@@ -36,21 +36,10 @@ namespace {
 
 using tabletest::TableTest;
 
-// Deals of the stepped match: fewer in the sanitizer builds, where a deal takes several times as long.
-// SHENGJI_E2E_DEALS overrides it. The moments the match must show all come in its first deals, so the
-// shorter match covers them too.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SHENGJI_E2E_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SHENGJI_E2E_SANITIZED 1
-#endif
-#endif
-#ifdef SHENGJI_E2E_SANITIZED
-constexpr int kDefaultDeals = 6;
-#else
+// Deals of the stepped match. A deal takes about 75 ms here and a quarter of a second under
+// ThreadSanitizer, so every build plays the whole match; SHENGJI_E2E_DEALS changes it. The moments the
+// match must show all come within its first three deals.
 constexpr int kDefaultDeals = 20;
-#endif
 
 int dealsToPlay() {
     if (const char* v = std::getenv("SHENGJI_E2E_DEALS")) {
