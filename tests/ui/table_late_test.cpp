@@ -73,8 +73,8 @@ class Human {
         return CardList(play.begin(), play.end());
     }
 
-    std::multiset<const Card*> hand() const {
-        const CardVec cards = handCards(const_cast<SeatZero&>(seat_).seat());
+    std::multiset<const Card*> hand() {
+        const CardVec cards = handCards(seat_.seat());
         return {cards.begin(), cards.end()};
     }
     std::string compareTrick(const CardPlay& game) const { return seat_.compareTrick(game.getGameManager()); }
