@@ -341,8 +341,10 @@ ArenaTotals runArena(const ArenaConfig& config, std::FILE* log) {
                 appendGameJson(line, config, pair, game, slot.setups[static_cast<std::size_t>(game)],
                                slot.games[static_cast<std::size_t>(game)]);
             }
+            // Each pair's lines go through to the file before the next pair: a full disk or a closed
+            // pipe stops the run at once, not after hours of deals nobody keeps.
             errno = 0;
-            if (std::fwrite(line.data(), 1, line.size(), log) != line.size()) {
+            if (std::fwrite(line.data(), 1, line.size(), log) != line.size() || std::fflush(log) != 0) {
                 totals.logFailed = true;
                 totals.logErrno = errno;
                 break;

@@ -11,7 +11,8 @@
 
 namespace {
 
-// Exit codes: 0 the run is whole, 1 a game broke a rule or a file could not be written, 2 bad options.
+// Exit codes: 0 the run is whole, 1 a game broke a rule or the chart could not be written, 2 bad options
+// or a log that cannot be written (as the simulator).
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
@@ -72,12 +73,12 @@ int main(int argc, char** argv) {
     if (totals.logFailed) {
         std::fprintf(stderr, "shengji-arena: the log %s could not be written: %s\n", options.logPath.c_str(),
                      std::strerror(totals.logErrno));
-        status = kExitFailed;
+        status = kExitUsage;
     }
     if (log != nullptr && log != stdout && std::fclose(log) != 0 && !totals.logFailed) {
         std::fprintf(stderr, "shengji-arena: the log %s could not be written: %s\n", options.logPath.c_str(),
                      std::strerror(errno));
-        status = kExitFailed;
+        status = kExitUsage;
     }
     if (plot != nullptr) {
         const std::string svg = plotSvg(options.config, totals);

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// The program itself: one line and exit code 2 on bad input, a report, a log of one line per game and a
+// chart on a clean run, a replay card by card, and a log that cannot be written stopping the run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/CasePrinter.h"
+
+namespace {
+
+struct ArenaRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string tempPath(const std::string& name) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr ? dir : "/tmp") + "/shengji-arena-cmd-" + std::to_string(getpid()) +
+           "-" + name;
+}
+
+ArenaRun runArenaProgram(const std::string& args) {
+    const std::string out = tempPath("out.txt");
+    const std::string err = tempPath("err.txt");
+    const std::string command = std::string(SHENGJI_ARENA_PATH) + " " + args + " >" + out + " 2>" + err;
+    const int status = std::system(command.c_str());
+    ArenaRun result;
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(out);
+    result.err = readFile(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return result;
+}
+
+int lines(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n' ? 1 : 0;
+    return n;
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+struct BadInput {
+    const char* name;
+    const char* args;
+    const char* says;
+};
+SHENGJI_CASE_PRINTER(BadInput, name)
+
+class ArenaBadInputTest : public testing::TestWithParam<BadInput> {};
+
+TEST_P(ArenaBadInputTest, OneLineAndExitCode2) {
+    const ArenaRun result = runArenaProgram(GetParam().args);
+    EXPECT_EQ(result.code, 2) << result.err;
+    EXPECT_EQ(lines(result.err), 1) << result.err;
+    EXPECT_EQ(result.err.rfind("shengji-arena: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty()) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Command, ArenaBadInputTest,
+    testing::Values(
+        BadInput{"NoArguments", "", "--team02 and --team13 are both needed"},
+        BadInput{"UnknownStrategy", "--pairs 3 --seed 1 --team02 spec --team13 clever",
+                 "unknown strategy 'clever'"},
+        BadInput{"PairsNotANumber", "--pairs x --seed 1 --team02 spec --team13 random", "--pairs must be"},
+        BadInput{"PairsZero", "--pairs 0 --seed 1 --team02 spec --team13 random", "--pairs must be"},
+        BadInput{"PairsNegative", "--pairs -4 --seed 1 --team02 spec --team13 random", "--pairs must be"},
+        BadInput{"SeedTooLarge", "--pairs 3 --seed 18446744073709551616 --team02 spec --team13 random",
+                 "--seed must be"},
+        BadInput{"SeedMissing", "--pairs 3 --team02 spec --team13 random",
+                 "--pairs and --seed are both needed"},
+        BadInput{"ValueMissing", "--pairs 3 --seed 1 --team02 spec --team13", "--team13 needs a value"},
+        BadInput{"UnknownMode", "--pairs 3 --seed 1 --team02 spec --team13 random --mode league",
+                 "--mode must be"},
+        BadInput{"TooManyJobs", "--pairs 3 --seed 1 --team02 spec --team13 random --jobs 65",
+                 "--jobs must be"},
+        BadInput{"GivenTwice", "--pairs 3 --pairs 4 --seed 1 --team02 spec --team13 random", "given twice"},
+        BadInput{"UnknownFlag", "--pairs 3 --seed 1 --team02 spec --team13 random --quick", "unknown option"},
+        BadInput{"StartWithoutReplay", "--pairs 3 --seed 1 --team02 spec --team13 random --start 2,2,4",
+                 "--start goes only with --replay"},
+        BadInput{"StartOutOfRange", "--replay 5 --team02 spec --team13 random --start 2,15,0",
+                 "--start must be"},
+        BadInput{"StartShort", "--replay 5 --team02 spec --team13 random --start 2,2", "--start must be"},
+        BadInput{"ReplayWithPairs", "--replay 5 --pairs 3 --team02 spec --team13 random",
+                 "--replay plays one deal"},
+        BadInput{"UnwritableLog",
+                 "--pairs 1 --seed 1 --team02 spec --team13 random --log /nonexistent-folder/games.jsonl",
+                 "cannot write the log"},
+        BadInput{"UnwritableChart",
+                 "--pairs 1 --seed 1 --team02 spec --team13 random --plot /nonexistent/c.svg",
+                 "cannot write the chart"}),
+    [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+
+TEST(ArenaCommand, CleanRunPrintsTheReportTheLogAndTheChart) {
+    const std::string log = tempPath("games.jsonl");
+    const std::string chart = tempPath("chart.svg");
+    const ArenaRun result = runArenaProgram(
+        "--pairs 4 --seed 3 --team02 spec --team13 random --jobs 2 --log " + log + " --plot " + chart);
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(result.err.empty()) << result.err;
+    for (const char* figure :
+         {"pairs: 4 (8 deals), mode fixed, seed 3", "A: spec", "B: random", "deals won", "  as declarer",
+          "  as defender", "defenders' mean points", "levels gained per deal", "deals that gain a level",
+          "A defending minus B defending", "deals per second"}) {
+        EXPECT_NE(result.out.find(figure), std::string::npos) << figure << "\n" << result.out;
+    }
+    const std::string games = readFile(log);
+    EXPECT_EQ(lines(games), 8);
+    EXPECT_EQ(count(games, "{\"pair\":"), 8);
+    const std::string svg = readFile(chart);
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u) << svg.substr(0, 80);
+    EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
+    EXPECT_EQ(count(svg, "<polyline"), 2);
+    std::remove(log.c_str());
+    std::remove(chart.c_str());
+}
+
+TEST(ArenaCommand, MatchModeReportsTheMatches) {
+    const ArenaRun result = runArenaProgram("--pairs 30 --seed 3 --team02 spec --team13 random --mode match");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("matches won"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("matches finished: "), std::string::npos) << result.out;
+}
+
+TEST(ArenaCommand, ReplayShowsBothGamesCardByCard) {
+    const ArenaRun result = runArenaProgram("--replay 12345 --team02 spec --team13 random");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(count(result.out, "game 0 of deal seed 12345"), 1) << result.out;
+    EXPECT_EQ(count(result.out, "game 1 of deal seed 12345"), 1) << result.out;
+    EXPECT_EQ(count(result.out, "  trick  1:"), 2);
+    EXPECT_EQ(count(result.out, "defenders' points "), 2);
+    // With --start: the one game of those levels, the declarer open.
+    const ArenaRun one = runArenaProgram("--replay 12345 --team02 random --team13 spec --start 5,9,4");
+    EXPECT_EQ(one.code, 0) << one.err;
+    EXPECT_NE(one.out.find("seats 0 and 2: random, seats 1 and 3: spec; levels 5 and 9; declarer open"),
+              std::string::npos)
+        << one.out;
+    EXPECT_EQ(count(one.out, "game 1 of"), 0);
+}
+
+TEST(ArenaCommand, ALogThatCannotBeWrittenStopsTheRunAtOnce) {
+    // A million pairs would take minutes: the run must end at the first line that fails.
+    const ArenaRun result =
+        runArenaProgram("--pairs 1000000 --seed 1 --team02 spec --team13 random --log /dev/full");
+    EXPECT_EQ(result.code, 2) << result.err;
+    EXPECT_EQ(lines(result.err), 1) << result.err;
+    EXPECT_NE(result.err.find("the log /dev/full could not be written"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("pairs: 1 (2 deals)"), std::string::npos) << result.out;
+}
+
+}  // namespace
