@@ -358,6 +358,7 @@ void TouchPlayer::observe(GameLayer& t) {
                 << "seat " << s << " in the previous trick";
         }
         EXPECT_EQ(t.getPlayMenu()->getOpacity(), 0);
+        if (pictures_) savePicture("play-previous-trick.png");
     } else if (lookBack_ == LookBack::Viewing && status == GameStatusHumanPlay &&
                t.getPlayMenu()->getOpacity() == 255) {
         lookBack_ = LookBack::Done;
@@ -473,6 +474,7 @@ void TouchPlayer::act(GameLayer& t) {
                   engine::Vec2(t.getWinSize().width / 2, t.getWinSize().height / 2 + 50));
         bottomViewDone_ = true;
         d.bottomViewAt = frame_;
+        if (pictures_) savePicture("play-bottom-view.png");
         return;
     }
     if (status == GameStatusHumanPlay && t.isHumanTurn() && d.awaiting == Awaiting::Nothing &&
@@ -525,6 +527,7 @@ void TouchPlayer::bury(GameLayer& t) {
     auto* item = dynamic_cast<engine::MenuItem*>(engine::findNodeByName(&t, "buryItem"));
     ASSERT_NE(item, nullptr) << "no bury button while the human buries";
     ASSERT_TRUE(item->isEnabled()) << "eight cards raised and the bury button is off";
+    if (pictures_ && cov_.humanBuries == 0) savePicture("play-burying.png");
     app_.tap(centreOf(item));
     EXPECT_EQ(t.getHandSprites().size(), 25u);
     EXPECT_EQ(engine::findNodeByName(&t, "buryMenu"), nullptr);
@@ -540,7 +543,8 @@ void TouchPlayer::humanTurn(GameLayer& t) {
     const std::string differs = d.seat.compareTrick(rules);
     ASSERT_TRUE(differs.empty()) << "the player's picture of the trick is not the game's: " << differs;
 
-    if (stepped_ && lookBack_ == LookBack::Idle && d.tricksDone >= 2 && d.bottomViewAt < 0) {
+    if (stepped_ && lookBack_ == LookBack::Idle && d.tricksDone >= 2 && d.bottomViewAt < 0 &&
+        engine::findNodeByName(&t, "errorImage") == nullptr) {
         engine::Node* item = engine::findNodeByName(&t, "previousTrickItem");
         ASSERT_NE(item, nullptr);
         app_.tap(centreOf(item));
