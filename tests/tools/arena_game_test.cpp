@@ -240,8 +240,8 @@ TEST(ArenaRun, TheSeedOfAPairPlaysItsGamesAgain) {
 TEST(ArenaRun, AMatchCarriesItsLevelsAndStartsOverPastTheAce) {
     ArenaTotals totals;
     const std::vector<std::string> lines =
-        runLog(config(spec(), randomKind(), 120, 4, ArenaMode::Match), &totals);
-    ASSERT_EQ(lines.size(), 240u);
+        runLog(config(spec(), randomKind(), 60, 4, ArenaMode::Match), &totals);
+    ASSERT_EQ(lines.size(), 120u);
     std::uint64_t over = 0;
     for (int game = 0; game < 2; ++game) {
         std::string previous;

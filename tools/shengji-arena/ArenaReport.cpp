@@ -174,7 +174,7 @@ bool printReport(std::FILE* out, const ArenaConfig& config, const ArenaTotals& t
 }
 
 std::string plotSvg(const ArenaConfig& config, const ArenaTotals& t) {
-    constexpr double kWidth = 800, kHeight = 480, kLeft = 70, kRight = 20, kTop = 50, kBottom = 60;
+    constexpr double kWidth = 800, kHeight = 480, kLeft = 84, kRight = 36, kTop = 50, kBottom = 60;
     const double plotW = kWidth - kLeft - kRight;
     const double plotH = kHeight - kTop - kBottom;
     const std::size_t n = t.cumulativeLevels.size();
@@ -220,7 +220,7 @@ std::string plotSvg(const ArenaConfig& config, const ArenaTotals& t) {
     svg += format("<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"middle\">pairs played</text>\n",
                   kLeft + plotW / 2, kHeight - 18);
     svg += format(
-        "<text x=\"16\" y=\"%.1f\" text-anchor=\"middle\" transform=\"rotate(-90 16 %.1f)\">levels "
+        "<text x=\"14\" y=\"%.1f\" text-anchor=\"middle\" transform=\"rotate(-90 14 %.1f)\">levels "
         "gained</text>\n",
         kTop + plotH / 2, kTop + plotH / 2);
     // The two lines, at most about a thousand points each.
