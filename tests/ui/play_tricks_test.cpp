@@ -198,6 +198,28 @@ TEST_F(TrickTest, TheHumansTurnClearsACompleteTrick) {
     EXPECT_EQ(layer_->getPlayMenu()->getOpacity(), 255);
 }
 
+TEST_F(TrickTest, ASecondPlayOfASeatInOneTrickReplacesItsFirst) {
+    play(PlayerNameOpposite, "3D");
+    winner(PlayerNameOpposite);
+    play(PlayerNameOpposite, "4D");
+    EXPECT_EQ(layer_->getTrickPlayCount(), 1) << "the seat is not counted twice";
+    EXPECT_EQ(groupCards(current(PlayerNameOpposite)), parseCards("4D"));
+    EXPECT_EQ(shownGroups().size(), 1u);
+    EXPECT_EQ(layer_->getTrickWinnerFlag()->getParent(), nullptr) << "the flag went with the group it was on";
+    EXPECT_EQ(layer_->getTrickWinnerSeat(), GameLayer::kNoSeat);
+}
+
+TEST_F(TrickTest, NoticesAreDrawnOverTheWidestPlays) {
+    // A long dump at a side seat reaches under the error image; the image stays on top.
+    play(PlayerNameRight, "3D 4D 5D 6D 7D 8D 9D 10D JD QD");
+    post(CmdMsg::record(CmdType::PlayError, new PlayErrorMsg{1, PlayRejectReason::None}));
+    frames(1);
+    engine::Node* image = engine::findNodeByName(layer_, "errorImage");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->getWorldBoundingBox().intersectsRect(current(PlayerNameRight)->getWorldBoundingBox()));
+    EXPECT_GT(image->getLocalZOrder(), current(PlayerNameRight)->getLocalZOrder());
+}
+
 TEST_F(TrickTest, TheTableGoesWithGroupsOnAndOffScreen) {
     // Both rows and the flag are held by the layer; tearing the table down mid-trick frees them all
     // (LeakSanitizer checks it in the sanitizer build).
