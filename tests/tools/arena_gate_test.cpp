@@ -8,10 +8,18 @@
 
 namespace {
 
-// The sanitizer builds play fewer pairs to stay within seconds; 100 pairs still puts a 95% bar three
-// standard errors below where the computer seats stand.
+// The sanitizer builds play fewer pairs to stay within seconds. On these seeds the computer seats win
+// 97.3% of the deals at 300 pairs (standard error 0.65) and 97.25% at 200 (0.81): the 95% bar stands
+// about three and two and a half standard errors below them.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::uint64_t kPairs = 100;
+#define ARENA_GATE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ARENA_GATE_SANITIZED 1
+#endif
+#endif
+#ifdef ARENA_GATE_SANITIZED
+constexpr std::uint64_t kPairs = 200;
 #else
 constexpr std::uint64_t kPairs = 300;
 #endif
