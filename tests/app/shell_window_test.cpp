@@ -3,7 +3,8 @@
 // start on a fresh data folder shows the consent dialog, "同意" and the start button lead to the table,
 // which deals; the window manager's close request (a WM_DELETE_WINDOW client message, sent here with
 // Xlib, as xdotool cannot) ends the game with 0 and the consent stays stored; a second start shows no
-// dialog, and SIGTERM at the table ends it with 0 as well.
+// dialog, and SIGTERM at the table ends it with 0 as well. F11 on the way switches to full screen,
+// and the settings keep that and the windowed size.
 //
 // The points clicked and looked at are the layout's, in a 1280 x 720 window (the design size, so a
 // window pixel is a design unit, y counted from the top): the consent dialog's "同意" at (792, 495),
@@ -200,6 +201,12 @@ class RealWindow : public ::testing::Test {
         ChildRun run = tool.wait();
         EXPECT_EQ(run.status, 0) << run.err;
     }
+    void key(Window window, const std::string& name) {
+        Child tool("xdotool", {"key", "--window", std::to_string(window), name},
+                   {{"DISPLAY", screen_->name()}});
+        ChildRun run = tool.wait();
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
     bool handShown(Window window) {
         return screen_->countPixels(window, 0, 600, 1280, 100, cardWhite, 40 * 100);
     }
@@ -227,10 +234,19 @@ TEST_F(RealWindow, ConsentStartDealCloseThenASecondStartWithoutTheDialog) {
         click(window, 640, 570);
         ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
 
+        // F11 switches to full screen. (With no window manager on the virtual screen the window keeps
+        // its shape, so the game's own record of it is what is checked, after the close request that
+        // follows the key in the window's queue.)
+        key(window, "F11");
+
         screen_->requestClose(window);
         ChildRun run = game->wait();
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(stored("UserAgreed"), 1);
+        // Remembered: full screen, and the windowed size to come back to.
+        EXPECT_EQ(stored("WindowFullscreen"), 1);
+        EXPECT_EQ(stored("WindowWidth"), 1280);
+        EXPECT_EQ(stored("WindowHeight"), 720);
     }
     {
         // The second start: the first picture drawn already has the start button at full brightness,
