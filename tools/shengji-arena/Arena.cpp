@@ -248,13 +248,12 @@ void addPair(ArenaTotals& totals, const std::array<GameResult, 2>& games) {
     }
     if (defences[0] == 1 && defences[1] == 1)
         totals.pairedDifference.add(static_cast<double>(defencePoints[0] - defencePoints[1]));
-    std::array<std::int64_t, 2> sum =
-        totals.cumulativeLevels.empty() ? std::array<std::int64_t, 2>{0, 0} : totals.cumulativeLevels.back();
-    sum[0] += static_cast<std::int64_t>(count[0].levels);
-    sum[1] += static_cast<std::int64_t>(count[1].levels);
-    totals.cumulativeLevels.push_back(sum);
+    totals.levelsGained[0] += static_cast<std::int64_t>(count[0].levels);
+    totals.levelsGained[1] += static_cast<std::int64_t>(count[1].levels);
     ++totals.pairs;
     totals.deals += 2;
+    if (totals.pairs % std::max<std::uint64_t>(totals.levelStride, 1) == 0)
+        totals.cumulativeLevels.push_back({totals.pairs, totals.levelsGained});
 }
 
 void appendGameJson(std::string& out, const ArenaConfig& config, std::uint64_t pair, int game,
@@ -301,8 +300,7 @@ void appendGameJson(std::string& out, const ArenaConfig& config, std::uint64_t p
 
 ArenaTotals runArena(const ArenaConfig& config, std::FILE* log) {
     ArenaTotals totals;
-    totals.cumulativeLevels.reserve(
-        static_cast<std::size_t>(std::min<std::uint64_t>(config.pairs, 10'000'000)));
+    totals.levelStride = std::max<std::uint64_t>(1, config.pairs / 1000);
     const auto started = std::chrono::steady_clock::now();
     Collector collector(config.pairs);
     std::vector<std::thread> threads;
@@ -353,6 +351,9 @@ ArenaTotals runArena(const ArenaConfig& config, std::FILE* log) {
     }
     collector.stop();
     for (std::thread& t : threads) t.join();
+    if (totals.pairs > 0 &&
+        (totals.cumulativeLevels.empty() || totals.cumulativeLevels.back().pair != totals.pairs))
+        totals.cumulativeLevels.push_back({totals.pairs, totals.levelsGained});
     if (log != nullptr && !totals.logFailed && std::fflush(log) != 0) {
         totals.logFailed = true;
         totals.logErrno = errno;

@@ -48,8 +48,16 @@ struct ArenaTotals {
     // A's points defending minus B's, over the pairs in which each defended once (every pair in fixed mode).
     MeanOf pairedDifference;
     std::uint64_t matches = 0;  // matches finished (match mode)
-    // The levels each side had gained in all, after each pair.
-    std::vector<std::array<std::int64_t, 2>> cumulativeLevels;
+    // The levels each side has gained in all; and the same after every levelStride-th pair and after the
+    // last, for the chart (about a thousand points, however long the run).
+    std::array<std::int64_t, 2> levelsGained = {0, 0};
+    struct LevelPoint {
+        std::uint64_t pair = 0;
+        std::array<std::int64_t, 2> levels = {0, 0};
+        bool operator==(const LevelPoint&) const = default;
+    };
+    std::vector<LevelPoint> cumulativeLevels;
+    std::uint64_t levelStride = 1;
     double elapsedSeconds = 0.0;
 
     // The run stopped: a game broke a rule (the first in pair order), or a log line could not be written.

@@ -22,6 +22,13 @@ std::string format(const char* fmt, ...) {
                  : std::string(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
 }
 
+// The text followed by spaces up to `width` characters (the figures hold the two-byte "±").
+std::string padded(const std::string& text, std::size_t width) {
+    std::size_t chars = 0;
+    for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return chars < width ? text + std::string(width - chars, ' ') : text + " ";
+}
+
 std::string percent(const PairRatio& r) {
     if (r.total() <= 0.0) return "-";
     return format("%6.2f%% ± %.2f", 100.0 * r.value(), 100.0 * r.standardError());
@@ -137,7 +144,8 @@ bool printReport(std::FILE* out, const ArenaConfig& config, const ArenaTotals& t
     std::fprintf(out, "A plays seats 0 and 2 in the first game of each pair, B in the second\n");
     std::fprintf(out, "figures per deal; errors are standard errors over the pairs\n\n");
     auto row = [&](const char* label, const std::string& x, const std::string& y) {
-        std::fprintf(out, "%-28s %-22s %-22s\n", label, x.c_str(), y.c_str());
+        const std::string line = padded(label, 29) + padded(x, 23) + y;
+        std::fprintf(out, "%s\n", line.c_str());
     };
     row("", nameA, nameB);
     row("deals won", percent(a.won), percent(b.won));
@@ -177,12 +185,13 @@ std::string plotSvg(const ArenaConfig& config, const ArenaTotals& t) {
     constexpr double kWidth = 800, kHeight = 480, kLeft = 84, kRight = 36, kTop = 50, kBottom = 60;
     const double plotW = kWidth - kLeft - kRight;
     const double plotH = kHeight - kTop - kBottom;
-    const std::size_t n = t.cumulativeLevels.size();
+    const std::uint64_t n = t.pairs;
     std::int64_t top = 1;
-    for (const auto& p : t.cumulativeLevels) top = std::max({top, p[0], p[1]});
+    for (const ArenaTotals::LevelPoint& p : t.cumulativeLevels)
+        top = std::max({top, p.levels[0], p.levels[1]});
     const double yStep = niceStep(static_cast<double>(top), 6);
     const double yMax = std::ceil(static_cast<double>(top) / yStep) * yStep;
-    const double xSpan = static_cast<double>(std::max<std::size_t>(n, 1));
+    const double xSpan = static_cast<double>(std::max<std::uint64_t>(n, 1));
     const double xStep = niceStep(xSpan, 8);
     auto px = [&](double pair) { return kLeft + plotW * pair / xSpan; };
     auto py = [&](double levels) { return kTop + plotH * (1.0 - levels / yMax); };
@@ -223,27 +232,21 @@ std::string plotSvg(const ArenaConfig& config, const ArenaTotals& t) {
         "<text x=\"14\" y=\"%.1f\" text-anchor=\"middle\" transform=\"rotate(-90 14 %.1f)\">levels "
         "gained</text>\n",
         kTop + plotH / 2, kTop + plotH / 2);
-    // The two lines, at most about a thousand points each.
-    const std::size_t stride = std::max<std::size_t>(1, n / 1000);
     const char* colours[2] = {"#1f6fb4", "#d9480f"};
     const std::string names[2] = {"A: " + config.a->name, "B: " + config.b->name};
     for (int s = 0; s < 2; ++s) {
         svg += format("<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2\" points=\"%.1f,%.1f",
                       colours[s], px(0), py(0));
-        for (std::size_t i = 0; i < n; i += stride) {
-            svg += format(" %.1f,%.1f", px(static_cast<double>(i + 1)),
-                          py(static_cast<double>(t.cumulativeLevels[i][static_cast<std::size_t>(s)])));
-        }
-        if (n > 0 && (n - 1) % stride != 0) {
-            svg += format(" %.1f,%.1f", px(static_cast<double>(n)),
-                          py(static_cast<double>(t.cumulativeLevels[n - 1][static_cast<std::size_t>(s)])));
+        for (const ArenaTotals::LevelPoint& p : t.cumulativeLevels) {
+            svg += format(" %.1f,%.1f", px(static_cast<double>(p.pair)),
+                          py(static_cast<double>(p.levels[static_cast<std::size_t>(s)])));
         }
         svg += "\"/>\n";
         const double ly = kTop + 16 + 18 * s;
         svg += format(
             "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"2\"/>\n",
             kLeft + 12, ly - 4, kLeft + 36, ly - 4, colours[s]);
-        const std::int64_t last = n > 0 ? t.cumulativeLevels[n - 1][static_cast<std::size_t>(s)] : 0;
+        const std::int64_t last = t.levelsGained[static_cast<std::size_t>(s)];
         svg += format("<text x=\"%.1f\" y=\"%.1f\">", kLeft + 42, ly) +
                xmlEscaped(names[s] + format(" (%lld levels)", static_cast<long long>(last))) + "</text>\n";
     }
