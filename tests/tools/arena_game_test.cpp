@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Arena.h"
@@ -100,6 +101,52 @@ TEST(ArenaGame, EveryCardIsPlayedOnceAndThePointsAreTheDefendersTricksAndBottom)
             }
         }
     }
+}
+
+// Random play on seat 0 that, at each of its turns, looks at the plays of the trick so far: a seat that
+// followed with a card outside the led group has shown out, and from then on the rules must say so.
+class VoidWatcher : public RandomStrategy {
+  public:
+    using RandomStrategy::RandomStrategy;
+    void choosePlay(AiPlayer& seat, GameManager& gm, CardList& out) override {
+        for (const auto& [who, group] : shown_) {
+            ++checked;
+            if (!gm.getVoidFlag(who, group)) ++missing;
+        }
+        const PlayCardSession& trick = gm.getPlayCardSession();
+        for (int s = 0; s < 4; ++s) {
+            const std::vector<Card*>& played = trick.plays[static_cast<std::size_t>(s)];
+            if (s == trick.leader || played.empty()) continue;
+            for (const Card* c : played) {
+                if (gm.getCardType(c) != trick.leadType)
+                    shown_.insert({static_cast<PlayerName>(s), trick.leadType});
+            }
+        }
+        RandomStrategy::choosePlay(seat, gm, out);
+    }
+    static inline int checked = 0;
+    static inline int missing = 0;
+
+  private:
+    std::set<std::pair<PlayerName, CardType>> shown_;
+};
+
+TEST(ArenaGame, ASeatThatShowsOutIsMarkedVoidForEveryone) {
+    const StrategyKind watcher{"watcher", "random, watching the voids", [](std::uint64_t seed) {
+                                   return std::unique_ptr<Strategy>(new VoidWatcher(seed));
+                               }};
+    VoidWatcher::checked = 0;
+    VoidWatcher::missing = 0;
+    arena::GameRandomScope randomness;
+    for (std::uint64_t pair = 1; pair <= 10; ++pair) {
+        for (const StrategyKind* other : {&spec(), &randomKind()}) {
+            const ArenaConfig c = config(watcher, *other, 1, 31);
+            const GameResult r = playGame(fixedSetup(c, arena::pairSeed(c.seed, pair), 0));
+            ASSERT_TRUE(r.ok) << r.failure;
+        }
+    }
+    EXPECT_GT(VoidWatcher::checked, 50);
+    EXPECT_EQ(VoidWatcher::missing, 0);
 }
 
 // Strategies that each break one rule, for seats 1 and 3.
