@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "DealRecord.h"
-#include "SeatZero.h"
 #include "flow/CardPlay.h"
+#include "flow/seat/SeatZero.h"
 
 // Tables whose human seat holds a copy of one seat's hand, so that the human's check can judge that seat's
 // plays. They are kept from deal to deal: a table's level is fixed when it is filled, and its call in

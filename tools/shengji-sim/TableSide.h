@@ -8,9 +8,9 @@
 
 #include "DealChecks.h"
 #include "DealRecord.h"
-#include "SeatZero.h"
 #include "flow/CardPlay.h"
 #include "flow/MessageOrder.h"
+#include "flow/seat/SeatZero.h"
 
 // The table's side of one deal, as the simulator plays it. It takes every message the game sends the
 // table, hands each payload back as the table does, keeps the deal's record, runs the checks on every

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Seat 0's picture of the deal and the computer seat's decisions taken on it.
-#include "SeatZero.h"
+#include "flow/seat/SeatZero.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include "ai/AiDeal.h"
 
@@ -77,6 +81,19 @@ void SeatZero::setBottom(const CardVec& buried) {
 
 bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerName& winner) {
     if (seat == PlayerNameHuman && !seat_.deletePlayCards(cards)) return false;
+    {
+        // A follower showing a card of another group has none of the led group left: the seats mark
+        // themselves so when they cannot follow, and the game marks the human so.
+        const PlayCardSession& open = rules_.getPlayCardSession();
+        if (open.kind != PlayKindNone && seat != open.leader) {
+            for (const Card* card : cards) {
+                if (rules_.getCardType(card) != open.leadType) {
+                    rules_.setVoidFlag(seat, open.leadType);
+                    break;
+                }
+            }
+        }
+    }
     bool won = false;
     rules_.insertPlayCardSession(seat, cards, won);
     const PlayCardSession& trick = rules_.getPlayCardSession();
@@ -95,6 +112,40 @@ CardVec SeatZero::chooseBury() {
     }
     const CardList& pressed = rules_.getPressCard();
     return CardVec(pressed.begin(), pressed.end());
+}
+
+bool SeatZero::buried(const CardVec& cards) {
+    if (!seat_.deletePlayCards(CardList(cards.begin(), cards.end()))) return false;
+    setBottom(cards);
+    return true;
+}
+
+CardVec SeatZero::judgeBury() {
+    // A seat of its own with the same cards buries; the picture's bottom is put back as it was.
+    AiPlayer scratch;
+    scratch.setPlayerName(PlayerNameHuman);
+    for (Card* card : handCards(seat_)) scratch.insertCard(card);
+    CardList& bottom = rules_.getPressCard();
+    const CardList before = bottom;
+    {
+        RulesScope scope(&rules_);
+        scratch.pressCard();
+    }
+    auto first = bottom.begin();
+    std::advance(first, static_cast<long>(std::min(before.size(), bottom.size())));
+    CardVec chosen(first, bottom.end());
+    bottom = before;
+    return chosen;
+}
+
+CardVec SeatZero::choosePlay() {
+    CardList chosen;
+    {
+        RulesScope scope(&rules_);
+        seat_.playCard(chosen);
+    }
+    const CardList ordered = AiDeal::displayOrder(rules_, chosen);
+    return CardVec(ordered.begin(), ordered.end());
 }
 
 CardVec SeatZero::choosePlay(const GameManager& game) {

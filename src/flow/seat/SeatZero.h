@@ -1,11 +1,17 @@
+// SPDX-License-Identifier: MIT
+// Seat 0's picture of the deal, built from the messages the game sends the table, and the computer
+// seats' judgement taken on it. The simulator plays seat 0 with it; the table's hint and auto-play
+// judge with it on the UI thread, with a rules object of their own.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "DealRecord.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
+
+using CardVec = std::vector<Card*>;
 
 // A store of just the three values a deal reads at its start, with no allocation.
 class DealStartStore : public KeyValueStore {
@@ -58,18 +64,26 @@ class SeatZero {
     // know of, so seat 0 is given it too.
     void setBottom(const CardVec& buried);
     // A play the table has been shown (messages 7, 9, 10, 11): it goes into the picture's trick, and for
-    // seat 0 out of its hand. `closed` says whether it closed the trick, `winner` then who took it. False,
-    // with nothing changed, when seat 0 does not hold the cards.
+    // seat 0 out of its hand. A follower that shows cards of another group than the lead's is marked void
+    // in the led group, as the seats mark themselves. `closed` says whether it closed the trick, `winner`
+    // then who took it. False, with nothing changed, when seat 0 does not hold the cards.
     bool applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerName& winner);
+    // Seat 0 buried these eight (a human declarer's bury): they leave the hand and are the bottom.
+    // False, with nothing changed, when the hand does not hold them all.
+    bool buried(const CardVec& cards);
 
     // Whether seat 0 would call now, judged the way a computer seat judges its own hand: the suit to
     // call (0..3, 4 no-trump), or CardTypeNone.
     CardType chooseCall();
     // Burying as declarer, once the bottom is in the hand: the 8 cards, taken out of the hand.
     CardVec chooseBury();
+    // The same choice of eight, with the hand and the picture left as they are (a hint).
+    CardVec judgeBury();
     // Seat 0's play, highest first as the table hands it on. The void marks the seats have shown are
     // read from the game's rules object.
     CardVec choosePlay(const GameManager& game);
+    // The same, on the void marks of the picture alone (the table, which may not read the game's).
+    CardVec choosePlay();
 
     // Empty when the picture's trick is the game's; otherwise what differs.
     std::string compareTrick(const GameManager& game) const;
