@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -315,6 +316,41 @@ TEST(ArenaRun, AMatchCarriesItsLevelsAndStartsOverPastTheAce) {
     EXPECT_GT(over, 2u);
     EXPECT_EQ(over, totals.matches);
     EXPECT_EQ(totals.side[0].matchesWon + totals.side[1].matchesWon, totals.matches);
+}
+
+TEST(ArenaRun, AnInterruptEndsTheRunAfterThePairInHandWithItsLinesWhole) {
+    static std::atomic<bool> stop{false};
+    static std::atomic<int> made{0};
+    stop = false;
+    made = 0;
+    // The interrupt comes while the threads are in the run's tenth pair or so.
+    const StrategyKind interrupting{"interrupting", "random, then an interrupt", [](std::uint64_t seed) {
+                                        if (++made == 80) stop = true;
+                                        return std::unique_ptr<Strategy>(new RandomStrategy(seed));
+                                    }};
+    const std::string path = tempPath("interrupted.jsonl");
+    std::FILE* log = std::fopen(path.c_str(), "w");
+    ASSERT_NE(log, nullptr);
+    const ArenaTotals totals =
+        runArena(config(spec(), interrupting, 100000, 3, ArenaMode::Fixed, 3), log, &stop);
+    std::fclose(log);
+    EXPECT_TRUE(totals.interrupted);
+    EXPECT_FALSE(totals.failed);
+    EXPECT_GT(totals.pairs, 0u);
+    EXPECT_LT(totals.pairs, 1000u);
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    int lines = 0;
+    int c = 0;
+    int last = '\n';
+    while ((c = std::fgetc(in)) != EOF) {
+        lines += c == '\n' ? 1 : 0;
+        last = c;
+    }
+    std::fclose(in);
+    std::remove(path.c_str());
+    EXPECT_EQ(last, '\n');
+    EXPECT_EQ(static_cast<std::uint64_t>(lines), 2 * totals.pairs);
 }
 
 TEST(ArenaRun, FiguresAndLogAreTheSameOnOneThreadAndOnThree) {

@@ -298,7 +298,7 @@ void appendGameJson(std::string& out, const ArenaConfig& config, std::uint64_t p
     out += "}\n";
 }
 
-ArenaTotals runArena(const ArenaConfig& config, std::FILE* log) {
+ArenaTotals runArena(const ArenaConfig& config, std::FILE* log, const std::atomic<bool>* stop) {
     ArenaTotals totals;
     totals.levelStride = std::max<std::uint64_t>(1, config.pairs / 1000);
     const auto started = std::chrono::steady_clock::now();
@@ -320,6 +320,10 @@ ArenaTotals runArena(const ArenaConfig& config, std::FILE* log) {
     std::string line;
     Slot slot;
     for (std::uint64_t pair = 1; pair <= config.pairs; ++pair) {
+        if (stop != nullptr && stop->load()) {
+            totals.interrupted = true;
+            break;
+        }
         if (!collector.take(pair, slot)) break;
         for (int game = 0; game < 2; ++game) {
             const GameResult& r = slot.games[static_cast<std::size_t>(game)];

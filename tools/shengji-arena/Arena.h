@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -68,6 +69,7 @@ struct ArenaTotals {
     GameSetup failedSetup;
     bool logFailed = false;
     int logErrno = 0;
+    bool interrupted = false;
 };
 
 // The games of pair `pair` in fixed mode, and the setup's strategies for game 0 or 1 of any mode.
@@ -79,8 +81,9 @@ void addPair(ArenaTotals& totals, const std::array<GameResult, 2>& games);
 
 // Plays the run on config.jobs threads. The games are put together in pair order whatever the threads, so
 // the figures and the log are the same for any number of them. `log` (may be null) gets one JSON line per
-// game. The run stops at the first game that breaks a rule, with its setup.
-ArenaTotals runArena(const ArenaConfig& config, std::FILE* log);
+// game. The run stops at the first game that breaks a rule, with its setup. When `stop` (may be null)
+// becomes true the run ends after the pair in hand, its lines whole; a signal handler may set it.
+ArenaTotals runArena(const ArenaConfig& config, std::FILE* log, const std::atomic<bool>* stop = nullptr);
 
 // One JSON object for a game, with its line's end.
 void appendGameJson(std::string& out, const ArenaConfig& config, std::uint64_t pair, int game,

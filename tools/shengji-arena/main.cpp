@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // shengji-arena: how strong the computer seats are, measured on mirrored deals. The logic is the `arena`
 // library; this file reads the command line, opens the files and says how the run ended.
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,13 @@ namespace {
 // or a log that cannot be written (as the simulator).
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+// A lock-free atomic is safe to set from a signal handler, and the run's threads read it safely.
+std::atomic<bool> gInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void onInterrupt(int) { gInterrupted.store(true); }
 
 }  // namespace
 
@@ -56,7 +65,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    const ArenaTotals totals = runArena(options.config, log);
+    // Ctrl-C ends the run after the pair in hand: the report of the pairs played, the log whole.
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    const ArenaTotals totals = runArena(options.config, log, &gInterrupted);
     int status = 0;
     // With the log on standard output the report goes to standard error, so the log stays clean JSON.
     std::FILE* report = log == stdout ? stderr : stdout;
@@ -79,6 +93,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shengji-arena: the log %s could not be written: %s\n", options.logPath.c_str(),
                      std::strerror(errno));
         status = kExitUsage;
+    }
+    if (totals.interrupted) {
+        std::fprintf(stderr, "shengji-arena: interrupted after %llu pairs\n",
+                     static_cast<unsigned long long>(totals.pairs));
+        if (status == 0) status = kExitInterrupted;
     }
     if (plot != nullptr) {
         const std::string svg = plotSvg(options.config, totals);
