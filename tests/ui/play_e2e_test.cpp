@@ -20,13 +20,13 @@
 #include <set>
 #include <thread>
 
-#include "SeatZero.h"
 #include "SimRandom.h"
 #include "TableFixture.h"
 #include "engine/Label.h"
 #include "engine/Query.h"
 #include "engine/Scene.h"
 #include "flow/GameOverMsg.h"
+#include "flow/seat/SeatZero.h"
 #include "rules/CardText.h"
 #include "ui/call/CallMainSprite.h"
 #include "ui/widgets/BaseInfoSprite.h"
@@ -136,6 +136,8 @@ class TouchPlayer {
         bool expectDumpImage = false;
         int adsBefore = 0;
         int plays = 0;  // plays shown, every seat's
+        int points = 0;
+        int pointChanges = 0;  // the info bar's points changed
         std::size_t effectsBefore = 0;
         int bottomViewAt = -1;
         const engine::Node* errorShown = nullptr;
@@ -248,6 +250,11 @@ void TouchPlayer::observe(GameLayer& t) {
         EXPECT_EQ(t.getInfoBar()->getLevelA(), d.playerPoint);
         EXPECT_EQ(t.getInfoBar()->getLevelB(), d.aiPoint);
         d.seat.begin(d.playerPoint, d.aiPoint, rules.getMainName());
+    }
+
+    if (t.getInfoBar()->getScore() != d.points) {
+        d.points = t.getInfoBar()->getScore();
+        ++d.pointChanges;
     }
 
     // The hand, as the table shows it: every new card image is a card dealt or taken from the bottom.
@@ -732,6 +739,7 @@ void TouchPlayer::checkResult(GameLayer& t) {
         voices += played[std::string("sound/music/") + voice + ".mp3"];
     }
     EXPECT_EQ(voices, d.plays);
+    EXPECT_EQ(played["sound/scoreChange.mp3"], d.pointChanges);
     EXPECT_EQ(played["sound/sendcard.mp3"], 25);
     EXPECT_GT(played["sound/chosecard.mp3"], 0);
     if (next.nextMainPoint < kLevelPastAce) {
