@@ -2,7 +2,9 @@
 #include "app/shell/ShellText.h"
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "engine/FileUtils.h"
 
@@ -75,7 +77,16 @@ std::string escapeMarkup(const std::string& text) {
 namespace {
 
 std::string linkMarkup(const std::string& address, const char* anchor) {
-    return "<a href=\"" + escapeMarkup(resolveDocumentUrl(address)) + "\">" + anchor + "</a>";
+    std::string url = resolveDocumentUrl(address);
+    if (url.empty()) {
+        // Said once per page, not at every start screen: the link stays and does nothing.
+        static std::set<std::string> reported;
+        if (reported.insert(address).second) {
+            std::fprintf(stderr, "shengji: the page %s is not among the assets; its link does nothing\n",
+                         address.empty() ? "(none)" : address.c_str());
+        }
+    }
+    return "<a href=\"" + escapeMarkup(url) + "\">" + anchor + "</a>";
 }
 
 }  // namespace

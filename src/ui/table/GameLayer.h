@@ -22,6 +22,7 @@ class CardSprite;
 class CardsSprite;
 class ClockSprite;
 class HeadSprite;
+class LeaveDialog;
 
 // How a table runs its deal. Set with GameLayer::setNextTableOptions before the scene is created; the
 // game itself always uses the defaults.
@@ -154,6 +155,11 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void gameMusicBtnCallBack(engine::MenuItem* sender);
     void bgMusicBtnCallBack(engine::MenuItem* sender);
     void soundSetSpriteExitCallBack();
+    // The window's close button: true when the close waits for the player's answer (a deal is in
+    // progress and the leave question is up), false when the app may close at once.
+    bool requestWindowClose();
+    // The leave question while it is up, else null.
+    LeaveDialog* getLeaveDialog() const;
     // Asks the host to load the interstitial the result screen shows.
     void loadAd(float dt);
 
@@ -238,6 +244,9 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool gameStarted_ = false;
     bool gameFinished_ = false;
     bool leaving_ = false;
+    // The exit request has gone to the game; its answer (message 20) takes the table away.
+    bool exitPosted_ = false;
+    engine::RefPtr<LeaveDialog> leaveDialog_;
     bool trumpSettled_ = false;
     // A play has been posted and the game's answer (message 7 or 21) has not come yet: the release that
     // pressed the play button must not arm it again for the same cards.
@@ -254,6 +263,11 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void finishGame();
     // Leaves for the start screen with the usual fade.
     void goToStartScreen();
+    // Leaving as the quit button and the back key did before the question: an exit request to a game
+    // in progress, else straight to the start screen.
+    void leaveNow();
+    // Shows the leave question; `giveUp` runs if the player confirms. Nothing when it is up already.
+    void askToLeave(std::function<void()> giveUp);
 
     // ---- GameLayerDispatch.cpp
     void handleMessage(CmdMsg& msg);
