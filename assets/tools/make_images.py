@@ -341,6 +341,25 @@ def button(w, h, label, style, pressed, font_size, radius):
     return svg_doc(w, h, body, defs)
 
 
+def pace_switch(fast):
+    """The pace switch of the sound panel, 100 x 52: one arrow for the normal pace, two for twice as
+    fast, four for four times as fast. Its words come from the word table, next to it."""
+    colours = {1: ("#5aa2f0", "#2f6fc0", "#1f4f8f"), 2: ("#ffbf4d", "#f08a00", "#b86400"),
+               4: ("#ff7a6b", "#d84335", "#9c2a20")}
+    top, bottom, edge = colours[fast]
+    defs = (
+        f'<linearGradient id="p{fast}" x1="0" y1="0" x2="0" y2="1">'
+        f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>'
+    )
+    body = f'<rect x="2" y="4" width="96" height="44" rx="22" fill="url(#p{fast})" stroke="{edge}" stroke-width="2"/>'
+    width = 14
+    start = 50 - width * fast / 2
+    for i in range(fast):
+        x = start + width * i
+        body += f'<path d="M{x + 2},15 L{x + 13},26 L{x + 2},37 Z" fill="#ffffff"/>'
+    return svg_doc(100, 52, body, defs)
+
+
 def generated_images():
     """Every generated SVG, by its path in the asset tree."""
     out = {"cards/card.png": card_sheet()}
@@ -361,6 +380,13 @@ def generated_images():
     out["images/pre1.png"] = button(120, 52, "上一轮", "secondary", True, 22, 13)
     out["images/bottomcard.png"] = button(120, 52, "看底牌", "secondary", False, 22, 13)
     out["images/bottomcard1.png"] = button(120, 52, "看底牌", "secondary", True, 22, 13)
+    # The buttons of the table's dialogs carry their word from the word table on top.
+    out["images/dialog_ok.png"] = button(150, 60, "", "primary", False, 0, 16)
+    out["images/dialog_ok1.png"] = button(150, 60, "", "primary", True, 0, 16)
+    out["images/dialog_cancel.png"] = button(150, 60, "", "secondary", False, 0, 16)
+    out["images/dialog_cancel1.png"] = button(150, 60, "", "secondary", True, 0, 16)
+    for fast in (1, 2, 4):
+        out[f"images/pace_{fast}.png"] = pace_switch(fast)
     out["images/start_screen_blue_btn.png"] = button(300, 88, "", "secondary", False, 0, 26)
     out["images/start_screen_blue_btn_down.png"] = button(300, 88, "", "secondary", True, 0, 26)
     return out

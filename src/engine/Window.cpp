@@ -138,6 +138,9 @@ bool WindowApp::open(const WindowConfig& config) {
         SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    // The close button of the window is a request the app may answer (see onCloseRequest); only a
+    // signal (SIGTERM, SIGINT) still arrives as SDL's quit event.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "engine: cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -301,6 +304,10 @@ void WindowApp::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    if (!onCloseRequest || !onCloseRequest()) quit_ = true;
+                    director->setNeedsRedraw();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateFrameSize();
                     if (onWindowChanged) onWindowChanged();

@@ -84,6 +84,11 @@ class WindowApp {
     uint64_t getNativeWindowId() const;
     SDL_Window* getWindow() const { return window_; }
 
+    // Called when the window's close button is pressed: true keeps the window open (the app asks the
+    // player first and ends later, through Director::requestExit, if they confirm). Unset, or false,
+    // ends the app as SIGTERM does.
+    std::function<bool()> onCloseRequest;
+
     // Called when the app goes to the background and comes back (also when the window is minimised
     // and restored). By default they stop and restart the frame loop.
     std::function<void()> onEnterBackground;

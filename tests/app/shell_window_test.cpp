@@ -2,8 +2,9 @@
 // The game in a real window on a virtual X server (Xvfb), driven by real X events (xdotool): a first
 // start on a fresh data folder shows the consent dialog, "同意" and the start button lead to the table,
 // which deals; the window manager's close request (a WM_DELETE_WINDOW client message, sent here with
-// Xlib, as xdotool cannot) ends the game with 0 and the consent stays stored; a second start shows no
-// dialog, and SIGTERM at the table ends it with 0 as well. F11 on the way switches to full screen,
+// Xlib, as xdotool cannot) asks whether to give the deal up, and Enter ends the game with 0 and the
+// consent stays stored; a second start shows no dialog, and SIGTERM at the table ends it with 0 as well
+// without asking. F11 on the way switches to full screen,
 // and the settings keep that and the windowed size.
 //
 // The points clicked and looked at are the layout's, in a 1280 x 720 window (the design size, so a
@@ -159,6 +160,8 @@ bool eventually(const std::function<bool()>& done) {
 // The blue of the dialog's "同意" and the start button: strong blue, little red.
 bool blueText(Rgb c) { return c.b > 200 && c.r < 60 && c.g < 110; }
 bool brightBlue(Rgb c) { return c.b > 180 && c.r < 140 && c.g > 100; }
+// The leave question's "确定" button.
+bool okOrange(Rgb c) { return c.r > 220 && c.g > 110 && c.g < 200 && c.b < 90; }
 bool cardWhite(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 
 // The leak checker's options for the game (sanitizer builds): the caller's, and the D-Bus block the
@@ -239,7 +242,13 @@ TEST_F(RealWindow, ConsentStartDealCloseThenASecondStartWithoutTheDialog) {
         // follows the key in the window's queue.)
         key(window, "F11");
 
+        // The close button in the middle of the deal asks first ("确定", orange, on the question's
+        // panel; the window fills the screen at 1.25 design units a pixel); Enter gives the deal up.
         screen_->requestClose(window);
+        ASSERT_TRUE(eventually([&] {
+            return screen_->countPixels(window, 620, 530, 100, 40, okOrange, 600);
+        })) << "the close did not ask whether to give the deal up";
+        key(window, "Return");
         ChildRun run = game->wait();
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(stored("UserAgreed"), 1);

@@ -135,8 +135,10 @@ TEST_F(DealTest, ThreadedTableDealsAndLeavesThroughTheGame) {
         EXPECT_TRUE(
             inOrder(layer->getHandSprites(), [&](const Card* c) { return trumpRank(c, level, trump); }));
     }
-    // Leaving: the game stops, answers, and the table leaves once the thread is joined.
+    // Leaving: asked and confirmed, the game stops, answers, and the table leaves once the thread is
+    // joined.
     app_->keyTap(engine::KeyCode::Escape);
+    app_->keyTap(engine::KeyCode::Return);
     ASSERT_TRUE(threadedFramesUntil([&] { return layer->isGameFinished(); }));
     EXPECT_FALSE(layer->getCardPlay().isRunning());
     app_->advance(1.2f);

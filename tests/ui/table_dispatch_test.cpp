@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
+#include "ui/dialogs/LeaveDialog.h"
 #include "ui/widgets/BaseInfoSprite.h"
 
 namespace {
@@ -203,11 +204,24 @@ TEST_F(DispatchTest, BackKeyDuringTheDealAsksTheGameToStopAndOtherKeysDoNothing)
         app_->keyTap(key);
     }
     EXPECT_TRUE(takeSentToGame().empty());
+    // The back key first asks; Escape again goes back to the table, Enter gives the deal up.
     for (engine::KeyCode key : {engine::KeyCode::Escape, engine::KeyCode::Backspace}) {
         app_->keyTap(key);
+        EXPECT_NE(layer_->getLeaveDialog(), nullptr);
+        EXPECT_TRUE(takeSentToGame().empty());
+        app_->keyTap(engine::KeyCode::Escape);
+        EXPECT_EQ(layer_->getLeaveDialog(), nullptr);
+        EXPECT_TRUE(takeSentToGame().empty());
+        app_->keyTap(key);
+        app_->keyTap(engine::KeyCode::Return);
         std::vector<CmdMsg> sent = takeSentToGame();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].type, CmdType::ExitRequest);
+        // Once asked to stop, the game's answer takes the table away: no second question.
+        app_->keyTap(key);
+        EXPECT_EQ(layer_->getLeaveDialog(), nullptr);
+        EXPECT_TRUE(takeSentToGame().empty());
+        layer_ = openHeldTable();
     }
     EXPECT_EQ(runningScene()->getName(), "");
 }
@@ -218,6 +232,13 @@ TEST_F(DispatchTest, QuitButtonClicksAndThenLeavesAsTheBackKey) {
     const engine::Rect box = quit->getWorldBoundingBox();
     app_->tap({box.getMidX(), box.getMidY()});
     EXPECT_EQ(effectCount("sound/btn.mp3"), 1);
+    // The deal is in progress: the question first, then "确定" gives it up.
+    EXPECT_TRUE(takeSentToGame().empty());
+    LeaveDialog* dialog = layer_->getLeaveDialog();
+    ASSERT_NE(dialog, nullptr);
+    const engine::Rect yes = dialog->getGiveUpItem()->getWorldBoundingBox();
+    app_->tap({yes.getMidX(), yes.getMidY()});
+    EXPECT_EQ(effectCount("sound/btn.mp3"), 2);
     std::vector<CmdMsg> sent = takeSentToGame();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, CmdType::ExitRequest);

@@ -19,6 +19,8 @@
 #include "engine/Director.h"
 #include "engine/Settings.h"
 #include "engine/Window.h"
+#include "ui/table/GameLayer.h"
+#include "ui/table/GameScene.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +63,13 @@ void rememberWindow(engine::SettingsStore& settings, const engine::WindowApp& wi
     store(kWindowWidthKey, window.getWindowWidth());
     store(kWindowHeightKey, window.getWindowHeight());
     store(kWindowFullscreenKey, window.isFullscreen() ? 1 : 0);
+}
+
+// A table with a deal in progress holds the close for its question; anything else closes at once.
+bool askBeforeClosing() {
+    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    GameLayer* table = scene != nullptr ? scene->getGameLayer() : nullptr;
+    return table != nullptr && table->requestWindowClose();
 }
 
 }  // namespace
@@ -151,6 +160,8 @@ int runShengji(int argc, char** argv) {
     pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
     window.onEnterBackground = [&app] { app.applicationDidEnterBackground(); };
     window.onEnterForeground = [&app] { app.applicationWillEnterForeground(); };
+    // At the table, in the middle of a deal, the close button first asks whether to give the deal up.
+    window.onCloseRequest = [] { return askBeforeClosing(); };
     if (options.quitAfter > 0) {
         engine::Director::getInstance()->getScheduler()->schedule(
             [](float) { engine::Director::getInstance()->requestExit(); }, nullptr, "shengji.quitAfter",

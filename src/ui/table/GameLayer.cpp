@@ -7,6 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "ui/cards/CardSprite.h"
+#include "ui/dialogs/LeaveDialog.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/StartScreen.h"
 #include "ui/widgets/BaseInfoSprite.h"
@@ -270,9 +271,20 @@ void GameLayer::exitBtnCallBack() {
 }
 
 void GameLayer::onKeyReleased() {
-    if (leaving_) return;
+    if (leaving_ || exitPosted_) return;
+    // A deal in progress is not thrown away by a stray key: the player is asked first.
+    if (getGameStatus() != GameStatusOver) {
+        askToLeave([this] { leaveNow(); });
+        return;
+    }
+    leaveNow();
+}
+
+void GameLayer::leaveNow() {
+    if (leaving_ || exitPosted_) return;
     if (getGameStatus() != GameStatusOver) {
         // The game thread stops and answers with message 20, and the table leaves then.
+        exitPosted_ = true;
         cardPlay.getThreadCmdManager().pushCmdToBack(CmdMsg::none(CmdType::ExitRequest));
         return;
     }

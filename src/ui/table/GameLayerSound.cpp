@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The sound settings panel of the table's settings button: a switch for the effects, one for the
-// background music, and a close button. The switches themselves belong to the sound manager.
+// background music, and a close button. The switches themselves belong to the sound manager. And the
+// question asked before a deal in progress is given up.
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "ui/dialogs/LeaveDialog.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"
 
@@ -108,4 +110,28 @@ void GameLayer::soundSetSpriteExitCallBack() {
     soundPanel = nullptr;
     sfxOnItem = sfxOffItem = bgOnItem = bgOffItem = nullptr;
     soundPanelOpen = false;
+}
+
+// ---- the leave question ----
+
+void GameLayer::askToLeave(std::function<void()> giveUp) {
+    if (leaveDialog_.get() != nullptr && !leaveDialog_->isDismissed()) return;
+    LeaveDialog* dialog = LeaveDialog::create(std::move(giveUp), {});
+    if (dialog == nullptr) return;
+    leaveDialog_ = dialog;
+    // On the scene, over the input layer: its listeners then come before the table's.
+    engine::Node* host = getParent() != nullptr ? getParent() : this;
+    host->addChild(dialog, ModalLayer::kModalZOrder);
+}
+
+LeaveDialog* GameLayer::getLeaveDialog() const {
+    return leaveDialog_.get() != nullptr && !leaveDialog_->isDismissed() ? leaveDialog_.get() : nullptr;
+}
+
+bool GameLayer::requestWindowClose() {
+    if (leaving_ || exitPosted_ || getGameStatus() == GameStatusOver) return false;
+    // Closing the window gives the deal up as it always did: the app ends, and the table, torn down
+    // with it, stops and joins its game.
+    askToLeave([] { engine::Director::getInstance()->requestExit(); });
+    return true;
 }

@@ -1,0 +1,5 @@
+# files of src/ui/dialogs (list(APPEND UI_SOURCES dialogs/File.cpp ...))
+list(APPEND UI_SOURCES
+  dialogs/ModalLayer.cpp
+  dialogs/LeaveDialog.cpp
+)
