@@ -80,6 +80,8 @@ enum class KeyCode : int {
     F10,
     F11,
     F12,
+    // The right mouse button, handed to the key listeners: what it does depends on no place on screen.
+    SecondaryClick = 250,
     Unknown = 255,
 };
 

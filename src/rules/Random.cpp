@@ -14,12 +14,31 @@ std::atomic<Random::SeedFn> gSeed{&cSrand};
 std::atomic<Random::ClockFn> gClock{nullptr};
 std::atomic<bool> gClockFixed{false};
 std::atomic<std::int64_t> gFixedSeconds{0};
+// A thread's own pair while a ThreadScope lives on it.
+thread_local Random::RandFn tRand = nullptr;
+thread_local Random::SeedFn tSeed = nullptr;
 
 }  // namespace
 
-int Random::rand() { return gRand.load()(); }
+int Random::rand() { return tRand != nullptr ? tRand() : gRand.load()(); }
 
-void Random::srand(unsigned seed) { gSeed.load()(seed); }
+void Random::srand(unsigned seed) {
+    if (tSeed != nullptr) {
+        tSeed(seed);
+        return;
+    }
+    gSeed.load()(seed);
+}
+
+Random::ThreadScope::ThreadScope(RandFn rand, SeedFn seed) : previousRand_(tRand), previousSeed_(tSeed) {
+    tRand = rand;
+    tSeed = seed;
+}
+
+Random::ThreadScope::~ThreadScope() {
+    tRand = previousRand_;
+    tSeed = previousSeed_;
+}
 
 std::int64_t Random::time() {
     if (ClockFn clock = gClock.load()) return clock();

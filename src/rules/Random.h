@@ -31,4 +31,18 @@ class Random {
     static void setClock(ClockFn clock);
     // Back to the C library generator and the system clock.
     static void reset();
+
+    // While it lives, this thread's draws and seeds go to the given pair and every other thread's to
+    // the generator in force: the table judges for the person without taking draws from the deal.
+    class ThreadScope {
+      public:
+        ThreadScope(RandFn rand, SeedFn seed);
+        ~ThreadScope();
+        ThreadScope(const ThreadScope&) = delete;
+        ThreadScope& operator=(const ThreadScope&) = delete;
+
+      private:
+        RandFn previousRand_;
+        SeedFn previousSeed_;
+    };
 };

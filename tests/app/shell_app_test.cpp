@@ -4,6 +4,7 @@
 #include "app/shell/GameApp.h"
 #include "rules/GameManager.h"
 #include "shell_fixture.h"
+#include "ui/dialogs/LeaveDialog.h"
 #include "ui/table/GameScene.h"
 
 using shelltest::ShellTest;
@@ -88,8 +89,8 @@ TEST_F(GameAppTest, TheBackgroundStopsTheFramesAndTheForegroundRunsThemAgain) {
     EXPECT_NE(layer(), nullptr) << "nothing else changed";
 }
 
-// Start, play a little, leave through the back key: the start screen comes back without the consent
-// dialog, and the host heard of the consent once.
+// Start, play a little, leave through the back key (and the question it asks): the start screen comes back
+// without the consent dialog, and the host heard of the consent once.
 TEST_F(GameAppTest, ARoundToTheTableAndBackAsksForConsentOnce) {
     GameApp app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
@@ -106,7 +107,11 @@ TEST_F(GameAppTest, ARoundToTheTableAndBackAsksForConsentOnce) {
     app_->advance(2.0f);  // a few cards dealt
     EXPECT_FALSE(table->getGameLayer()->getHandSprites().empty());
 
+    // Escape asks whether to give the deal up; Enter says yes.
     app_->keyTap(engine::KeyCode::Escape);
+    app_->step();
+    EXPECT_EQ(engine::findNodesOfType<LeaveDialog>(app_->getDirector()->getRunningScene()).size(), 1u);
+    app_->keyTap(engine::KeyCode::Return);
     for (int i = 0; i < 600 && layer() == nullptr; ++i) app_->step();
     ASSERT_NE(layer(), nullptr) << "back on the start screen";
     EXPECT_EQ(layer()->getUserAgreedLayer(), nullptr);

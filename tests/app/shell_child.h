@@ -107,12 +107,22 @@ class Child {
         return out_;
     }
 
-    ChildRun wait() {
+    // Waits for the child to end; one still running at the deadline is killed (its status then
+    // says SIGKILL), so a child that hangs fails the test instead of stopping it.
+    ChildRun wait(std::chrono::milliseconds limit = std::chrono::minutes(2)) {
         ChildRun run;
         int status = 0;
-        if (pid_ > 0 && !waited_ && waitpid(pid_, &status, 0) == pid_) {
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        pid_t done = 0;
+        while (pid_ > 0 && !waited_ && (done = waitpid(pid_, &status, WNOHANG)) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid_, SIGKILL);
+                done = waitpid(pid_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the next look, not a guess
         }
+        if (done == pid_) run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         waited_ = true;
         joinReaders();
         std::lock_guard<std::mutex> lock(mutex_);

@@ -167,6 +167,11 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // or a test follows the deal as the table sees it. The observer only reads the payload.
     using MessageObserver = std::function<void(const CmdMsg&)>;
     void setMessageObserver(MessageObserver observer) { messageObserver_ = std::move(observer); }
+    // The same for the table's play aids (ui/aids), which keep their own picture of the deal.
+    void setAidsObserver(MessageObserver observer) { aidsObserver_ = std::move(observer); }
+    // Raises exactly these cards of the hand and lowers every other, each moved as a tap moves it; the
+    // buttons are left to the caller (the hint and the keys of the aids).
+    void raiseExactly(const CardList& cards);
 
     // ---- read-only access for tests and tools
     CardPlay& getCardPlay() { return cardPlay; }
@@ -180,6 +185,9 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     int getTrickPlayCount() const { return trickPlayCount; }
     int getTrickWinnerSeat() const { return trickWinnerSeat; }
     bool isHumanTurn() const { return humanTurn; }
+    // The play button was pressed and the game has not answered yet.
+    bool isPlayPending() const { return playPending_; }
+    engine::MenuItem* getBuryItem() const { return buryItem; }
     bool isPlayEnabled() const { return playEnabled; }
     bool isResetEnabled() const { return resetEnabled; }
     BaseInfoSprite* getInfoBar() const { return infoBar; }
@@ -253,6 +261,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool playPending_ = false;
     std::int64_t handledMessages_ = 0;
     MessageObserver messageObserver_;
+    MessageObserver aidsObserver_;
 
     // ---- GameLayer.cpp
     void buildFurniture();

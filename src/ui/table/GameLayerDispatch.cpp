@@ -24,6 +24,7 @@ void GameLayer::handleMessage(CmdMsg& msg) {
     if (type < 0 || type > kLastCmdToUI) return;
     ++handledMessages_;
     if (messageObserver_) messageObserver_(msg);
+    if (aidsObserver_) aidsObserver_(msg);
     SoundManager* sound = SoundManager::getInstance();
 
     switch (msg.type) {

@@ -312,3 +312,13 @@ void GameLayer::setCardSpritePosByClick() {
     SoundManager* sound = SoundManager::getInstance();
     if (flipped > 0 && sound->isSfxOn()) sound->playChoosePlayCardSound();
 }
+
+void GameLayer::raiseExactly(const CardList& cards) {
+    // By identity, so that of two equal cards only the one named is raised.
+    for (CardSprite* card : handSprites) {
+        const bool want = std::find(cards.begin(), cards.end(), card->getCard()) != cards.end();
+        if (card->getBringOut() == want) continue;
+        card->setPositionY(card->getPositionY() + (want ? CardSprite::kRaise : -CardSprite::kRaise));
+        card->setBringOut(want);
+    }
+}

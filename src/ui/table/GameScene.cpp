@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/table/GameScene.h"
 
+#include "ui/aids/TableAids.h"
 #include "ui/table/ClickLayer.h"
 #include "ui/table/GameLayer.h"
 
@@ -20,5 +21,9 @@ bool GameScene::init(bool unused) {
     input->setDelegate(table);
     input->setName("clickLayer");
     addChild(input);
+    // The play aids go on top: their buttons take their own touches, and they hear every key.
+    TableAids* aids = TableAids::create(table);
+    if (aids == nullptr) return false;
+    addChild(aids);
     return true;
 }

@@ -1,0 +1,2 @@
+# The play aids: hint, auto-play, keys and the card counter (list(APPEND UI_SOURCES ...)).
+list(APPEND UI_SOURCES aids/CardCounter.cpp aids/TableAids.cpp)
