@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// The expert seat's play: candidates, worlds, playouts and the best mean.
+#include "ai/expert/ExpertPlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "ai/AiDeal.h"
+#include "ai/AiPlayer.h"
+#include "ai/expert/ExpertPlayout.h"
+#include "ai/expert/ExpertWorlds.h"
+#include "rules/GameManager.h"
+#include "rules/Random.h"
+
+namespace {
+
+// How many standard errors a candidate's mean gain over the seat's own choice must stand above zero.
+constexpr double kClearOfNoise = 1.0;
+
+int kindOf(const Card* card) { return card->suit * 15 + (card->point - 2); }
+
+// A play as the multiset of cards it shows: the two copies of a card count as the same card.
+std::vector<int> playKey(const CardList& cards) {
+    std::vector<int> key;
+    key.reserve(cards.size());
+    for (const Card* card : cards) key.push_back(kindOf(card));
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+// The expert's own draws for the computer seats' routines inside its thinking, so that thinking never
+// takes a draw from the deal and the same seed thinks the same thoughts. The routines re-seed from the
+// clock now and then: the re-seed is mixed with the decision's own seed.
+thread_local std::uint64_t tDraws = 0;
+thread_local std::uint64_t tBase = 0;
+
+int expertRand() {
+    tDraws += 0x9e3779b97f4a7c15ULL;
+    return static_cast<int>((ExpertRng::mix(tDraws) >> 33) % (static_cast<std::uint64_t>(RAND_MAX) + 1));
+}
+
+void expertSrand(unsigned seed) { tDraws = ExpertRng::mix(tBase ^ seed); }
+
+class ThinkingDraws {
+  public:
+    explicit ThinkingDraws(std::uint64_t seed)
+        : savedDraws_(tDraws), savedBase_(tBase), scope_(&expertRand, &expertSrand) {
+        restart(seed);
+    }
+    ~ThinkingDraws() {
+        tDraws = savedDraws_;
+        tBase = savedBase_;
+    }
+    ThinkingDraws(const ThinkingDraws&) = delete;
+    ThinkingDraws& operator=(const ThinkingDraws&) = delete;
+
+    static void restart(std::uint64_t seed) {
+        tBase = seed;
+        tDraws = seed;
+    }
+
+  private:
+    std::uint64_t savedDraws_;
+    std::uint64_t savedBase_;
+    Random::ThreadScope scope_;
+};
+
+// The seat's cards of each group (0..3 a suit, 4 trumps), highest first.
+std::array<CardList, 5> cardsByGroup(const GameManager& gm, const AiPlayer& seat) {
+    std::array<CardList, 5> out;
+    const CardList held = AiDeal::displayOrder(gm, AiDeal::heldCards(seat));
+    for (Card* card : held) {
+        const CardType group = gm.getCardType(card);
+        out[group == CardTypeMain ? 4 : static_cast<std::size_t>(group)].push_back(card);
+    }
+    return out;
+}
+
+// One card of each distinct kind, in the list's order.
+CardList distinctSingles(const CardList& cards) {
+    CardList out;
+    for (Card* card : cards) {
+        if (out.empty() || !out.back()->isSameAs(*card)) out.push_back(card);
+    }
+    return out;
+}
+
+// Picks `count` of the list spread evenly over it (its first and last among them).
+std::vector<CardList> spread(const std::vector<CardList>& list, std::size_t count) {
+    if (list.size() <= count) return list;
+    std::vector<CardList> out;
+    if (count == 0) return out;
+    if (count == 1) {
+        out.push_back(list.front());
+        return out;
+    }
+    for (std::size_t i = 0; i < count; ++i) out.push_back(list[i * (list.size() - 1) / (count - 1)]);
+    return out;
+}
+
+}  // namespace
+
+std::uint64_t ExpertPlayer::decisionSeed(std::uint64_t dealSeed, int cardsPlayed, PlayerName seat) {
+    return ExpertRng::mix(ExpertRng::mix(dealSeed) ^
+                          (static_cast<std::uint64_t>(cardsPlayed) << 8 | static_cast<std::uint64_t>(seat)));
+}
+
+std::vector<CardList> ExpertPlayer::candidates(AiPlayer& seat, GameManager& gm,
+                                               const CardList& ownChoice) const {
+    std::vector<CardList> out;
+    std::vector<std::vector<int>> keys;
+    auto add = [&](const CardList& cards) {
+        if (cards.empty()) return false;
+        std::vector<int> key = playKey(cards);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
+        if (!AiDeal::checkContract(gm, seat, cards).empty()) return false;
+        keys.push_back(std::move(key));
+        out.push_back(cards);
+        return true;
+    };
+    add(ownChoice);
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, budget_.candidates));
+
+    const PlayCardSession& trick = gm.getPlayCardSession();
+    const std::array<CardList, 5> groups = cardsByGroup(gm, seat);
+    // The plays of a kind the routines would not think of, most different first: shapes before singles,
+    // and the singles of each group spread from its top to its bottom.
+    std::vector<CardList> shapes;
+    std::vector<CardList> singles;
+
+    if (trick.kind == PlayKindNone) {
+        for (const CardList& group : groups) {
+            if (group.empty()) continue;
+            CardList single;
+            PairList pairs;
+            TractorList tractors;
+            gm.analyzePlayCards(group, single, pairs, tractors);
+            for (const Tractor& tractor : tractors) {
+                CardList cards;
+                for (auto it = tractor.rbegin(); it != tractor.rend(); ++it) {
+                    cards.push_back(it->first);
+                    cards.push_back(it->second);
+                }
+                shapes.push_back(cards);
+                for (const Pair& pair : tractor) pairs.push_back(pair);
+            }
+            for (const Pair& pair : pairs) shapes.push_back(CardList{pair.first, pair.second});
+            for (Card* card : distinctSingles(group)) singles.push_back(CardList{card});
+        }
+    } else {
+        const CardType led = trick.leadType;
+        const int count = trick.leadCount.load();
+        // The routines' answers: low, feeding, taking the trick.
+        CardList answer;
+        seat.playNoScoreCards(led, trick.kind, count, answer);
+        add(answer);
+        answer.clear();
+        seat.playScoreCards(led, trick.kind, count, answer);
+        add(answer);
+        answer.clear();
+        seat.tryEatCard(led, trick.kind, count, answer);
+        add(answer);
+        answer.clear();
+        seat.tryEatCardByTypeMax(led, trick.kind, count, answer);
+        add(answer);
+        const CardList& inGroup = groups[led == CardTypeMain ? 4 : static_cast<std::size_t>(led)];
+        if (count == 1) {
+            const CardList pool =
+                inGroup.empty() ? AiDeal::displayOrder(gm, AiDeal::heldCards(seat)) : inGroup;
+            for (Card* card : distinctSingles(pool)) singles.push_back(CardList{card});
+        } else if (count == 2) {
+            const CardList pool = static_cast<int>(inGroup.size()) >= 2
+                                      ? inGroup
+                                      : AiDeal::displayOrder(gm, AiDeal::heldCards(seat));
+            const std::vector<Card*> cards(pool.begin(), pool.end());
+            for (std::size_t i = 0; i < cards.size(); ++i) {
+                for (std::size_t j = i + 1; j < cards.size(); ++j) {
+                    if (j > i + 1 && cards[j]->isSameAs(*cards[j - 1])) continue;
+                    if (i > 0 && cards[i]->isSameAs(*cards[i - 1])) break;
+                    CardList two{cards[i], cards[j]};
+                    if (AiDeal::checkContract(gm, seat, two).empty()) shapes.push_back(two);
+                }
+            }
+        }
+    }
+    for (const CardList& cards : shapes) {
+        if (out.size() >= cap) break;
+        add(cards);
+    }
+    if (out.size() < cap) {
+        std::vector<CardList> rest;
+        for (const CardList& cards : singles) {
+            if (std::find(keys.begin(), keys.end(), playKey(cards)) == keys.end()) rest.push_back(cards);
+        }
+        for (const CardList& cards : spread(rest, cap - out.size())) add(cards);
+    }
+    return out;
+}
+
+CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t seed) const {
+    // The computer seat's own choice comes first, drawn from the game's randomness as that seat draws.
+    CardList own;
+    seat.playCard(own);
+    if (!AiDeal::checkContract(gm, seat, own).empty()) own = AiDeal::cheapestAnswer(gm, seat);
+
+    ThinkingDraws draws(seed);
+    const std::vector<CardList> plays = candidates(seat, gm, own);
+    if (plays.size() <= 1 || budget_.worlds <= 0) return own;
+
+    const SeatView view = viewOf(gm, seat, calls_);
+    const PlayerName me = seat.getPlayerName();
+    // Each candidate is judged by how much better it does than the computer seat's own choice in the
+    // same worlds: the sum of the differences and of their squares.
+    std::vector<double> gain(plays.size(), 0.0);
+    std::vector<double> gainSquares(plays.size(), 0.0);
+    std::vector<double> value(plays.size(), 0.0);
+    for (int w = 0; w < budget_.worlds; ++w) {
+        const std::uint64_t worldSeed = ExpertRng::mix(seed ^ (static_cast<std::uint64_t>(w + 1) << 32));
+        const DealPicture world = drawWorld(view, worldSeed);
+        for (std::size_t c = 0; c < plays.size(); ++c) {
+            // Every candidate meets the same draws in the same world, so that the differences between
+            // them are the plays' and not the draws'.
+            ThinkingDraws::restart(worldSeed);
+            value[c] = outcomeValue(playOut(world, &plays[c]), world.declarer, me);
+            const double d = value[c] - value[0];
+            gain[c] += d;
+            gainSquares[c] += d * d;
+        }
+    }
+    // A few worlds say little: another play replaces the seat's own only when its mean gain stands
+    // clear of the noise of the worlds drawn, and then the play with the best mean gain is chosen.
+    const double n = budget_.worlds;
+    std::size_t best = 0;
+    double bestGain = 0.0;
+    for (std::size_t c = 1; c < plays.size(); ++c) {
+        const double mean = gain[c] / n;
+        const double variance = std::max(0.0, gainSquares[c] / n - mean * mean);
+        const double error = std::sqrt(variance / n);
+        if (mean > bestGain + 1e-9 && mean > kClearOfNoise * error) {
+            best = c;
+            bestGain = mean;
+        }
+    }
+    return plays[best];
+}

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+// A deal played out to its end on one thread, from any position, with the computer seats' own routines.
+#include "ai/expert/ExpertPlayout.h"
+
+#include "ai/AiDeal.h"
+#include "ai/AiPlayer.h"
+#include "rules/GameManager.h"
+#include "rules/KeyValueStore.h"
+#include "rules/PlayRules.h"
+
+namespace {
+
+constexpr int kDealCards = 100;
+
+// The three values a deal reads at its start; nothing is ever written back.
+class PictureStore : public KeyValueStore {
+  public:
+    PictureStore(int playerPoint, int aiPoint, int declarer) : values_{playerPoint, aiPoint, declarer} {}
+    int getIntegerForKey(const std::string& key, int def) const override {
+        if (key == "PlayerPointKey") return values_[0];
+        if (key == "AIPOINTKEY") return values_[1];
+        if (key == "MAINPLAYERKEY") return values_[2];
+        return def;
+    }
+    void setIntegerForKey(const std::string&, int) override {}
+    void flush() override {}
+
+  private:
+    int values_[3];
+};
+
+class RulesHere {
+  public:
+    explicit RulesHere(GameManager* rules) : previous_(Player::getGameManager()) {
+        Player::setGameManager(rules);
+    }
+    ~RulesHere() { Player::setGameManager(previous_); }
+    RulesHere(const RulesHere&) = delete;
+    RulesHere& operator=(const RulesHere&) = delete;
+
+  private:
+    GameManager* previous_;
+};
+
+bool sameSide(PlayerName a, PlayerName b) { return a == b || GameManager::isPartner(a, b); }
+
+// The rules object of the picture: the call, the declarer, the played cards, the trick in progress, the
+// seat to play, the void marks, the points and the bottom.
+void fillRules(GameManager& gm, const DealPicture& picture) {
+    gm.init();
+    gm.getDeck().clear();
+    if (picture.called) gm.setCallMainKind(picture.call);
+    gm.setMainName(picture.declarer);
+
+    // The cards of earlier tricks go into the played-card record as one play, which is then taken off
+    // the trick again; the current trick is played back seat by seat, so its shape and winner are the
+    // deal's own.
+    const PlayCardSession& now = picture.trick;
+    CardList past(picture.played.begin(), picture.played.end());
+    bool won = false;
+    if (!past.empty()) {
+        gm.insertPlayCardSession(PlayerNameHuman, past, won);
+        gm.getPlayCardSession() = PlayCardSession();
+    }
+    // With no leader the turn only moves on, never closes a trick: from the declarer to the seat to play.
+    for (int i = 0; i < 4 && gm.getCurPlayName() != picture.toPlay; ++i) gm.setNextPlayerCardName();
+    if (now.kind != PlayKindNone) {
+        for (int i = 0; i < 4; ++i) {
+            const auto seat = static_cast<PlayerName>((now.leader + i) % 4);
+            const std::vector<Card*>& play = now.plays[static_cast<std::size_t>(seat)];
+            if (play.empty()) break;
+            CardList cards(play.begin(), play.end());
+            gm.insertPlayCardSession(seat, cards, won);
+        }
+    }
+    for (int s = 0; s < 4; ++s) {
+        for (int g = 0; g < 6; ++g) {
+            if (picture.voids[s][g]) gm.setVoidFlag(static_cast<PlayerName>(s), static_cast<CardType>(g));
+        }
+    }
+    if (picture.score != 0) gm.addScore(picture.score);
+    gm.setPressCard(CardList(picture.bottom.begin(), picture.bottom.end()));
+}
+
+}  // namespace
+
+DealPicture pictureOf(const GameManager& gm) {
+    DealPicture picture;
+    picture.playerPoint = gm.getPlayerPoint();
+    picture.aiPoint = gm.getAiPoint();
+    picture.level = gm.getMainPoint();
+    picture.declarer = gm.getMainName();
+    picture.called = gm.getCallMainKind(&picture.call);
+    picture.trick = gm.getPlayCardSession();
+    picture.toPlay = gm.getCurPlayName();
+    for (int s = 0; s < 4; ++s) {
+        for (int g = 0; g < 6; ++g)
+            picture.voids[s][g] = gm.getVoidFlag(static_cast<PlayerName>(s), static_cast<CardType>(g));
+    }
+    picture.score = gm.getScore();
+    return picture;
+}
+
+DealOutcome settleScore(int score) {
+    DealOutcome outcome;
+    outcome.score = score;
+    outcome.declarerWins = score < 80;
+    if (score == 0) {
+        outcome.upLevel = 3;
+    } else if (score < 40) {
+        outcome.upLevel = 2;
+    } else if (score < 80) {
+        outcome.upLevel = 1;
+    } else {
+        outcome.upLevel = score >= 200 ? 3 : score >= 160 ? 2 : score >= 120 ? 1 : 0;
+    }
+    return outcome;
+}
+
+double outcomeValue(const DealOutcome& outcome, PlayerName declarer, PlayerName seat) {
+    // Seen from the declarer's side; turned round for the defenders. Winning the deal counts most, each
+    // level after it, and ten points of the defenders' count a little, so that between worlds of the same
+    // result the play that gives fewer points away is preferred.
+    const double won = outcome.declarerWins ? 1.0 : -1.0;
+    const double levels = outcome.declarerWins ? outcome.upLevel : -outcome.upLevel;
+    const double value = won + 0.5 * levels + (80.0 - outcome.score) / 400.0;
+    return sameSide(seat, declarer) ? value : -value;
+}
+
+DealOutcome playOut(const DealPicture& picture, const CardList* first) {
+    // The rules read the level from the declarer's side's stored value.
+    const bool ourSide = picture.declarer == PlayerNameHuman || picture.declarer == PlayerNameOpposite;
+    PictureStore store(ourSide ? picture.level : picture.playerPoint,
+                       ourSide ? picture.aiPoint : picture.level, picture.declarer);
+    GameManager gm(&store);
+    RulesHere rules(&gm);
+    fillRules(gm, picture);
+
+    std::array<AiPlayer, 4> seats;
+    for (int s = 0; s < 4; ++s) {
+        seats[s].setPlayerName(static_cast<PlayerName>(s));
+        for (Card* card : picture.hands[static_cast<std::size_t>(s)]) seats[s].insertCard(card);
+    }
+    const SeatHands hands = {&seats[0], &seats[1], &seats[2], &seats[3]};
+
+    // A picture taken after the last trick has nothing left to play.
+    const bool over = gm.getPlayCardsSize() == kDealCards;
+    for (int turn = 0; !over && turn < kDealCards; ++turn) {
+        const PlayerName who = gm.getCurPlayName();
+        if (who < PlayerNameHuman || who > PlayerNameLeft) break;
+        AiPlayer& seat = seats[static_cast<std::size_t>(who)];
+        const PlayCardSession& trick = gm.getPlayCardSession();
+        const bool lead = trick.kind == PlayKindNone;
+
+        CardList chosen;
+        if (turn == 0 && first != nullptr) {
+            chosen = *first;
+        } else {
+            seat.playCard(chosen);
+        }
+        const bool fits =
+            !chosen.empty() && (lead || static_cast<int>(chosen.size()) == trick.leadCount.load());
+        if (!fits) chosen = AiDeal::cheapestAnswer(gm, seat);
+        CardList cards = AiDeal::displayOrder(gm, chosen);
+        if (lead) {
+            checkDumpCards(gm, hands, who, cards);
+        } else if (seat.getSizeByCardType(trick.leadType) < trick.leadCount.load()) {
+            // Shown out of the led group: every seat may count on it from now on.
+            gm.setVoidFlag(who, trick.leadType);
+        }
+        if (!seat.deletePlayCards(cards)) {
+            cards = AiDeal::displayOrder(gm, AiDeal::cheapestAnswer(gm, seat));
+            if (!seat.deletePlayCards(cards)) break;
+        }
+        bool won = false;
+        gm.insertPlayCardSession(who, cards, won);
+        if (gm.setNextPlayerCardName()) break;
+    }
+
+    // The last trick stays in place once it has closed: its lead gives the bottom's multiplier.
+    int score = gm.getScore();
+    const PlayerName lastWinner = gm.getCurPlayName();
+    if (gm.getPlayCardsSize() == kDealCards && !sameSide(lastWinner, picture.declarer))
+        score += gm.getSizeForSession() * gm.getScoreInBottom();
+    return settleScore(score);
+}
