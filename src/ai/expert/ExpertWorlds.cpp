@@ -39,23 +39,19 @@ void heldCards(const Player& seat, std::vector<Card*>& out) {
 }
 
 // Whether what is left can still be placed: for every set of groups, the cards of those groups fit in
-// the room of the places that may take any of them (the condition for a placement to exist).
+// the room of the places that may take any of them (the condition for a placement to exist). `takes`
+// holds, per place, the groups it may take as bits.
 bool feasible(const std::array<int, kGroups>& demand, const std::array<int, kHolders>& room,
-              const std::array<std::array<bool, kGroups>, kHolders>& may) {
-    for (int set = 1; set < (1 << kGroups); ++set) {
+              const std::array<unsigned, kHolders>& takes) {
+    for (unsigned set = 1; set < (1u << kGroups); ++set) {
         int need = 0;
         for (int g = 0; g < kGroups; ++g) {
-            if ((set & (1 << g)) != 0) need += demand[g];
+            if ((set & (1u << g)) != 0) need += demand[g];
         }
         if (need == 0) continue;
         int space = 0;
         for (int h = 0; h < kHolders; ++h) {
-            for (int g = 0; g < kGroups; ++g) {
-                if ((set & (1 << g)) != 0 && may[h][g]) {
-                    space += room[h];
-                    break;
-                }
-            }
+            if ((takes[h] & set) != 0) space += room[h];
         }
         if (need > space) return false;
     }
@@ -233,32 +229,42 @@ DealPicture drawWorld(const SeatView& view, std::uint64_t seed) {
 
     std::array<int, kGroups> demand{};
     for (int g : groups) ++demand[g];
-    // Each card to one of the places that may take it, chosen in proportion to their room among those
-    // that leave the rest placeable.
+    std::array<unsigned, kHolders> takes{};
+    for (int h = 0; h < kHolders; ++h) {
+        for (int g = 0; g < kGroups; ++g) {
+            if (may[h][g]) takes[h] |= 1u << g;
+        }
+    }
+    // Each card to one of the places that may take it, chosen in proportion to their room; a place that
+    // would leave the rest unplaceable is struck off and the choice made again.
     for (std::size_t i = 0; i < free.size(); ++i) {
         const int g = groups[i];
         --demand[g];
         std::array<int, kHolders> weight{};
         int total = 0;
         for (int h = 0; h < kHolders; ++h) {
-            if (!may[h][g] || room[h] <= 0) continue;
-            --room[h];
-            if (feasible(demand, room, may)) {
-                weight[h] = room[h] + 1;
+            if (may[h][g] && room[h] > 0) {
+                weight[h] = room[h];
                 total += weight[h];
             }
-            ++room[h];
         }
         int place = kBottom;
-        if (total > 0) {
+        while (total > 0) {
             auto pick = static_cast<int>(rng.below(static_cast<std::uint64_t>(total)));
-            for (int h = 0; h < kHolders; ++h) {
-                if (pick < weight[h]) {
-                    place = h;
-                    break;
-                }
+            int h = 0;
+            for (; h < kHolders - 1; ++h) {
+                if (pick < weight[h]) break;
                 pick -= weight[h];
             }
+            --room[h];
+            const bool fits = feasible(demand, room, takes);
+            ++room[h];
+            if (fits) {
+                place = h;
+                break;
+            }
+            total -= weight[h];
+            weight[h] = 0;
         }
         --room[place];
         if (place == kBottom) {
