@@ -70,8 +70,9 @@ class CardPlay {
     // ---- running the loop ----
     // The pause of one tick. Every pace of the deal is counted in ticks (a deal step 7, the calling
     // window 40, a computer turn 15, the previous-trick pause 50). Set before the loop starts.
-    void setTickInterval(std::chrono::milliseconds tick) { tickInterval_ = tick; }
-    std::chrono::milliseconds getTickInterval() const { return tickInterval_; }
+    // Safe from any thread: the table changes it when the player changes the game's pace mid-deal.
+    void setTickInterval(std::chrono::milliseconds tick) { tickInterval_.store(tick); }
+    std::chrono::milliseconds getTickInterval() const { return tickInterval_.load(); }
     // Runs start() on a thread of its own. False, doing nothing, when a thread was started already or
     // the deal is being stepped.
     bool startGameThread();
@@ -252,7 +253,7 @@ class CardPlay {
     void detachHostThread();
 
     // ---- the loop ----
-    std::chrono::milliseconds tickInterval_{kDefaultTickInterval};
+    std::atomic<std::chrono::milliseconds> tickInterval_{kDefaultTickInterval};
     TickHook tickHook_;
     std::thread gameThread_;
     std::atomic<bool> threaded_{false};

@@ -144,13 +144,14 @@ void CardPlay::actOnStatus() {
 }
 
 void CardPlay::waitTick() {
-    if (tickInterval_.count() <= 0) {
+    const std::chrono::milliseconds tick = tickInterval_.load();
+    if (tick.count() <= 0) {
         // No pause: on a thread of its own the loop still lets the table's thread in.
         if (threaded_.load()) std::this_thread::yield();
         return;
     }
     std::unique_lock<std::mutex> lock(stopLock_);
-    stopCv_.wait_for(lock, tickInterval_, [this] { return !running_.load(); });
+    stopCv_.wait_for(lock, tick, [this] { return !running_.load(); });
 }
 
 CmdPara* CardPlay::waitFreeCmdPara() {

@@ -2,4 +2,5 @@
 list(APPEND UI_SOURCES
   dialogs/ModalLayer.cpp
   dialogs/LeaveDialog.cpp
+  dialogs/GamePace.cpp
 )

@@ -7,6 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "ui/cards/CardSprite.h"
+#include "ui/dialogs/GamePace.h"
 #include "ui/dialogs/LeaveDialog.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/StartScreen.h"
@@ -82,6 +83,7 @@ bool GameLayer::init(bool) {
 
     // The interstitial must be loaded by the time the result screen asks for it.
     scheduleOnce([this](float dt) { loadAd(dt); }, 15.0f, "loadAd");
+    pace_ = GamePace::read();
     buildFurniture();
     if (SoundManager::getInstance()->isBgOn()) SoundManager::getInstance()->playBgMusic();
     initCallMainSprite();
@@ -225,7 +227,7 @@ void GameLayer::startGame() {
         cardPlay.setTickInterval(std::chrono::milliseconds(0));
         cardPlay.beginDeal();
     } else {
-        cardPlay.setTickInterval(options_.tick);
+        cardPlay.setTickInterval(pacedTick());
         cardPlay.startGameThread();
     }
 }
@@ -235,7 +237,9 @@ void GameLayer::stepGame() {
     ThreadCmdManager& channel = cardPlay.getThreadCmdManager();
     // Only while the table has caught up: a stepped game never gets ahead of the screen, and every card
     // list it sent has been handed back before it needs one again.
-    for (int i = 0; i < options_.ticksPerFrame && channel.cmdSizeBackToUI() == 0; ++i) {
+    // At a faster pace more of the deal's ticks pass in a frame, as more pass in a second on a thread.
+    const int ticks = options_.ticksPerFrame * pace_;
+    for (int i = 0; i < ticks && channel.cmdSizeBackToUI() == 0; ++i) {
         if (!cardPlay.stepTick()) {
             finishGame();
             return;

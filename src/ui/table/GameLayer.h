@@ -10,6 +10,7 @@
 #include <list>
 
 #include "engine/Geometry.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -158,6 +159,15 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // The window's close button: true when the close waits for the player's answer (a deal is in
     // progress and the leave question is up), false when the app may close at once.
     bool requestWindowClose();
+    // ---- the game's pace (1, 2 or 4 times as fast; see GamePace)
+    int getPace() const { return pace_; }
+    // Changes the pace at once (the game's tick; the table's timers from their next start) and
+    // stores it.
+    void setPace(int pace);
+    // A timer of the table, in seconds, at the game's pace.
+    float atPace(float seconds) const { return seconds / static_cast<float>(pace_); }
+    // The pace switch of the sound panel.
+    void paceBtnCallBack(engine::MenuItem* sender);
     // The leave question while it is up, else null.
     LeaveDialog* getLeaveDialog() const;
     // Asks the host to load the interstitial the result screen shows.
@@ -255,6 +265,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // The exit request has gone to the game; its answer (message 20) takes the table away.
     bool exitPosted_ = false;
     engine::RefPtr<LeaveDialog> leaveDialog_;
+    int pace_ = 1;
+    engine::Label* paceWord_ = nullptr;  // on the sound panel while it is open
     bool trumpSettled_ = false;
     // A play has been posted and the game's answer (message 7 or 21) has not come yet: the release that
     // pressed the play button must not arm it again for the same cards.
@@ -277,6 +289,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void leaveNow();
     // Shows the leave question; `giveUp` runs if the player confirms. Nothing when it is up already.
     void askToLeave(std::function<void()> giveUp);
+    // The game loop's tick at the current pace (a threaded game).
+    std::chrono::milliseconds pacedTick() const;
 
     // ---- GameLayerDispatch.cpp
     void handleMessage(CmdMsg& msg);

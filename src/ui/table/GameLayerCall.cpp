@@ -156,7 +156,7 @@ void GameLayer::showClockSprite() {
                                  panelTop + clockSprite->getContentSize().height / 2 + kClockGap);
         addChild(clockSprite);
     }
-    schedule([this](float dt) { callMainTimer(dt); }, kCountdownKey, 1.0f, 1.0f);
+    schedule([this](float dt) { callMainTimer(dt); }, kCountdownKey, atPace(1.0f), atPace(1.0f));
 }
 
 void GameLayer::callMainTimer(float) {

@@ -271,7 +271,7 @@ void GameLayer::touchPressCardShowBtn(engine::MenuItem*) {
     bottomView->setName("bottomView");
     bottomView->setPosition(winSize.width / 2, winSize.height / 2 + 50);
     addChild(bottomView, kNoticeZOrder);
-    scheduleOnce([this](float dt) { removePressCardsSprite(dt); }, kBottomViewSeconds,
+    scheduleOnce([this](float dt) { removePressCardsSprite(dt); }, atPace(kBottomViewSeconds),
                  "removePressCardsSprite");
 }
 
@@ -374,7 +374,7 @@ void GameLayer::showErrorMsg(int code, PlayRejectReason reason) {
             }
         }
     }
-    scheduleOnce([this](float dt) { removeErrMsg(dt); }, kErrorSeconds, "removeErrMsg");
+    scheduleOnce([this](float dt) { removeErrMsg(dt); }, atPace(kErrorSeconds), "removeErrMsg");
 }
 
 void GameLayer::removeErrMsg(float) {

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The sound settings panel of the table's settings button: a switch for the effects, one for the
-// background music, and a close button. The switches themselves belong to the sound manager. And the
-// question asked before a deal in progress is given up.
+// background music, the game's pace, and a close button. The sound switches themselves belong to the
+// sound manager. And the question asked before a deal in progress is given up.
+#include <string>
+#include <vector>
+
+#include "app/bridge/WordCache.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "ui/dialogs/GamePace.h"
 #include "ui/dialogs/LeaveDialog.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"
@@ -14,6 +20,14 @@ namespace {
 
 // Over everything else of the table.
 constexpr int kSoundPanelZ = 30;
+// The pace row, below the two sound switches.
+constexpr float kPaceRowY = 48;
+constexpr const char* kPaceNameKey = "310";
+
+// The word of a pace: "311", "312", "313" for 1, 2, 4.
+std::string paceWord(int pace) {
+    return WordCache::getInstance()->getChineseWord(std::to_string(311 + GamePace::indexOf(pace)));
+}
 
 engine::MenuItem* switchImage(const char* image) {
     return engine::ImageMenuItem::create(image, image, nullptr);
@@ -73,6 +87,35 @@ void GameLayer::toolBtnCallBack() {
     music->setSelectedIndex(sound->isBgOn() ? 0 : 1);
     toggleMenu(music, "musicMenu", {425, 125});
 
+    // The game's pace: one image per pace on a switch that goes round 1, 2, 4, its name and the
+    // current pace's word beside it.
+    std::vector<engine::MenuItem*> paces;
+    for (int pace : GamePace::kPaces) {
+        const std::string image = "images/pace_" + std::to_string(pace) + ".png";
+        paces.push_back(switchImage(image.c_str()));
+    }
+    auto* paceSwitch =
+        engine::ToggleMenuItem::create([this](engine::MenuItem* sender) { paceBtnCallBack(sender); }, paces);
+    paceSwitch->setName("paceSwitch");
+    paceSwitch->setSelectedIndex(GamePace::indexOf(pace_));
+    toggleMenu(paceSwitch, "paceMenu", {105, kPaceRowY});
+    WordCache* words = WordCache::getInstance();
+    if (engine::Label* name =
+            engine::Label::createWithSystemFont(words->getChineseWord(kPaceNameKey), "Arial", 30)) {
+        name->setName("paceName");
+        name->setAnchorPoint({0, 0.5f});
+        name->setPosition(178, kPaceRowY);
+        panel->addChild(name, 1);
+    }
+    paceWord_ = engine::Label::createWithSystemFont(paceWord(pace_), "Arial", 30);
+    if (paceWord_ != nullptr) {
+        paceWord_->setName("paceWord");
+        paceWord_->setColor(engine::Color3B{242, 193, 78});
+        paceWord_->setAnchorPoint({0, 0.5f});
+        paceWord_->setPosition(425, kPaceRowY);
+        panel->addChild(paceWord_, 1);
+    }
+
     engine::MenuItem* close = engine::ImageMenuItem::create(
         "images/sound_exit.png", "", [this](engine::MenuItem*) { soundSetSpriteExitCallBack(); });
     close->setName("soundPanelClose");
@@ -109,6 +152,7 @@ void GameLayer::soundSetSpriteExitCallBack() {
     if (soundPanel != nullptr) soundPanel->removeFromParent(true);
     soundPanel = nullptr;
     sfxOnItem = sfxOffItem = bgOnItem = bgOffItem = nullptr;
+    paceWord_ = nullptr;
     soundPanelOpen = false;
 }
 
@@ -134,4 +178,29 @@ bool GameLayer::requestWindowClose() {
     // with it, stops and joins its game.
     askToLeave([] { engine::Director::getInstance()->requestExit(); });
     return true;
+}
+
+// ---- the game's pace ----
+
+std::chrono::milliseconds GameLayer::pacedTick() const {
+    const auto tick = options_.tick / pace_;
+    // A paused loop stays paused at any pace: a tick of 0 would make the game thread spin.
+    if (options_.tick.count() > 0 && tick.count() == 0) return std::chrono::milliseconds(1);
+    return tick;
+}
+
+void GameLayer::setPace(int pace) {
+    pace_ = GamePace::isValid(pace) ? pace : GamePace::kNormal;
+    GamePace::store(pace_);
+    // A threaded game takes the new tick from its next pause; a stepped one from the next frame.
+    if (gameStarted_ && !gameFinished_ && !options_.stepped) cardPlay.setTickInterval(pacedTick());
+    if (paceWord_ != nullptr) paceWord_->setString(paceWord(pace_));
+}
+
+void GameLayer::paceBtnCallBack(engine::MenuItem* sender) {
+    auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
+    if (toggle == nullptr) return;
+    SoundManager* sound = SoundManager::getInstance();
+    if (sound->isSfxOn()) sound->playBtnPressSound();
+    setPace(GamePace::atIndex(static_cast<int>(toggle->getSelectedIndex())));
 }

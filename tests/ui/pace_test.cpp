@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: MIT
+// The game's pace: the stored setting read and checked, the switch on the sound panel, the game loop's
+// tick and the table's own timers divided by it (the countdown, the bottom view, the error image), and
+// a whole deal at each pace reaching the table in the same order of messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TableFixture.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Query.h"
+#include "flow/seat/SeatZero.h"
+#include "ui/dialogs/GamePace.h"
+
+namespace {
+
+using tabletest::TableTest;
+
+class PaceTest : public TableTest {
+  protected:
+    void storePace(int pace) { settings_->setInteger(GamePace::kKey, pace); }
+
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Rect box = node->getWorldBoundingBox();
+        app_->tap({box.getMidX(), box.getMidY()});
+    }
+    std::string paceWord() {
+        auto* label = dynamic_cast<engine::Label*>(engine::findNodeByName(&table(), "paceWord"));
+        return label != nullptr ? label->getString() : "(no word)";
+    }
+};
+
+TEST_F(PaceTest, AStoredPaceOutsideItsThreeValuesReadsAsTheNormalPace) {
+    struct Case {
+        bool stored;
+        int value;
+        int pace;
+    };
+    const Case cases[] = {{false, 0, 1}, {true, 1, 1},  {true, 2, 2}, {true, 4, 4},      {true, 0, 1},
+                          {true, 3, 1},  {true, -2, 1}, {true, 8, 1}, {true, 1 << 30, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        settings_->removeKey(GamePace::kKey);
+        if (c.stored) storePace(c.value);
+        EXPECT_EQ(GamePace::read(), c.pace);
+        GameLayer* layer = openHeldTable();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getPace(), c.pace);
+    }
+}
+
+TEST_F(PaceTest, TheSwitchGoesRoundTheThreePacesAndStoresEach) {
+    TableOptions options;
+    options.tick = std::chrono::milliseconds(40);
+    options.stepped = false;
+    GameLayer* layer = openTable(options);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getCardPlay().getTickInterval(), std::chrono::milliseconds(40));
+    tapNode(engine::findNodeByName(layer, "settingsItem"));
+    auto* paceSwitch = dynamic_cast<engine::ToggleMenuItem*>(engine::findNodeByName(layer, "paceSwitch"));
+    ASSERT_NE(paceSwitch, nullptr) << "no pace switch on the sound panel";
+    EXPECT_EQ(paceSwitch->getSelectedIndex(), 0u);
+    EXPECT_EQ(paceWord(), WordCache::getInstance()->getChineseWord("311"));
+
+    struct Step {
+        int pace;
+        const char* word;
+        int tickMs;
+    };
+    for (const Step& s : {Step{2, "312", 20}, Step{4, "313", 10}, Step{1, "311", 40}}) {
+        SCOPED_TRACE(s.pace);
+        app_->getAudio().clearLog();
+        tapNode(paceSwitch);
+        EXPECT_EQ(layer->getPace(), s.pace);
+        EXPECT_EQ(settings_->getInteger(GamePace::kKey, 0), s.pace);
+        EXPECT_EQ(paceWord(), WordCache::getInstance()->getChineseWord(s.word));
+        // The game on its thread takes the new tick at once.
+        EXPECT_EQ(layer->getCardPlay().getTickInterval(), std::chrono::milliseconds(s.tickMs));
+        EXPECT_EQ(effectCount("sound/btn.mp3"), 1);
+    }
+    // The panel opened again shows the pace in force.
+    layer->setPace(4);
+    layer->soundSetSpriteExitCallBack();
+    tapNode(engine::findNodeByName(layer, "settingsItem"));
+    paceSwitch = dynamic_cast<engine::ToggleMenuItem*>(engine::findNodeByName(layer, "paceSwitch"));
+    ASSERT_NE(paceSwitch, nullptr);
+    EXPECT_EQ(paceSwitch->getSelectedIndex(), 2u);
+    frames(1);
+    std::filesystem::create_directories(SHENGJI_ARTIFACT_DIR);
+    EXPECT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/pace-switch.png"));
+}
+
+// The table's timers at each pace: each ends after its time divided by the pace, not before.
+TEST_F(PaceTest, TheTablesTimersAreDividedByThePace) {
+    for (int pace : GamePace::kPaces) {
+        SCOPED_TRACE(pace);
+        storePace(pace);
+        GameLayer* layer = openHeldTable();
+        ASSERT_NE(layer, nullptr);
+        const float p = static_cast<float>(pace);
+        const float early = 0.9f, late = 1.1f;
+
+        // The countdown: 3, 2, 1, 0 one second apart, then a second later the call is over (26).
+        setStatus(GameStatusLastCall);
+        post(CmdMsg::none(CmdType::CallMainCountdown));
+        frames(1);
+        takeSentToGame();
+        app_->advance(4.0f / p * early);
+        EXPECT_TRUE(takeSentToGame().empty()) << "the countdown ended early";
+        app_->advance(4.0f / p * (late - early));
+        const std::vector<CmdMsg> sent = takeSentToGame();
+        ASSERT_EQ(sent.size(), 1u) << "the countdown did not end in time";
+        EXPECT_EQ(sent[0].type, CmdType::CallMainTimeOver);
+
+        // The error image: 1.5 s.
+        post(CmdMsg::record(CmdType::PlayError, new PlayErrorMsg{0, PlayRejectReason::None}));
+        frames(1);
+        ASSERT_NE(engine::findNodeByName(layer, "errorImage"), nullptr);
+        app_->advance(1.5f / p * early);
+        EXPECT_NE(engine::findNodeByName(layer, "errorImage"), nullptr) << "the error image went early";
+        app_->advance(1.5f / p * (late - early));
+        EXPECT_EQ(engine::findNodeByName(layer, "errorImage"), nullptr);
+
+        // The bottom view: 2.0 s.
+        layer->getCardPlay().getGameManager().setPressCard(parseCards("3S 4S 5S 6S 7S 8S 9S 10S"));
+        layer->touchPressCardShowBtn(nullptr);
+        ASSERT_NE(engine::findNodeByName(layer, "bottomView"), nullptr);
+        app_->advance(2.0f / p * early);
+        EXPECT_NE(engine::findNodeByName(layer, "bottomView"), nullptr) << "the bottom view went early";
+        app_->advance(2.0f / p * (late - early));
+        EXPECT_EQ(engine::findNodeByName(layer, "bottomView"), nullptr);
+    }
+}
+
+TEST_F(PaceTest, AThreadedGameTicksAtItsPace) {
+    for (int pace : GamePace::kPaces) {
+        SCOPED_TRACE(pace);
+        storePace(pace);
+        GameLayer* layer = openThreadedTable(std::chrono::milliseconds(48));
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getCardPlay().getTickInterval(), std::chrono::milliseconds(48 / pace));
+    }
+    // A tick that would round to nothing stays a pause.
+    storePace(4);
+    GameLayer* layer = openThreadedTable(std::chrono::milliseconds(2));
+    EXPECT_EQ(layer->getCardPlay().getTickInterval(), std::chrono::milliseconds(1));
+}
+
+// One whole deal, stepped, seat 0 played by the computer seats' judgement on the game's own rules
+// object (the stepped game runs on this thread and waits for the table on the player's turns).
+class PacedDeal {
+  public:
+    PacedDeal(TableTest& test, engine::HeadlessApp& app) : test_(test), app_(app) {}
+
+    // The types of every message the table handled, in order; empty when the deal did not end.
+    std::vector<int> play(GameLayer& t) {
+        std::vector<int> seen;
+        t.setMessageObserver([&seen](const CmdMsg& msg) { seen.push_back(static_cast<int>(msg.type)); });
+        for (int frame = 0; frame < 200000; ++frame) {
+            if (t.isGameFinished() && engine::findNodeByName(&t, "nextDealItem") != nullptr) return seen;
+            act(t);
+            if (::testing::Test::HasFatalFailure()) return {};
+            app_.step();
+        }
+        ADD_FAILURE() << "the deal did not end";
+        return {};
+    }
+
+  private:
+    void act(GameLayer& t) {
+        CardPlay& game = t.getCardPlay();
+        if (t.getGameStatus() == GameStatusHumanPress && t.getHandSprites().size() == 33) {
+            // Any eight may be buried: the first eight of the hand.
+            CardVec eight;
+            for (CardSprite* s : t.getHandSprites()) {
+                if (eight.size() < 8) eight.push_back(s->getCard());
+            }
+            select(t, eight);
+            engine::Node* bury = engine::findNodeByName(&t, "buryItem");
+            ASSERT_NE(bury, nullptr);
+            tap(bury);
+            return;
+        }
+        if (t.getGameStatus() != GameStatusHumanPlay || !t.isHumanTurn() || !t.getCardPlay().isRunning())
+            return;
+        if (t.getHandSprites().empty() || awaitingSince_ == t.getHandledMessages()) return;
+        AiPlayer me;
+        me.setPlayerName(PlayerNameHuman);
+        for (Card* c : handCards(game.getGamePlayer())) me.insertCard(c);
+        CardList chosen;
+        {
+            RulesScope scope(&game.getGameManager());
+            me.playCard(chosen);
+        }
+        ASSERT_FALSE(chosen.empty());
+        select(t, CardVec(chosen.begin(), chosen.end()));
+        ASSERT_TRUE(t.isPlayEnabled());
+        tap(t.getPlayItem());
+        awaitingSince_ = t.getHandledMessages();
+    }
+
+    void select(GameLayer& t, const CardVec& cards) {
+        const std::multiset<const Card*> wanted(cards.begin(), cards.end());
+        const std::list<CardSprite*>& hand = t.getHandSprites();
+        const int n = static_cast<int>(hand.size());
+        const float start = CardPosManager::getCardStartPos(n);
+        const float interval = CardPosManager::getCardInterval(n);
+        int i = 0;
+        for (CardSprite* s : hand) {
+            const bool want = wanted.count(s->getCard()) > 0;
+            if (s->getBringOut() != want) app_.tap({start + interval * static_cast<float>(i) + 5, 100});
+            ++i;
+        }
+        ASSERT_EQ(t.countRaisedCards(), static_cast<int>(cards.size()));
+    }
+
+    void tap(engine::Node* node) {
+        const engine::Rect box = node->getWorldBoundingBox();
+        app_.tap({box.getMidX(), box.getMidY()});
+    }
+
+    TableTest& test_;
+    engine::HeadlessApp& app_;
+    std::int64_t awaitingSince_ = -1;
+};
+
+TEST_F(PaceTest, ADealAtEachPaceReachesTheTableInTheSameOrder) {
+    for (int seed : {7, 21}) {
+        std::vector<int> normal;
+        for (int pace : GamePace::kPaces) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", pace " + std::to_string(pace));
+            storePace(pace);
+            tabletest::storeLevels(levels_, 2, PlayerNameHuman);
+            Random::srand(static_cast<unsigned>(seed));
+            GameLayer* layer = openSteppedTable();
+            ASSERT_NE(layer, nullptr);
+            ASSERT_EQ(layer->getPace(), pace);
+            PacedDeal deal(*this, *app_);
+            const std::vector<int> seen = deal.play(*layer);
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back(), static_cast<int>(CmdType::GameOver));
+            if (pace == 1) {
+                normal = seen;
+            } else {
+                EXPECT_EQ(seen, normal) << "the messages came in another order";
+            }
+        }
+    }
+}
+
+}  // namespace
