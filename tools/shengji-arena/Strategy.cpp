@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ExpertStrategy.h"
+
 #include "ai/AiDeal.h"
 #include "flow/CallMain.h"
 #include "rules/PlayRules.h"
@@ -134,7 +136,12 @@ const std::vector<StrategyKind>& strategyKinds() {
         {"random", "random legal play: leads, follows, calls at 1/4, a random bury",
          [](std::uint64_t seed) { return std::unique_ptr<Strategy>(new RandomStrategy(seed)); }},
     };
-    return kinds;
+    static const std::vector<StrategyKind> all = [] {
+        std::vector<StrategyKind> list = kinds;
+        for (const StrategyKind& kind : expertStrategyKinds()) list.push_back(kind);
+        return list;
+    }();
+    return all;
 }
 
 const StrategyKind* findStrategy(const std::string& name) {

@@ -16,9 +16,6 @@
 
 namespace {
 
-// How many standard errors a candidate's mean gain over the seat's own choice must stand above zero.
-constexpr double kClearOfNoise = 1.0;
-
 int kindOf(const Card* card) { return card->suit * 15 + (card->point - 2); }
 
 // A play as the multiset of cards it shows: the two copies of a card count as the same card.
@@ -238,7 +235,7 @@ CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t
         const double mean = gain[c] / n;
         const double variance = std::max(0.0, gainSquares[c] / n - mean * mean);
         const double error = std::sqrt(variance / n);
-        if (mean > bestGain + 1e-9 && mean > kClearOfNoise * error) {
+        if (mean > bestGain + 1e-9 && mean > budget_.margin * error) {
             best = c;
             bestGain = mean;
         }

@@ -12,8 +12,11 @@ class GameManager;
 
 // How much the expert seat may think per play: the worlds drawn, and the most candidate plays weighed.
 struct ExpertBudget {
-    int worlds = 10;
-    int candidates = 8;
+    int worlds = 32;
+    int candidates = 12;
+    // How many standard errors a play's mean gain over the computer seat's own choice must stand above
+    // zero before it replaces that choice: a few worlds say little.
+    double margin = 1.0;
 };
 
 // The expert seat (高手): before each play it imagines the hidden cards many times over, plays the rest

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The arena's expert strategy: the expert seat behind the arena's strategy interface.
+#include "ExpertStrategy.h"
+
+#include <string>
+
+ExpertStrategy::ExpertStrategy(std::uint64_t seed, ExpertBudget budget) : seed_(seed), player_(budget) {}
+
+bool ExpertStrategy::chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) {
+    if (standing != nullptr) player_.noteCall(*standing);
+    AiPlayer::CallMainChoice choice;
+    if (!seat.judgeCallMain(standing, choice)) return false;
+    call.callSuit = choice.suit;
+    call.callPoint = choice.point;
+    call.count = choice.count;
+    return true;
+}
+
+void ExpertStrategy::bury(AiPlayer& seat, GameManager&) { seat.pressCard(); }
+
+void ExpertStrategy::choosePlay(AiPlayer& seat, GameManager& gm, CardList& out) {
+    const std::uint64_t seed = ExpertPlayer::decisionSeed(seed_, gm.getPlayCardsSize(), seat.getPlayerName());
+    out = player_.choosePlay(seat, gm, seed);
+}
+
+std::vector<StrategyKind> expertStrategyKinds() {
+    struct Level {
+        const char* name;
+        ExpertBudget budget;
+    };
+    const Level levels[] = {
+        {"expert", ExpertBudget{32, 12, 1.0}},
+        {"expert-lite", ExpertBudget{8, 8, 1.0}},
+        {"expert-deep", ExpertBudget{64, 12, 1.0}},
+    };
+    std::vector<StrategyKind> kinds;
+    for (const Level& level : levels) {
+        const ExpertBudget budget = level.budget;
+        kinds.push_back({level.name,
+                         "the expert seat: " + std::to_string(budget.worlds) + " worlds, up to " +
+                             std::to_string(budget.candidates) + " candidate plays",
+                         [budget](std::uint64_t seed) {
+                             return std::unique_ptr<Strategy>(new ExpertStrategy(seed, budget));
+                         }});
+    }
+    return kinds;
+}
