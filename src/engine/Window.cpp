@@ -352,6 +352,10 @@ void WindowApp::handle(const SDL_Event& event) {
                 touching_ = false;
                 director->setNeedsRedraw();
                 input->touchEnded(0, point(event.button.x, event.button.y));
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                // A right click is a key of its own: the table plays or buries with it wherever it is.
+                director->setNeedsRedraw();
+                input->keyReleased(KeyCode::SecondaryClick);
             }
             break;
         case SDL_KEYDOWN:

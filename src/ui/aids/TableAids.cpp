@@ -87,7 +87,7 @@ bool TableAids::init(GameLayer* table) {
     menu_->setName("aidsMenu");
     menu_->alignItemsHorizontallyWithPadding(kButtonGap);
     const float rowWidth = hintItem_->getContentSize().width * 3 + kButtonGap * 2;
-    menu_->setPosition(win.width - 40 - rowWidth / 2, kMenuY);
+    menu_->setPosition(win.width - 20 - rowWidth / 2, kMenuY);
     addChild(menu_, 1);
 
     badge_ = engine::Sprite::create("images/aid_auto_badge.png");
@@ -105,7 +105,7 @@ bool TableAids::init(GameLayer* table) {
     counterPanel_ = engine::Sprite::create("images/aid_counter_panel.png");
     counterPanel_->setName("counterPanel");
     counterPanel_->setPosition(win.width - 15 - counterPanel_->getContentSize().width / 2,
-                               win.height - 78 - counterPanel_->getContentSize().height / 2);
+                               win.height - 66 - counterPanel_->getContentSize().height / 2);
     addChild(counterPanel_, 1);
     counterOpen_ = appSettings().getInteger(kCounterOpenKey, 0) == 1;
     counterPanel_->setVisible(counterOpen_);
@@ -457,36 +457,79 @@ void TableAids::refreshCounter() {
     if (!counterOpen_ || !counterDirty_) return;
     counterDirty_ = false;
     counterPanel_->removeAllChildren();
-    const std::vector<CardCounter::Row> rows = counter_.rows(handShown());
     const engine::Size size = counterPanel_->getContentSize();
-    engine::Label* title = engine::Label::createWithSystemFont(word("402"), "Arial", 18);
-    title->setName("counterTitle");
-    title->setColor(engine::Color3B(255, 230, 150));
-    title->setPosition(size.width / 2, size.height - 16);
-    counterPanel_->addChild(title);
-    const std::string small = word("409");
-    const std::string big = word("410");
+    auto cell = [this](const std::string& text, float x, float y, const engine::Color3B& colour,
+                       const std::string& name) {
+        engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", 15);
+        label->setColor(colour);
+        label->setPosition(x, y);
+        label->setName(name);
+        counterPanel_->addChild(label);
+        return label;
+    };
+    const engine::Color3B gold(255, 230, 150);
+    const engine::Color3B two(255, 255, 255);
+    const engine::Color3B one(255, 210, 90);
+    const engine::Color3B none(120, 140, 130);
+    auto countColour = [&](int out) { return out == 2 ? two : out == 1 ? one : none; };
+    auto countText = [](int out) { return out == 0 ? std::string("-") : std::to_string(out); };
+
+    cell(word("402"), size.width / 2, size.height - 16, gold, "counterTitle");
+    // A grid: a column per rank from the ace down (the level is among the trumps), a line per group.
+    constexpr float kNameWidth = 44;
+    constexpr float kColumn = 26;
+    constexpr float kLine = 20;
+    const float left = 10 + kNameWidth;
     float y = size.height - 40;
-    int index = 0;
+    const int level = seat_.picture().getMainPoint();
+    std::vector<int> points;
+    for (int point = 14; point >= 2; --point) {
+        if (point != level) points.push_back(point);
+    }
+    for (std::size_t c = 0; c < points.size(); ++c) {
+        cell(CardCounter::rankText((points[c] - 2), "", ""), left + kColumn * (static_cast<float>(c) + 0.5f),
+             y, gold, "counterRank" + std::to_string(c));
+    }
+
+    const std::vector<CardCounter::Row> rows = counter_.rows(handShown());
+    int line = 0;
     for (const CardCounter::Row& row : rows) {
-        std::string text = word(row.group == CardTypeMain ? "403" : std::to_string(404 + row.group).c_str());
-        text += "  ";
-        for (std::size_t i = 0; i < row.kinds.size(); ++i) {
-            if (row.out[i] == 0) continue;
-            const int kind = row.kinds[i];
-            // The level cards of the trumps carry their suit's short name.
-            std::string rank = CardCounter::rankText(kind, small, big);
-            if (row.group == CardTypeMain && kind < 52 && kind % 13 + 2 == seat_.picture().getMainPoint()) {
-                rank = word(std::to_string(411 + kind / 13).c_str()) + rank;
+        // The trumps' first line: the jokers and the level cards, each named; then the trump suit's
+        // ranks (if a suit is trump) in the columns, as every side suit's are.
+        std::size_t i = 0;
+        y -= kLine;
+        if (row.group == CardTypeMain) {
+            cell(word("403"), 10 + kNameWidth / 2, y, gold, "counterName" + std::to_string(line));
+            float x = left;
+            for (; i < row.kinds.size(); ++i) {
+                const int kind = row.kinds[i];
+                const bool levelCard = kind < 52 && kind % 13 + 2 == level;
+                if (kind < 52 && !levelCard) break;
+                const std::string name = kind >= 52 ? CardCounter::rankText(kind, word("409"), word("410"))
+                                                    : word(std::to_string(411 + kind / 13).c_str()) +
+                                                          CardCounter::rankText(kind, "", "");
+                const std::string text = name + "×" + std::to_string(row.out[i]);
+                engine::Label* label = cell(text, 0, y, countColour(row.out[i]),
+                                            "counterCell" + std::to_string(line) + "_" + std::to_string(i));
+                const float w = label->getContentSize().width;
+                label->setPosition(x + w / 2, y);
+                x += w + 8;
             }
-            text += rank + (row.out[i] == 2 ? "×2 " : " ");
+            ++line;
+            if (i >= row.kinds.size()) continue;
+            y -= kLine;
+            const int suit = row.kinds[i] / 13;
+            cell(word(std::to_string(404 + suit).c_str()), 10 + kNameWidth / 2, y, gold,
+                 "counterName" + std::to_string(line));
+        } else {
+            cell(word(std::to_string(404 + row.group).c_str()), 10 + kNameWidth / 2, y, two,
+                 "counterName" + std::to_string(line));
         }
-        engine::Label* line = engine::Label::createWithSystemFont(text, "Arial", 16);
-        line->setName("counterRow" + std::to_string(index++));
-        line->setAnchorPoint({0, 0.5f});
-        line->setPosition(10, y);
-        counterPanel_->addChild(line);
-        y -= 24;
+        for (std::size_t c = 0; i < row.kinds.size(); ++i, ++c) {
+            cell(countText(row.out[i]), left + kColumn * (static_cast<float>(c) + 0.5f), y,
+                 countColour(row.out[i]), "counterCell" + std::to_string(line) + "_" + std::to_string(c));
+        }
+        ++line;
     }
 }
 
