@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/RichText.h"
 #include "engine/Sprite.h"
+#include "ui/dialogs/HelpPage.h"
 #include "ui/table/GameScene.h"
 
 using engine::MenuItem;
@@ -125,6 +126,16 @@ bool GameReadyLayer::buildScreen() {
     ageMenu->setName("ageMenu");
     ageMenu->setPosition(0, 0);
     addChild(ageMenu);
+
+    // The help page: the "?" in the top-left corner, opposite the age badge, and the key F1.
+    if (MenuItem* help = HelpPage::createButton()) {
+        help->setScale(2.0f);
+        engine::Menu* helpMenu = engine::Menu::create({help});
+        helpMenu->setName("helpMenu");
+        helpMenu->setPosition(70, h - 60);
+        addChild(helpMenu);
+    }
+    HelpPage::addKey(this);
     return true;
 }
 

@@ -3,4 +3,5 @@ list(APPEND UI_SOURCES
   dialogs/ModalLayer.cpp
   dialogs/LeaveDialog.cpp
   dialogs/GamePace.cpp
+  dialogs/HelpPage.cpp
 )

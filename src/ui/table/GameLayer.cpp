@@ -85,6 +85,7 @@ bool GameLayer::init(bool) {
     scheduleOnce([this](float dt) { loadAd(dt); }, 15.0f, "loadAd");
     pace_ = GamePace::read();
     buildFurniture();
+    addHelp();
     if (SoundManager::getInstance()->isBgOn()) SoundManager::getInstance()->playBgMusic();
     initCallMainSprite();
     startGame();

@@ -291,6 +291,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void askToLeave(std::function<void()> giveUp);
     // The game loop's tick at the current pace (a threaded game).
     std::chrono::milliseconds pacedTick() const;
+    // The "?" button beside the quit button and the key F1: the help page.
+    void addHelp();
 
     // ---- GameLayerDispatch.cpp
     void handleMessage(CmdMsg& msg);

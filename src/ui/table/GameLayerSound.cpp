@@ -12,6 +12,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "ui/dialogs/GamePace.h"
+#include "ui/dialogs/HelpPage.h"
 #include "ui/dialogs/LeaveDialog.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"
@@ -23,6 +24,8 @@ constexpr int kSoundPanelZ = 30;
 // The pace row, below the two sound switches.
 constexpr float kPaceRowY = 48;
 constexpr const char* kPaceNameKey = "310";
+// The quit and settings buttons' centres are about 101 apart, the quit button's at 1119.
+constexpr float kHelpButtonX = 1018;
 
 // The word of a pace: "311", "312", "313" for 1, 2, 4.
 std::string paceWord(int pace) {
@@ -203,4 +206,19 @@ void GameLayer::paceBtnCallBack(engine::MenuItem* sender) {
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) sound->playBtnPressSound();
     setPace(GamePace::atIndex(static_cast<int>(toggle->getSelectedIndex())));
+}
+
+// ---- the help page ----
+
+void GameLayer::addHelp() {
+    engine::MenuItem* help = HelpPage::createButton();
+    if (help != nullptr) {
+        // Drawn as the quit and settings buttons are, one more step to the left of them.
+        help->setScale(1.5f);
+        engine::Menu* menu = engine::Menu::create({help});
+        menu->setName("helpMenu");
+        menu->setPosition(kHelpButtonX, winSize.height - 30);
+        addChild(menu, 1);
+    }
+    HelpPage::addKey(this);
 }

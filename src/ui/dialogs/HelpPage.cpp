@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "ui/dialogs/HelpPage.h"
+
+#include <algorithm>
+
+#include "app/bridge/WordCache.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/RichText.h"
+#include "engine/Sprite.h"
+#include "ui/sound/SoundManager.h"
+
+namespace {
+
+// Places in the panel's own space (see assets/svg/helpPanel.svg).
+constexpr float kTitleFromTop = 50;
+constexpr float kColumnTop = 112;
+constexpr float kKeysX = 40;
+constexpr float kKeysWidth = 320;
+constexpr float kRulesX = 400;
+constexpr float kRulesWidth = 720;
+constexpr float kKeysFontSize = 22;
+constexpr float kRulesFontSize = 20;
+constexpr float kCloseInset = 50;
+// The screen's edge keeps this much of the dim around the panel when the panel has to shrink.
+constexpr float kMargin = 10;
+
+const char* const kHeading = "#F2C14E";
+const char* const kTerm = "#9FE3B8";
+
+std::string word(const char* key) { return WordCache::getInstance()->getChineseWord(key); }
+
+void buttonSound() {
+    if (SoundManager::getInstance()->isSfxOn()) SoundManager::getInstance()->playBtnPressSound();
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string coloured(const std::string& text, const char* colour) {
+    return std::string("<font color=\"") + colour + "\">" + escaped(text) + "</font>";
+}
+
+}  // namespace
+
+std::string HelpPage::toMarkup(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (!out.empty()) out += "<br/>";
+        if (first) {
+            out += coloured(line, kHeading);
+            first = false;
+        } else {
+            // The term a line explains ends at its first full-width colon or blank.
+            std::size_t cut = std::string::npos;
+            for (const char* mark : {"：", "　"}) {
+                const std::size_t at = line.find(mark);
+                if (at != std::string::npos) {
+                    cut = std::min(cut, at + std::string(mark).size());
+                }
+            }
+            if (cut == std::string::npos) {
+                out += escaped(line);
+            } else {
+                out += coloured(line.substr(0, cut), kTerm) + escaped(line.substr(cut));
+            }
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+HelpPage* HelpPage::create() { return engine::createAutoreleased<HelpPage>(); }
+
+bool HelpPage::init() {
+    if (!initModal()) return false;
+    setName(kNodeName);
+    const engine::Size& screen = getContentSize();
+    panel_ = engine::Sprite::create("images/helpPanel.png");
+    if (panel_ == nullptr) return false;
+    panel_->setName("helpPanel");
+    const engine::Size& p = panel_->getContentSize();
+    // A screen lower than the page (a wide window) gets the page smaller, never cut off.
+    const float scale =
+        std::min({1.0f, (screen.width - 2 * kMargin) / p.width, (screen.height - 2 * kMargin) / p.height});
+    panel_->setScale(scale);
+    panel_->setPosition(screen.width / 2, screen.height / 2);
+    addChild(panel_);
+
+    if (engine::Label* title =
+            addText(panel_, word(kTitleKey), 40, {p.width / 2, p.height - kTitleFromTop})) {
+        title->setName("helpTitle");
+        title->setColor(engine::Color3B{242, 193, 78});
+    }
+
+    auto column = [this, &p](const char* key, float x, float width, float size, const char* name) {
+        engine::RichText* text = engine::RichText::create(toMarkup(word(key)), size, engine::Color3B::WHITE);
+        if (text == nullptr) return static_cast<engine::RichText*>(nullptr);
+        text->setName(name);
+        text->setFixedWidth(width);
+        text->setAnchorPoint({0, 1});
+        text->setPosition(x, p.height - kColumnTop);
+        panel_->addChild(text, 1);
+        return text;
+    };
+    keys_ = column(kKeysKey, kKeysX, kKeysWidth, kKeysFontSize, "helpKeys");
+    rules_ = column(kRulesKey, kRulesX, kRulesWidth, kRulesFontSize, "helpRules");
+    if (keys_ == nullptr || rules_ == nullptr) return false;
+
+    closeItem_ = engine::ImageMenuItem::create("images/sound_exit.png", "", [this](engine::MenuItem*) {
+        buttonSound();
+        close();
+    });
+    if (closeItem_ == nullptr) return false;
+    closeItem_->setName("helpCloseItem");
+    engine::Menu* menu = engine::Menu::create({closeItem_});
+    menu->setName("helpCloseMenu");
+    menu->setPosition(p.width - kCloseInset, p.height - kCloseInset);
+    panel_->addChild(menu, 1);
+    return true;
+}
+
+HelpPage* HelpPage::find(engine::Node* scene) {
+    if (scene == nullptr) return nullptr;
+    auto* page = dynamic_cast<HelpPage*>(scene->getChildByName(kNodeName));
+    return page != nullptr && !page->isDismissed() ? page : nullptr;
+}
+
+HelpPage* HelpPage::open(engine::Node* scene) {
+    if (scene == nullptr) return nullptr;
+    if (HelpPage* up = find(scene)) return up;
+    HelpPage* page = create();
+    if (page == nullptr) return nullptr;
+    scene->addChild(page, kModalZOrder);
+    return page;
+}
+
+void HelpPage::addKey(engine::Node* owner) {
+    engine::KeyListener* keys = engine::KeyListener::create();
+    keys->onKeyReleased = [](engine::KeyCode code, engine::Event*) {
+        if (code == engine::KeyCode::F1) open(engine::Director::getInstance()->getRunningScene());
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addKeyListener(keys, owner);
+}
+
+engine::MenuItem* HelpPage::createButton() {
+    engine::MenuItem* item =
+        engine::ImageMenuItem::create("images/help.png", "images/help.png", [](engine::MenuItem*) {
+            buttonSound();
+            open(engine::Director::getInstance()->getRunningScene());
+        });
+    if (item != nullptr) item->setName("helpItem");
+    return item;
+}
+
+void HelpPage::close() { dismiss(); }
+
+void HelpPage::onKey(engine::KeyCode code) {
+    switch (code) {
+        case engine::KeyCode::F1:
+        case engine::KeyCode::Escape:
+        case engine::KeyCode::Backspace:
+        case engine::KeyCode::Return:
+            close();
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// The help page: F1 and the "?" button open it on the table and on the start screen; F1, Escape,
+// Backspace, Enter and its close button close it; nothing beneath reacts while it is up; its words
+// name every key and every rule it should, and it fits the screen at any height.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TableFixture.h"
+#include "app/shell/GameReadyLayer.h"
+#include "app/shell/GameReadyScene.h"
+#include "engine/Query.h"
+#include "engine/RichText.h"
+#include "ui/dialogs/HelpPage.h"
+
+namespace {
+
+using tabletest::TableTest;
+
+class HelpTest : public TableTest {
+  protected:
+    HelpPage* page() { return HelpPage::find(runningScene()); }
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Rect box = node->getWorldBoundingBox();
+        app_->tap({box.getMidX(), box.getMidY()});
+    }
+    void savePicture(const std::string& name) {
+        app_->step();
+        std::filesystem::create_directories(SHENGJI_ARTIFACT_DIR);
+        EXPECT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/" + name));
+    }
+};
+
+enum class Close { F1, Escape, Backspace, Enter, Button };
+
+TEST_F(HelpTest, OnTheTableF1AndTheButtonOpenItAndEveryWayClosesIt) {
+    GameLayer* layer = openHeldTable();
+    ASSERT_NE(layer, nullptr);
+    dealToHand(parseCards("3S 5H 9C KD"));
+    setStatus(GameStatusHumanPlay);
+    for (bool byButton : {false, true}) {
+        for (Close how : {Close::F1, Close::Escape, Close::Backspace, Close::Enter, Close::Button}) {
+            SCOPED_TRACE(std::string(byButton ? "button" : "F1") + ", close " +
+                         std::to_string(static_cast<int>(how)));
+            if (byButton) {
+                tapNode(engine::findNodeByName(layer, "helpItem"));
+            } else {
+                app_->keyTap(engine::KeyCode::F1);
+            }
+            ASSERT_NE(page(), nullptr) << "no help page";
+            EXPECT_EQ(page()->getParent(), layer->getParent()) << "not over the input layer";
+            // Nothing beneath reacts: not the hand, not the back key.
+            app_->tap(onCard(1));
+            EXPECT_EQ(layer->countRaisedCards(), 0);
+            switch (how) {
+                case Close::F1:
+                    app_->keyTap(engine::KeyCode::F1);
+                    break;
+                case Close::Escape:
+                    app_->keyTap(engine::KeyCode::Escape);
+                    break;
+                case Close::Backspace:
+                    app_->keyTap(engine::KeyCode::Backspace);
+                    break;
+                case Close::Enter:
+                    app_->keyTap(engine::KeyCode::Return);
+                    break;
+                case Close::Button:
+                    tapNode(page()->getCloseItem());
+                    break;
+            }
+            EXPECT_EQ(page(), nullptr) << "the page stayed up";
+            EXPECT_EQ(layer->getLeaveDialog(), nullptr) << "the closing key reached the table";
+            EXPECT_TRUE(takeSentToGame().empty());
+        }
+    }
+    // Back at the table the hand takes touches again.
+    app_->tap(onCard(1));
+    EXPECT_EQ(layer->countRaisedCards(), 1);
+}
+
+TEST_F(HelpTest, OnTheStartScreenItOpensAndEscapeClosesItBeforeItLeavesTheApp) {
+    app_->getDirector()->runWithScene(GameReadyScene::create(1));
+    app_->step();
+    for (bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "button" : "F1");
+        if (byButton) {
+            tapNode(engine::findNodeByName(runningScene(), "helpItem"));
+        } else {
+            app_->keyTap(engine::KeyCode::F1);
+        }
+        ASSERT_NE(page(), nullptr);
+        if (byButton) savePicture("help-start-screen.png");
+        // Escape closes the page; only the next one asks the host to end the app.
+        app_->keyTap(engine::KeyCode::Escape);
+        EXPECT_EQ(page(), nullptr);
+        EXPECT_EQ(host_.count("onAppExit()"), 0);
+    }
+    app_->keyTap(engine::KeyCode::Escape);
+    EXPECT_EQ(host_.count("onAppExit()"), 1);
+}
+
+TEST_F(HelpTest, TheWordsNameEveryKeyAndEveryRule) {
+    openHeldTable();
+    app_->keyTap(engine::KeyCode::F1);
+    ASSERT_NE(page(), nullptr);
+    const std::string keys = page()->getKeys()->getPlainText();
+    for (const char* key : {"← →", "↑ ↓", "空格", "回车", "鼠标右键", "R", "H", "A", "P", "B", "C", "F1",
+                            "Esc", "退格", "F11"}) {
+        EXPECT_NE(keys.find(key), std::string::npos) << "the keys do not name " << key;
+    }
+    const std::string rules = page()->getRules()->getPlainText();
+    for (const char* term : {"级别", "主牌", "叫主", "对子", "拖拉机", "甩牌", "分数", "底牌", "80分"}) {
+        EXPECT_NE(rules.find(term), std::string::npos) << "the rules do not explain " << term;
+    }
+}
+
+TEST_F(HelpTest, ThePageFitsTheScreenAtAnyHeight) {
+    for (int height : {720, 800, 548, 270}) {
+        SCOPED_TRACE(height);
+        openApp({1280, height});
+        GameLayer* layer = openHeldTable();
+        ASSERT_NE(layer, nullptr);
+        app_->keyTap(engine::KeyCode::F1);
+        ASSERT_NE(page(), nullptr);
+        const engine::Size& screen = page()->getContentSize();
+        const engine::Rect panel = page()->getPanel()->getWorldBoundingBox();
+        EXPECT_GE(panel.getMinY(), 0);
+        EXPECT_LE(panel.getMaxY(), screen.height);
+        EXPECT_GE(panel.getMinX(), 0);
+        EXPECT_LE(panel.getMaxX(), screen.width);
+        // Both columns end above the panel's lower edge.
+        for (engine::RichText* column : {page()->getKeys(), page()->getRules()}) {
+            EXPECT_GT(column->getWorldBoundingBox().getMinY(), panel.getMinY()) << column->getName();
+        }
+        if (height == 720) savePicture("help-table.png");
+    }
+}
+
+TEST(HelpMarkup, HeadingTermsAndEscapes) {
+    struct Case {
+        const char* text;
+        const char* markup;
+    };
+    const Case cases[] = {
+        {"规则", "<font color=\"#F2C14E\">规则</font>"},
+        {"按键\nR　重选", "<font color=\"#F2C14E\">按键</font><br/><font color=\"#9FE3B8\">R　</font>重选"},
+        {"规则\n主牌：大王",
+         "<font color=\"#F2C14E\">规则</font><br/><font color=\"#9FE3B8\">主牌：</font>大王"},
+        {"a\nno term here", "<font color=\"#F2C14E\">a</font><br/>no term here"},
+        {"<b>&\n1 < 2", "<font color=\"#F2C14E\">&lt;b&gt;&amp;</font><br/>1 &lt; 2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HelpPage::toMarkup(c.text), c.markup) << c.text;
+    }
+}
+
+}  // namespace
