@@ -62,6 +62,7 @@ void CardPlay::postComputerCall(CallMainKindE kindE) {
     auto* shown = new CallMainKind();
     gameManager_.getCallMainKind(shown);
     shown->kindE = kindE;
+    expert_.noteCall(*shown);
     post(CmdMsg::record(CmdType::CallMain, shown));
 }
 
@@ -223,7 +224,16 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
     const PlayerName who = seat.getPlayerName();
     const bool follows = gameManager_.getPlayCardSession().kind != PlayKindNone;
     CardList chosen;
-    seat.playCard(chosen);
+    if (computerLevel_ == ComputerLevel::Expert) {
+        // The seat's own dealt cards give the deal's seed: nothing of the other hands goes into it.
+        std::uint64_t dealSeed = 0;
+        for (const Card* card : getDealtCards(who))
+            dealSeed = dealSeed * 131 + static_cast<std::uint64_t>(card->suit * 15 + card->point);
+        chosen = expert_.choosePlay(
+            seat, gameManager_, ExpertPlayer::decisionSeed(dealSeed, gameManager_.getPlayCardsSize(), who));
+    } else {
+        seat.playCard(chosen);
+    }
     if (choiceHook_) choiceHook_(who, chosen);
 
     MendedPlay mended;
@@ -399,6 +409,7 @@ void CardPlay::playerCallMainDo(CardType type) {
     CallMainKindE kindE = CallMainKindEFirst;
     if (!player0_.getCallMainByCardType(type, &call, kindE)) return;
     gameManager_.setCallMainKind(call);
+    expert_.noteCall(call);
 
     auto* shown = new CallMainKind();
     gameManager_.getCallMainKind(shown);

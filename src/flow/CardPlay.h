@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ai/AiPlayer.h"
+#include "ai/expert/ExpertLevel.h"
+#include "ai/expert/ExpertPlayer.h"
 #include "flow/CallMain.h"
 #include "flow/CmdMsg.h"
 #include "flow/GameOverMsg.h"
@@ -202,6 +204,16 @@ class CardPlay {
     // Game thread only (or after the loop), like the cards as dealt.
     const std::vector<MendedPlay>& getMendedPlays() const { return mendedPlays_; }
 
+    // The level the computer seats play at in this deal: 普通 (their own routines, the default) or 高手
+    // (the expert's decision, seeded from the seat's dealt cards and the decision's place in the deal).
+    // Set before the loop starts; calling and burying are the same at both levels. The budget is the
+    // expert's thinking per play (a test gives it a small one).
+    void setComputerLevel(ComputerLevel level, ExpertBudget budget = ExpertBudget()) {
+        computerLevel_ = level;
+        expert_ = ExpertPlayer(budget);
+    }
+    ComputerLevel getComputerLevel() const { return computerLevel_; }
+
     // Called on the game thread right after a computer seat has chosen, with the list it filled; a test
     // may change the choice to see how the game copes with a faulty one. Set before the loop starts.
     using ChoiceHook = std::function<void(PlayerName seat, CardList& chosen)>;
@@ -272,6 +284,9 @@ class CardPlay {
     int tricksClosed_ = 0;
     std::vector<MendedPlay> mendedPlays_;
     ChoiceHook choiceHook_;
+    ComputerLevel computerLevel_ = ComputerLevel::Normal;
+    // The expert's thinking, with every call it has seen shown in the deal.
+    ExpertPlayer expert_;
     std::array<std::vector<Card*>, 4> dealt_;
     std::vector<Card*> bottomDrawn_;
 };
