@@ -97,9 +97,12 @@ class TouchPlayer {
 
     // Plays the running table's deal to its result screen and checks the result.
     void playDeal(int deal);
-    // Taps next deal and waits for the new table.
-    void nextDeal(std::uint32_t seed);
+    // Taps next deal and waits for the new table (unused where the next table comes without a touch).
+    [[maybe_unused]] void nextDeal(std::uint32_t seed);
     void setPicturesWanted(bool wanted) { pictures_ = wanted; }
+    // Only watches and checks: the table's auto-play makes every decision (the aids' tests), and
+    // `sentPlay` tells the player what it sent last, to check against what the table shows.
+    void setHandsOff(std::function<CardVec()> sentPlay) { handsOffSent_ = std::move(sentPlay); }
 
   private:
     enum class Awaiting { Nothing, Play, Refusal };
@@ -166,6 +169,7 @@ class TouchPlayer {
     bool stepped_;
     Coverage& cov_;
     bool pictures_ = true;
+    std::function<CardVec()> handsOffSent_;
     bool trickPictureSaved_ = false;
     bool refusalPictureSaved_ = false;
     bool refusalDone_ = false;
@@ -410,6 +414,7 @@ void TouchPlayer::onPlayShown(GameLayer& t, int seat, CardsSprite* group) {
     ++d.plays;
 
     if (seat == PlayerNameHuman) {
+        if (handsOffSent_) d.sent = handsOffSent_();
         if (d.awaiting == Awaiting::Refusal)
             FAIL() << "a play the rules refuse was accepted: " << cardsText(d.sent);
         if (cards.size() < d.sent.size()) {
@@ -457,6 +462,7 @@ void TouchPlayer::onTrickOffScreen() {
 // ---- what the player does ----
 
 void TouchPlayer::act(GameLayer& t) {
+    if (handsOffSent_) return;
     Deal& d = *d_;
     RulesScope scope(&d.seat.picture());
     if (!d.begun) return;
@@ -755,6 +761,8 @@ void TouchPlayer::savePicture(const std::string& name) {
 }
 
 // ---- the tests ----
+// (Left out where another test file takes the player above for its own deals.)
+#ifndef SHENGJI_TOUCH_PLAYER_ONLY
 
 class WholeDealTest : public TableTest {
   protected:
@@ -822,5 +830,7 @@ TEST_F(WholeDealTest, ADealWithTheGameOnItsOwnThread) {
     EXPECT_GT(cov.tricks, 0);
     EXPECT_EQ(host_.count("showInterAd()"), 1);
 }
+
+#endif  // SHENGJI_TOUCH_PLAYER_ONLY
 
 }  // namespace

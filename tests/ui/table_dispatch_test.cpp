@@ -199,8 +199,9 @@ TEST_F(DispatchTest, InterstitialIsLoadedOnceFifteenSecondsAfterTheTableOpens) {
 // ---- leaving ----
 
 TEST_F(DispatchTest, BackKeyDuringTheDealAsksTheGameToStopAndOtherKeysDoNothing) {
-    for (engine::KeyCode key : {engine::KeyCode::Return, engine::KeyCode::Space, engine::KeyCode::A,
-                                engine::KeyCode::Delete, engine::KeyCode::Left}) {
+    // Keys without a meaning at the table (the play aids' keys have theirs, tested with the aids).
+    for (engine::KeyCode key : {engine::KeyCode::Delete, engine::KeyCode::Tab, engine::KeyCode::Z,
+                                engine::KeyCode::Num5, engine::KeyCode::Home}) {
         app_->keyTap(key);
     }
     EXPECT_TRUE(takeSentToGame().empty());

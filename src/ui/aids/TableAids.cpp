@@ -258,6 +258,7 @@ bool TableAids::hint() {
         if (chosen.empty()) return false;
         table_->raiseExactly(CardList(chosen.begin(), chosen.end()));
         table_->updatePlayButtons();
+        lastHint_ = chosen;
         ++hints_;
         return true;
     }
@@ -267,6 +268,7 @@ bool TableAids::hint() {
         if (chosen.size() != static_cast<std::size_t>(kBottomCards)) return false;
         table_->raiseExactly(CardList(chosen.begin(), chosen.end()));
         table_->updateBuryButton();
+        lastHint_ = chosen;
         ++hints_;
         return true;
     }

@@ -53,6 +53,8 @@ class TableAids : public engine::Layer {
     // Times the hint found something to show, and auto-play's decisions.
     int getHints() const { return hints_; }
     int getAutoDecisions() const { return autoDecisions_; }
+    // The cards the last hint raised (to play or to bury).
+    const CardVec& getLastHint() const { return lastHint_; }
     // The call button the last hint made pulse, CallMainTypeNone for none.
     int getPulsedButton() const { return pulsed_; }
 
@@ -88,6 +90,7 @@ class TableAids : public engine::Layer {
     int hints_ = 0;
     int autoDecisions_ = 0;
     int pulsed_ = -1;
+    CardVec lastHint_;
     bool counterDirty_ = true;
 
     engine::Menu* menu_ = nullptr;
