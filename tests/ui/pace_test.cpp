@@ -236,6 +236,9 @@ TEST_F(PaceTest, ADealAtEachPaceReachesTheTableInTheSameOrder) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", pace " + std::to_string(pace));
             storePace(pace);
             tabletest::storeLevels(levels_, 2, PlayerNameHuman);
+            // The computer seats re-seed from the clock: a fixed one keeps the deal the same whatever
+            // second each pace's deal is played in.
+            Random::setFixedClock(1700000000);
             Random::srand(static_cast<unsigned>(seed));
             GameLayer* layer = openSteppedTable();
             ASSERT_NE(layer, nullptr);
