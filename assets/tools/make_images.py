@@ -13,6 +13,7 @@ Only the Python standard library is used.
 
 import argparse
 import concurrent.futures
+import math
 import os
 import shutil
 import subprocess
@@ -360,6 +361,28 @@ def pace_switch(fast):
     return svg_doc(100, 52, body, defs)
 
 
+def level_switch(level):
+    """The computer seats' level switch of the sound panel, 100 x 52: one star for the normal seats
+    (普通), three for the expert (高手). Its words come from the word table, next to it."""
+    colours = {0: ("#6fcf8a", "#2f9a55", "#1d6b39"), 1: ("#c58cff", "#8a46d8", "#5e2a9c")}
+    top, bottom, edge = colours[level]
+    defs = (
+        f'<linearGradient id="l{level}" x1="0" y1="0" x2="0" y2="1">'
+        f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>'
+    )
+    body = f'<rect x="2" y="4" width="96" height="44" rx="22" fill="url(#l{level})" stroke="{edge}" stroke-width="2"/>'
+    stars = 1 if level == 0 else 3
+    for i in range(stars):
+        cx = 50 + 22 * (i - (stars - 1) / 2)
+        points = []
+        for k in range(10):
+            r = 10 if k % 2 == 0 else 4.2
+            a = math.pi / 2 + k * math.pi / 5
+            points.append(f"{cx + r * math.cos(a):.2f},{26 - r * math.sin(a):.2f}")
+        body += f'<polygon points="{" ".join(points)}" fill="#ffffff"/>'
+    return svg_doc(100, 52, body, defs)
+
+
 def generated_images():
     """Every generated SVG, by its path in the asset tree."""
     out = {"cards/card.png": card_sheet()}
@@ -387,6 +410,8 @@ def generated_images():
     out["images/dialog_cancel1.png"] = button(150, 60, "", "secondary", True, 0, 16)
     for fast in (1, 2, 4):
         out[f"images/pace_{fast}.png"] = pace_switch(fast)
+    for level in (0, 1):
+        out[f"images/level_{level}.png"] = level_switch(level)
     out["images/start_screen_blue_btn.png"] = button(300, 88, "", "secondary", False, 0, 26)
     out["images/start_screen_blue_btn_down.png"] = button(300, 88, "", "secondary", True, 0, 26)
     return out

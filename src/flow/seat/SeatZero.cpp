@@ -69,9 +69,25 @@ void SeatZero::begin(int playerPoint, int aiPoint, PlayerName declarer) {
     rules_.init();
 }
 
-void SeatZero::addCard(Card* card) { seat_.insertCard(card); }
+void SeatZero::addCard(Card* card) {
+    seat_.insertCard(card);
+    cardsSeed_ = cardsSeed_ * 131 + static_cast<std::uint64_t>(card->suit * 15 + card->point);
+}
 
-void SeatZero::setCall(const CallMainKind& call) { rules_.setCallMainKind(call); }
+void SeatZero::setCall(const CallMainKind& call) {
+    rules_.setCallMainKind(call);
+    expert_.noteCall(call);
+}
+
+void SeatZero::choose(CardList& chosen) {
+    if (level_ == ComputerLevel::Expert) {
+        chosen = expert_.choosePlay(
+            seat_, rules_,
+            ExpertPlayer::decisionSeed(cardsSeed_, rules_.getPlayCardsSize(), PlayerNameHuman));
+    } else {
+        seat_.playCard(chosen);
+    }
+}
 
 void SeatZero::setDeclarer(PlayerName seat) { rules_.setMainName(seat); }
 
@@ -142,7 +158,7 @@ CardVec SeatZero::choosePlay() {
     CardList chosen;
     {
         RulesScope scope(&rules_);
-        seat_.playCard(chosen);
+        choose(chosen);
     }
     const CardList ordered = AiDeal::displayOrder(rules_, chosen);
     return CardVec(ordered.begin(), ordered.end());
@@ -159,7 +175,7 @@ CardVec SeatZero::choosePlay(const GameManager& game) {
     CardList chosen;
     {
         RulesScope scope(&rules_);
-        seat_.playCard(chosen);
+        choose(chosen);
     }
     const CardList ordered = AiDeal::displayOrder(rules_, chosen);
     return CardVec(ordered.begin(), ordered.end());

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ai/AiPlayer.h"
+#include "ai/expert/ExpertLevel.h"
+#include "ai/expert/ExpertPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
 
@@ -85,6 +87,15 @@ class SeatZero {
     // The same, on the void marks of the picture alone (the table, which may not read the game's).
     CardVec choosePlay();
 
+    // The level seat 0's choice of play is made at: 普通, the computer seat's own routines (the default),
+    // or 高手, the expert's decision on the picture, seeded from seat 0's own cards and the decision's
+    // place in the deal. Calling and burying are the same at both levels.
+    void setComputerLevel(ComputerLevel level, ExpertBudget budget = ExpertBudget()) {
+        level_ = level;
+        expert_ = ExpertPlayer(budget);
+    }
+    ComputerLevel getComputerLevel() const { return level_; }
+
     // Empty when the picture's trick is the game's; otherwise what differs.
     std::string compareTrick(const GameManager& game) const;
 
@@ -93,9 +104,15 @@ class SeatZero {
     AiPlayer& seat() { return seat_; }
 
   private:
+    // The seat's choice at its level, on the picture (whose rules object is in force).
+    void choose(CardList& chosen);
+
     DealStartStore store_;
     GameManager rules_;
     AiPlayer seat_;
+    ComputerLevel level_ = ComputerLevel::Normal;
+    ExpertPlayer expert_;
+    std::uint64_t cardsSeed_ = 0;  // folded from every card seat 0 was given, in order
 };
 
 // Every card the seat holds, block by block.

@@ -2,6 +2,7 @@
 // The table layer's life: its furniture, its game (on a thread or stepped), and its end.
 #include "ui/table/GameLayer.h"
 
+#include "ai/expert/ExpertLevel.h"
 #include "app/bridge/AppSettings.h"
 #include "app/bridge/PlatformApi.h"
 #include "engine/Action.h"
@@ -224,6 +225,8 @@ engine::Vec2 GameLayer::calledCardsPosition(int seat, float cw) const {
 
 void GameLayer::startGame() {
     gameStarted_ = true;
+    // The computer seats play the whole deal at the level stored when it begins.
+    cardPlay.setComputerLevel(readComputerLevel(appKeyValueStore()));
     if (options_.stepped) {
         cardPlay.setTickInterval(std::chrono::milliseconds(0));
         cardPlay.beginDeal();

@@ -168,6 +168,9 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     float atPace(float seconds) const { return seconds / static_cast<float>(pace_); }
     // The pace switch of the sound panel.
     void paceBtnCallBack(engine::MenuItem* sender);
+    // The computer seats' level switch of the sound panel: stores 普通 or 高手, which the computer seats
+    // (and the hint and auto-play) play at from the next deal on.
+    void levelBtnCallBack(engine::MenuItem* sender);
     // The leave question while it is up, else null.
     LeaveDialog* getLeaveDialog() const;
     // Asks the host to load the interstitial the result screen shows.
@@ -266,7 +269,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool exitPosted_ = false;
     engine::RefPtr<LeaveDialog> leaveDialog_;
     int pace_ = 1;
-    engine::Label* paceWord_ = nullptr;  // on the sound panel while it is open
+    engine::Label* paceWord_ = nullptr;   // on the sound panel while it is open
+    engine::Label* levelWord_ = nullptr;  // the same
     bool trumpSettled_ = false;
     // A play has been posted and the game's answer (message 7 or 21) has not come yet: the release that
     // pressed the play button must not arm it again for the same cards.

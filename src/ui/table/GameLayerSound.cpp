@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The sound settings panel of the table's settings button: a switch for the effects, one for the
-// background music, the game's pace, and a close button. The sound switches themselves belong to the
-// sound manager. And the question asked before a deal in progress is given up.
+// background music, the game's pace, the computer seats' level, and a close button. The sound switches
+// themselves belong to the sound manager. And the question asked before a deal in progress is given up.
 #include <string>
 #include <vector>
 
+#include "ai/expert/ExpertLevel.h"
+#include "app/bridge/AppSettings.h"
 #include "app/bridge/WordCache.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -24,12 +26,20 @@ constexpr int kSoundPanelZ = 30;
 // The pace row, below the two sound switches.
 constexpr float kPaceRowY = 48;
 constexpr const char* kPaceNameKey = "310";
+constexpr const char* kLevelNameKey = "330";
+// The level's switch in the pace row's right half, clear of the pace's longest word.
+constexpr float kLevelSwitchX = 470;
 // The quit and settings buttons' centres are about 101 apart, the quit button's at 1119.
 constexpr float kHelpButtonX = 1018;
 
 // The word of a pace: "311", "312", "313" for 1, 2, 4.
 std::string paceWord(int pace) {
     return WordCache::getInstance()->getChineseWord(std::to_string(311 + GamePace::indexOf(pace)));
+}
+
+// The word of a level: "331" 普通, "332" 高手.
+std::string levelWord(ComputerLevel level) {
+    return WordCache::getInstance()->getChineseWord(level == ComputerLevel::Expert ? "332" : "331");
 }
 
 engine::MenuItem* switchImage(const char* image) {
@@ -115,8 +125,33 @@ void GameLayer::toolBtnCallBack() {
         paceWord_->setName("paceWord");
         paceWord_->setColor(engine::Color3B{242, 193, 78});
         paceWord_->setAnchorPoint({0, 0.5f});
-        paceWord_->setPosition(425, kPaceRowY);
+        // Right after the pace's name, leaving the row's right half to the computer seats' level.
+        paceWord_->setPosition(306, kPaceRowY);
         panel->addChild(paceWord_, 1);
+    }
+
+    // The computer seats' level: a switch of two images (普通, 高手), its name and the stored level's word.
+    const ComputerLevel level = readComputerLevel(appKeyValueStore());
+    auto* levelSwitch = engine::ToggleMenuItem::create(
+        [this](engine::MenuItem* sender) { levelBtnCallBack(sender); },
+        {switchImage("images/level_0.png"), switchImage("images/level_1.png")});
+    levelSwitch->setName("levelSwitch");
+    levelSwitch->setSelectedIndex(level == ComputerLevel::Expert ? 1 : 0);
+    toggleMenu(levelSwitch, "levelMenu", {kLevelSwitchX, kPaceRowY});
+    if (engine::Label* name =
+            engine::Label::createWithSystemFont(words->getChineseWord(kLevelNameKey), "Arial", 30)) {
+        name->setName("levelName");
+        name->setAnchorPoint({0, 0.5f});
+        name->setPosition(kLevelSwitchX + 62, kPaceRowY);
+        panel->addChild(name, 1);
+    }
+    levelWord_ = engine::Label::createWithSystemFont(levelWord(level), "Arial", 30);
+    if (levelWord_ != nullptr) {
+        levelWord_->setName("levelWord");
+        levelWord_->setColor(engine::Color3B{242, 193, 78});
+        levelWord_->setAnchorPoint({0, 0.5f});
+        levelWord_->setPosition(kLevelSwitchX + 140, kPaceRowY);
+        panel->addChild(levelWord_, 1);
     }
 
     engine::MenuItem* close = engine::ImageMenuItem::create(
@@ -156,6 +191,7 @@ void GameLayer::soundSetSpriteExitCallBack() {
     soundPanel = nullptr;
     sfxOnItem = sfxOffItem = bgOnItem = bgOffItem = nullptr;
     paceWord_ = nullptr;
+    levelWord_ = nullptr;
     soundPanelOpen = false;
 }
 
@@ -206,6 +242,18 @@ void GameLayer::paceBtnCallBack(engine::MenuItem* sender) {
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) sound->playBtnPressSound();
     setPace(GamePace::atIndex(static_cast<int>(toggle->getSelectedIndex())));
+}
+
+void GameLayer::levelBtnCallBack(engine::MenuItem* sender) {
+    auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
+    if (toggle == nullptr) return;
+    SoundManager* sound = SoundManager::getInstance();
+    if (sound->isSfxOn()) sound->playBtnPressSound();
+    // Stored only: this deal's seats keep the level they began with, the next deal takes the new one.
+    const ComputerLevel level =
+        toggle->getSelectedIndex() == 1 ? ComputerLevel::Expert : ComputerLevel::Normal;
+    storeComputerLevel(appKeyValueStore(), level);
+    if (levelWord_ != nullptr) levelWord_->setString(levelWord(level));
 }
 
 // ---- the help page ----
