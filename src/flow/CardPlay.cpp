@@ -216,6 +216,33 @@ void CardPlay::playCard() {
     if (aiPlayCard(getAiPlayer(seat))) postTrickWinner();
 }
 
+CardList CardPlay::expertChoice(AiPlayer& seat) {
+    const PlayerName who = seat.getPlayerName();
+    const int played = gameManager_.getPlayCardsSize();
+    if (aheadPlayed_ == played && aheadSeat_ == who) {
+        aheadPlayed_ = -1;
+        return aheadChoice_;
+    }
+    // The seat's own dealt cards give the deal's seed: nothing of the other hands goes into it.
+    std::uint64_t dealSeed = 0;
+    for (const Card* card : getDealtCards(who))
+        dealSeed = dealSeed * 131 + static_cast<std::uint64_t>(card->suit * 15 + card->point);
+    return expert_.choosePlay(seat, gameManager_, ExpertPlayer::decisionSeed(dealSeed, played, who));
+}
+
+void CardPlay::thinkAhead() {
+    if (computerLevel_ != ComputerLevel::Expert) return;
+    const PlayerName who = gameManager_.getCurPlayName();
+    if (who < PlayerNameRight || who > PlayerNameLeft) return;
+    const int played = gameManager_.getPlayCardsSize();
+    if (played >= kDealPlayCards || (aheadPlayed_ == played && aheadSeat_ == who)) return;
+    // Nothing of the deal moves between now and the seat's paced tick (the person cannot play in a
+    // computer seat's turn), so the choice made now is the one it would make then.
+    aheadChoice_ = expertChoice(getAiPlayer(who));
+    aheadPlayed_ = played;
+    aheadSeat_ = who;
+}
+
 bool CardPlay::aiPlayCard(AiPlayer& seat) {
     // The payload first: without one the seat does not play yet.
     CmdPara* para = waitFreeCmdPara();
@@ -225,12 +252,7 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
     const bool follows = gameManager_.getPlayCardSession().kind != PlayKindNone;
     CardList chosen;
     if (computerLevel_ == ComputerLevel::Expert) {
-        // The seat's own dealt cards give the deal's seed: nothing of the other hands goes into it.
-        std::uint64_t dealSeed = 0;
-        for (const Card* card : getDealtCards(who))
-            dealSeed = dealSeed * 131 + static_cast<std::uint64_t>(card->suit * 15 + card->point);
-        chosen = expert_.choosePlay(
-            seat, gameManager_, ExpertPlayer::decisionSeed(dealSeed, gameManager_.getPlayCardsSize(), who));
+        chosen = expertChoice(seat);
     } else {
         seat.playCard(chosen);
     }

@@ -259,8 +259,14 @@ class CardPlay {
     void playerPressCards(CmdPara* para);
     // Acts on the status: the first part of a tick.
     void actOnStatus();
-    // The second part: the tick's pause, cut short by a stop request.
-    void waitTick();
+    // The second part: the rest of the tick's pause after `spent` on the first, cut short by a stop
+    // request.
+    void waitTick(std::chrono::nanoseconds spent = std::chrono::nanoseconds(0));
+    // At the expert level: the seat to play (a computer seat) thinks at the first tick of its turn, so
+    // that the play is ready at the paced tick; the choice is kept for that play.
+    void thinkAhead();
+    // The expert's choice for the seat to play now: the one thought ahead for this play, or a new one.
+    CardList expertChoice(AiPlayer& seat);
     void attachHostThread();
     void detachHostThread();
 
@@ -287,6 +293,10 @@ class CardPlay {
     ComputerLevel computerLevel_ = ComputerLevel::Normal;
     // The expert's thinking, with every call it has seen shown in the deal.
     ExpertPlayer expert_;
+    // The choice thought ahead, and the play it is for (cards played before it, the seat).
+    CardList aheadChoice_;
+    int aheadPlayed_ = -1;
+    PlayerName aheadSeat_ = PlayerNameNone;
     std::array<std::vector<Card*>, 4> dealt_;
     std::vector<Card*> bottomDrawn_;
 };

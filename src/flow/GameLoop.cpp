@@ -100,10 +100,12 @@ bool CardPlay::stepTick() {
     if (tickHook_) tickHook_(*this, tick);
     if (!running_.load()) return false;
 
+    const auto acting = std::chrono::steady_clock::now();
     actOnStatus();
     // The deal's result ends the loop at once: no pause, and no message is handled after it.
     if (!running_.load()) return false;
-    waitTick();
+    // A tick that thought for a while pauses only for what is left of it, so the pace holds.
+    waitTick(std::chrono::steady_clock::now() - acting);
     if (!running_.load()) return false;
     UIMsgHandle();
     return running_.load();
@@ -129,6 +131,8 @@ void CardPlay::actOnStatus() {
             if (++phaseTicks_ >= kTurnTicks) {
                 phaseTicks_ = 0;
                 playCard();
+            } else if (phaseTicks_ == 1) {
+                thinkAhead();
             }
             break;
         case GameStatusLookBack:
@@ -143,15 +147,15 @@ void CardPlay::actOnStatus() {
     }
 }
 
-void CardPlay::waitTick() {
+void CardPlay::waitTick(std::chrono::nanoseconds spent) {
     const std::chrono::milliseconds tick = tickInterval_.load();
-    if (tick.count() <= 0) {
+    if (tick.count() <= 0 || spent >= tick) {
         // No pause: on a thread of its own the loop still lets the table's thread in.
         if (threaded_.load()) std::this_thread::yield();
         return;
     }
     std::unique_lock<std::mutex> lock(stopLock_);
-    stopCv_.wait_for(lock, tick, [this] { return !running_.load(); });
+    stopCv_.wait_for(lock, tick - spent, [this] { return !running_.load(); });
 }
 
 CmdPara* CardPlay::waitFreeCmdPara() {
