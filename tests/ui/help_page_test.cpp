@@ -82,6 +82,23 @@ TEST_F(HelpTest, OnTheTableF1AndTheButtonOpenItAndEveryWayClosesIt) {
     EXPECT_EQ(layer->countRaisedCards(), 1);
 }
 
+TEST_F(HelpTest, TheWindowsCloseButtonAsksOverThePage) {
+    GameLayer* layer = openHeldTable();
+    ASSERT_NE(layer, nullptr);
+    app_->keyTap(engine::KeyCode::F1);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_TRUE(layer->requestWindowClose());
+    ASSERT_NE(layer->getLeaveDialog(), nullptr);
+    // The question is on top: Escape answers it and leaves the page up; the next closes the page.
+    app_->keyTap(engine::KeyCode::Escape);
+    EXPECT_EQ(layer->getLeaveDialog(), nullptr);
+    EXPECT_NE(page(), nullptr);
+    EXPECT_FALSE(app_->getDirector()->isExitRequested());
+    app_->keyTap(engine::KeyCode::Escape);
+    EXPECT_EQ(page(), nullptr);
+    EXPECT_EQ(layer->getLeaveDialog(), nullptr);
+}
+
 TEST_F(HelpTest, OnTheStartScreenItOpensAndEscapeClosesItBeforeItLeavesTheApp) {
     app_->getDirector()->runWithScene(GameReadyScene::create(1));
     app_->step();
