@@ -17,10 +17,12 @@ test: build
 play: build
 	./build/src/app/shengji
 
-# Every benchmark program: the rules, the simulator, one engine frame, and the table's when it is built.
+# Every benchmark program: the rules, the simulator, the expert seat, one engine frame, and the table's when
+# it is built.
 bench: build
 	./build/bench/shengji-bench
 	./build/bench/shengji-sim-bench
+	./build/bench/expert-bench
 	./build/tools/engine-demo/engine-bench
 	[ ! -x ./build/bench/ui-bench ] || ./build/bench/ui-bench
 
