@@ -77,4 +77,26 @@ TEST_F(AutoPlayWholeDealTest, DealsPlayedByAutoPlayPassEveryCheckOfTheWholeDealT
     EXPECT_EQ(host_.count("showInterAd()"), deals);
 }
 
+// Auto-play on a table whose game has its own thread, as in the window: it waits its time before each
+// decision and the deal still passes every check.
+TEST_F(AutoPlayWholeDealTest, ADealByAutoPlayWithTheGameOnItsOwnThread) {
+    simrandom::install();
+    Random::setFixedClock(1700000000);
+    SoundManager::getInstance()->setGameMusicPlay(false);
+    Coverage cov;
+    TouchPlayer player(*app_, host_, levels_, false, cov);
+    player.setHandsOff([this] {
+        TableAids* a = aids();
+        return a != nullptr ? a->getLastHint() : CardVec();
+    });
+    player.setPicturesWanted(false);
+    ASSERT_NE(openThreadedTable(), nullptr);
+    ASSERT_NE(aids(), nullptr);
+    aids()->setAutoPlay(true);
+    player.playDeal(0);
+    EXPECT_EQ(cov.deals, 1);
+    EXPECT_EQ(cov.refusals, 0);
+    EXPECT_GT(aids()->getAutoDecisions(), 0);
+}
+
 }  // namespace

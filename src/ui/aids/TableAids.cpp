@@ -316,7 +316,8 @@ void TableAids::update(float dt) {
         return;
     }
     waited_ += dt;
-    const float delay = table_->getOptions().stepped ? 0.0f : kAutoPlayDelay;
+    // The table's pace divides the wait, as it divides the table's own timers.
+    const float delay = table_->getOptions().stepped ? 0.0f : table_->atPace(kAutoPlayDelay);
     if (autoPlay_ && waited_ >= delay && autoAct()) {
         waited_ = 0;
         ++autoDecisions_;
