@@ -72,7 +72,7 @@ void timeDeal(std::uint32_t seed, const ExpertPlayer& expert, std::vector<double
 }
 
 void BM_ExpertDecision(benchmark::State& state) {
-    const ExpertBudget budget{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1.0};
+    const ExpertBudget budget{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1.0, 3};
     const ExpertPlayer expert(budget);
     Random::setGenerator(dealRand, dealSeed);
     Random::setFixedClock(1700000000);

@@ -29,9 +29,9 @@ std::vector<StrategyKind> expertStrategyKinds() {
         ExpertBudget budget;
     };
     const Level levels[] = {
-        {"expert", ExpertBudget{32, 12, 1.0}},
-        {"expert-lite", ExpertBudget{8, 8, 1.0}},
-        {"expert-deep", ExpertBudget{64, 12, 1.0}},
+        {"expert", ExpertBudget{32, 12, 1.0, 3}},
+        {"expert-lite", ExpertBudget{8, 8, 1.0, 3}},
+        {"expert-deep", ExpertBudget{64, 12, 1.0, 3}},
     };
     std::vector<StrategyKind> kinds;
     for (const Level& level : levels) {

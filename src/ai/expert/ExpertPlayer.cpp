@@ -209,29 +209,53 @@ CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t
     const SeatView view = viewOf(gm, seat, calls_);
     const PlayerName me = seat.getPlayerName();
     // Each candidate is judged by how much better it does than the computer seat's own choice in the
-    // same worlds: the sum of the differences and of their squares.
+    // same worlds: the sum of the differences and of their squares, over the worlds it was played in.
     std::vector<double> gain(plays.size(), 0.0);
     std::vector<double> gainSquares(plays.size(), 0.0);
-    std::vector<double> value(plays.size(), 0.0);
-    for (int w = 0; w < budget_.worlds; ++w) {
+    std::vector<int> worlds(plays.size(), 0);
+    std::vector<bool> live(plays.size(), true);
+    auto playWorld = [&](int w) {
         const std::uint64_t worldSeed = ExpertRng::mix(seed ^ (static_cast<std::uint64_t>(w + 1) << 32));
         const DealPicture world = drawWorld(view, worldSeed);
+        double own = 0.0;
         for (std::size_t c = 0; c < plays.size(); ++c) {
+            if (!live[c]) continue;
             // Every candidate meets the same draws in the same world, so that the differences between
             // them are the plays' and not the draws'.
             ThinkingDraws::restart(worldSeed);
-            value[c] = outcomeValue(playOut(world, &plays[c]), world.declarer, me);
-            const double d = value[c] - value[0];
+            const double value = outcomeValue(playOut(world, &plays[c]), world.declarer, me);
+            if (c == 0) own = value;
+            const double d = value - own;
             gain[c] += d;
             gainSquares[c] += d * d;
+            ++worlds[c];
         }
+    };
+    // The first half of the worlds weighs every candidate; the playouts left of the budget then go to
+    // the seat's own choice and the few best so far, in further worlds.
+    const int firstWorlds = budget_.finalists > 0 ? std::max(1, budget_.worlds / 2) : budget_.worlds;
+    int w = 0;
+    for (; w < firstWorlds; ++w) playWorld(w);
+    if (budget_.finalists > 0 && plays.size() > static_cast<std::size_t>(budget_.finalists) + 1) {
+        std::vector<std::size_t> order;
+        for (std::size_t c = 1; c < plays.size(); ++c) order.push_back(c);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return gain[a] > gain[b]; });
+        for (std::size_t i = static_cast<std::size_t>(budget_.finalists); i < order.size(); ++i)
+            live[order[i]] = false;
+        const long left = static_cast<long>(budget_.worlds - firstWorlds) * static_cast<long>(plays.size());
+        const long more = left / (budget_.finalists + 1);
+        for (long k = 0; k < more; ++k, ++w) playWorld(w);
+    } else {
+        for (; w < budget_.worlds; ++w) playWorld(w);
     }
     // A few worlds say little: another play replaces the seat's own only when its mean gain stands
     // clear of the noise of the worlds drawn, and then the play with the best mean gain is chosen.
-    const double n = budget_.worlds;
     std::size_t best = 0;
     double bestGain = 0.0;
     for (std::size_t c = 1; c < plays.size(); ++c) {
+        if (!live[c] || worlds[c] == 0) continue;
+        const double n = worlds[c];
         const double mean = gain[c] / n;
         const double variance = std::max(0.0, gainSquares[c] / n - mean * mean);
         const double error = std::sqrt(variance / n);

@@ -17,6 +17,10 @@ struct ExpertBudget {
     // How many standard errors a play's mean gain over the computer seat's own choice must stand above
     // zero before it replaces that choice: a few worlds say little.
     double margin = 1.0;
+    // When above zero: after half the worlds only the seat's own choice and this many of the best go on,
+    // in as many more worlds as the rest of the budget pays for. Zero weighs every candidate in every
+    // world.
+    int finalists = 3;
 };
 
 // The expert seat (高手): before each play it imagines the hidden cards many times over, plays the rest
