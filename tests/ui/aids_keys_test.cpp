@@ -155,6 +155,29 @@ TEST_F(AidsKeysTest, KeysActOnlyWhereTheirButtonWould) {
     EXPECT_TRUE(takeSentToGame().empty());
 }
 
+// The leave question and the help page take the keys while they are up: the aids' keys wait under
+// them, and so does auto-play.
+TEST_F(AidsKeysTest, UnderTheLeaveQuestionAndTheHelpPageTheAidsKeysDoNothing) {
+    ASSERT_NE(openHeldTable(), nullptr);
+    frames(2);
+    key(engine::KeyCode::Escape);
+    ASSERT_NE(table().getLeaveDialog(), nullptr);
+    key(engine::KeyCode::A);
+    key(engine::KeyCode::C);
+    EXPECT_FALSE(aids().isAutoPlay());
+    EXPECT_FALSE(aids().isCounterOpen());
+    key(engine::KeyCode::Escape);
+    ASSERT_EQ(table().getLeaveDialog(), nullptr);
+    key(engine::KeyCode::F1);
+    ASSERT_NE(engine::findNodeByName(runningScene(), "helpPage"), nullptr) << "F1 opens the help page";
+    key(engine::KeyCode::A);
+    EXPECT_FALSE(aids().isAutoPlay());
+    key(engine::KeyCode::Escape);
+    key(engine::KeyCode::A);
+    EXPECT_TRUE(aids().isAutoPlay()) << "back at the table, the key acts again";
+    EXPECT_TRUE(takeSentToGame().empty());
+}
+
 TEST_F(AidsKeysTest, AutoPlayShowsItsBadgeAndStopsAtATouchOnACard) {
     ASSERT_NE(openHeldTable(), nullptr);
     dealToHand(parseCards("AS KS QS 7H 3D"));

@@ -16,6 +16,8 @@
 #include "ui/call/CallMainSprite.h"
 #include "ui/cards/CardPosManager.h"
 #include "ui/cards/CardSprite.h"
+#include "ui/dialogs/HelpPage.h"
+#include "ui/dialogs/LeaveDialog.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"
 
@@ -318,7 +320,8 @@ void TableAids::update(float dt) {
     waited_ += dt;
     // The table's pace divides the wait, as it divides the table's own timers.
     const float delay = table_->getOptions().stepped ? 0.0f : table_->atPace(kAutoPlayDelay);
-    if (autoPlay_ && waited_ >= delay && autoAct()) {
+    // Auto-play waits while the leave question or the help page is up, as the person would.
+    if (autoPlay_ && waited_ >= delay && !underModal() && autoAct()) {
         waited_ = 0;
         ++autoDecisions_;
     }
@@ -357,8 +360,13 @@ bool TableAids::autoAct() {
 
 // ---- the keys ----
 
+bool TableAids::underModal() const {
+    return table_->getLeaveDialog() != nullptr || HelpPage::find(getParent()) != nullptr;
+}
+
 void TableAids::onKey(engine::KeyCode key) {
-    if (!dealInProgress()) return;
+    // The leave question and the help page take the keys while they are up (keys are not swallowed).
+    if (!dealInProgress() || underModal()) return;
     const int n = static_cast<int>(table_->getHandSprites().size());
     switch (key) {
         case engine::KeyCode::Left:

@@ -73,6 +73,8 @@ class TableAids : public engine::Layer {
     void refreshCounter();
     void refreshBadge();
     bool dealInProgress() const;
+    // The leave question or the help page is over the table.
+    bool underModal() const;
 
     GameLayer* table_ = nullptr;
     SeatZero seat_;
