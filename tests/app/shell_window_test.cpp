@@ -65,6 +65,10 @@ class VirtualScreen {
         std::string out = server_.output();
         name_ = ":" + out.substr(0, out.find('\n'));
         display_ = XOpenDisplay(name_.c_str());
+        // A window that goes while it is looked at (the game's renderer may make its window again as
+        // it starts) is an error of that request, read as "not there yet", not a reason to end the
+        // test process.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     }
     ~VirtualScreen() {
         if (display_ != nullptr) XCloseDisplay(display_);
@@ -236,6 +240,9 @@ TEST_F(RealWindow, ConsentStartDealCloseThenASecondStartWithoutTheDialog) {
         EXPECT_EQ(stored("UserAgreed"), 1);
         click(window, 640, 570);
         ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
+        // A few cards in, the fade to the table is over: the table, not the fade, gets the close.
+        ASSERT_TRUE(
+            eventually([&] { return screen_->countPixels(window, 0, 600, 1280, 100, cardWhite, 15000); }));
 
         // F11 switches to full screen. (With no window manager on the virtual screen the window keeps
         // its shape, so the game's own record of it is what is checked, after the close request that
