@@ -130,7 +130,8 @@ bool TableAids::init(GameLayer* table) {
     };
     dispatcher->addTouchListener(touches, this);
 
-    scheduleUpdate();
+    // Idle-safe, so that a window at rest stays at rest; auto-play's waits need every frame (below).
+    scheduleIdleSafeUpdate();
     layOut();
     return true;
 }
@@ -300,6 +301,12 @@ void TableAids::setAutoPlay(bool on) {
     if (on && !dealInProgress()) return;
     autoPlay_ = on;
     waited_ = 0;
+    // While it decides, auto-play's wait must see the frames go by even when nothing else happens.
+    if (on) {
+        scheduleUpdate();
+    } else {
+        scheduleIdleSafeUpdate();
+    }
     refreshBadge();
 }
 
