@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The computer seats' level on the sound panel: the switch shows the stored level and stores the other,
-// the deal in progress keeps the level it began with, and the next deal's seats take the stored one.
+// the deal in progress keeps the level it began with, and the next deal's seats, hint and auto-play
+// take the stored one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Query.h"
+#include "ui/aids/TableAids.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ class LevelTest : public TableTest {
         return label != nullptr ? label->getString() : "(no word)";
     }
     std::string word(const char* key) { return WordCache::getInstance()->getChineseWord(key); }
+    TableAids* aids() {
+        return dynamic_cast<TableAids*>(engine::findNodeByName(runningScene(), "tableAids"));
+    }
 };
 
 TEST_F(LevelTest, TheSwitchStoresTheLevelAndTheNextDealPlaysAtIt) {
@@ -37,6 +42,8 @@ TEST_F(LevelTest, TheSwitchStoresTheLevelAndTheNextDealPlaysAtIt) {
     ASSERT_NE(layer, nullptr);
     frames(2);
     EXPECT_EQ(layer->getCardPlay().getComputerLevel(), ComputerLevel::Normal);
+    ASSERT_NE(aids(), nullptr);
+    EXPECT_EQ(aids()->picture().getComputerLevel(), ComputerLevel::Normal);
 
     tapNode(engine::findNodeByName(layer, "settingsItem"));
     auto* levelSwitch = dynamic_cast<engine::ToggleMenuItem*>(engine::findNodeByName(layer, "levelSwitch"));
@@ -56,11 +63,13 @@ TEST_F(LevelTest, TheSwitchStoresTheLevelAndTheNextDealPlaysAtIt) {
     std::filesystem::create_directories(SHENGJI_ARTIFACT_DIR);
     EXPECT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/level-switch.png"));
 
-    // The next deal: its computer seats at the expert level.
+    // The next deal: its computer seats and the aids' judgement at the expert level.
     layer = openHeldTable();
     ASSERT_NE(layer, nullptr);
     frames(2);
     EXPECT_EQ(layer->getCardPlay().getComputerLevel(), ComputerLevel::Expert);
+    ASSERT_NE(aids(), nullptr);
+    EXPECT_EQ(aids()->picture().getComputerLevel(), ComputerLevel::Expert);
     tapNode(engine::findNodeByName(layer, "settingsItem"));
     levelSwitch = dynamic_cast<engine::ToggleMenuItem*>(engine::findNodeByName(layer, "levelSwitch"));
     ASSERT_NE(levelSwitch, nullptr);

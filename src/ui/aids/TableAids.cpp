@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "ai/expert/ExpertLevel.h"
 #include "app/bridge/AppSettings.h"
 #include "app/bridge/WordCache.h"
 #include "engine/Action.h"
@@ -146,6 +147,8 @@ void TableAids::onMessage(const CmdMsg& msg) {
         case CmdType::GameInfo:
             if (auto* info = msg.getRecord<GameManagerMsg>()) {
                 seat_.begin(info->playerPoint, info->aiPoint, static_cast<PlayerName>(info->mainName));
+                // The hint and auto-play judge at the computer seats' level of this deal.
+                seat_.setComputerLevel(readComputerLevel(appKeyValueStore()));
                 counter_.reset();
                 counter_.setTrump(seat_.picture().getMainPoint(), CardTypeNone);
                 begun_ = true;
