@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Two entry points: `make play` builds and starts the game, `make test` builds and runs every test.
 JOBS ?= $(shell nproc)
 

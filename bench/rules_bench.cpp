@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the rules at the heart of every turn: splitting a play into its parts, and recording a whole
 // trick (lead, follows, ruffs, over-ruffs) with the judgement of who takes it.
 #include <benchmark/benchmark.h>

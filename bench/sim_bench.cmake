@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ./build/bench/shengji-sim-bench: deals per second of the stepped simulator, and the mean and 99th
 # percentile of one computer decision.
 add_executable(shengji-sim-bench sim_bench.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's speed: whole deals of the stepped simulator (game loop, table side, seat 0's decisions
 // and every check) per second on one core, and the cost of one computer decision (to play, to bury, to
 // call), with its mean and its 99th percentile over the decisions of many deals.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages this project needs to build, test and play.
 # Idempotent: only the packages that are missing are installed.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Lays every image of the asset tree out on one PNG, each with its path and pixel size.
 
     contact_sheet.py --assets build/assets --manifest assets/manifest.txt --out contact.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the game's images and rasterises them to PNG.
 
 The regular sets (the 54 card faces on one sheet, the suit tiles of the call panel and the info bar,

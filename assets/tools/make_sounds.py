@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Synthesises the game's sounds and encodes them as MP3.
 
     make_sounds.py --out build/assets --work build/assets-wav [--espeak espeak-ng] [--sox sox] [--lame lame]

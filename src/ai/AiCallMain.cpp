@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calling trump while the cards come in: a first call, reinforcing our own single call with the pair,
 // overcalling an opponent, or keeping quiet.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Small tests on cards and card lists that the computer seat's tactics share, and the pickers of the trump

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole deals of four computer seats played in one loop, the way the game thread plays a computer turn.
 #include "ai/AiDeal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Discarding without points: the cards a seat adds from other suits when it cannot follow the lead in full.
 //
 // The seat keeps its points (5, 10, king) back, keeps the cards that are sure to win later, takes from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a computer seat does on its turn, and how it answers a trick an opponent has already ruffed.
 //
 // On an empty trick the seat leads. Otherwise it looks at who holds the trick, where it sits in the

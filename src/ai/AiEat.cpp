@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trying to take the trick: overtaking in the led suit, and ruffing a side-suit lead the seat cannot
 // follow.
 //

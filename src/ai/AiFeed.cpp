@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeding points: the partner holds the trick safely, so the seat puts as many points on it as it can.
 //
 // In the led suit the answer still follows the lead's shape, but wherever there is a choice it gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a computer seat answers a lead: what the following rule forces, and which tactic makes the free
 // choice.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer seat's lead: what it opens a trick with.
 //
 // A fixed ladder. The seat draws trumps when its strong trumps clearly outnumber the trumps still out;

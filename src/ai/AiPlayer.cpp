@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ai/AiPlayer.h"
 
 AiPlayer::AiPlayer() = default;

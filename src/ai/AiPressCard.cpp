@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Burying the bottom when a computer seat is the declarer.
 //
 // The seat never buries the tops of a side suit (judged by the two bars of the buryable scan), side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which trumps the computer seat ruffs a side-suit lead with: a single, a pair, or a dump.
 //
 // Each picker works on the caller's trump record (lowest first) and may take singles and pairs out of it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timed changes of a node (move, scale, fade, delay, call-back, sequence) and their manager.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Background music and sound effects. The silent backend plays nothing and remembers what it was asked
 // (headless runs and tests); the mixer backend plays through SDL_mixer.
 #pragma once

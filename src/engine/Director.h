@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The director: the screen's design resolution, the running scene and scene changes, and the frame
 // loop that drives the scheduler, the actions and drawing.
 #pragma once

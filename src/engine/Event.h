@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Touch and key input: listeners bound to nodes, dispatched in the order the nodes are drawn, topmost
 // first.
 #pragma once

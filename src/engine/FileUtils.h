@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asset files: a search path of asset roots, reading files, and property-list dictionaries.
 #pragma once
 

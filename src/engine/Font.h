@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System fonts: a font name (such as "Arial") is resolved through fontconfig to an installed font that
 // also covers Chinese, and opened once per size.
 #pragma once

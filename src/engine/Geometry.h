@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Points, sizes, rectangles, colours and the scale-and-translate transforms of the node tree.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: no window and no sound. The caller steps the frames with the time steps it
 // chooses, injects touches and keys in design coordinates (or at frame pixels, as a window would)
 // through the same dispatch as real input, changes the frame's size as a window being resized would,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Label.h"
 
 #include <SDL_ttf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text in a system font. The text is drawn into a texture once, and again only when the text, the
 // font or the size changes; the colour tints it without redrawing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Menu.h"
 
 #include "engine/Director.h"

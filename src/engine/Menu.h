@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus and their items: image, sprite, text and toggle items that act when a touch is released on
 // them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The node tree: placement, look, children, life cycle, actions and schedules of every visible thing.
 #pragma once
 

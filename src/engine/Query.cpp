@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Query.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Looking things up in a node tree: by name, tag, label text or type; and a printable outline.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Intrusive reference counting and the autorelease pool that is drained after every frame.
 #pragma once
 

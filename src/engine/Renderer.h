@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing interface the node tree draws through, and the software renderer used headless (and by
 // a window without graphics acceleration).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rich text from a small mark-up: coloured and sized runs, line breaks and link anchors, laid out in
 // lines of a fixed width.
 #pragma once

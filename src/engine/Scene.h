@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenes, full-screen layers, colour layers and the fade from one scene to the next.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-frame updates and timed callbacks, advanced by the director's clock.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored key/value settings (integers by key), kept in one file in the user's data folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites: an image file, a rectangle of one (sprite sheets) or nothing; and nine-slice sprites.
 #pragma once
 

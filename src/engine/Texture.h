@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Images in memory, textures shared by sprites, and the cache that loads each image file once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A variant value as read from property lists: nothing, bool, integer, real, string, array or dictionary.
 #pragma once
 

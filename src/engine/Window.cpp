@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Window.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 backend: a resizable window showing the design resolution (width fixed), the mouse (and a
 // touch screen, which SDL reports as the mouse) as one touch, keys as engine key codes, accelerated
 // drawing with the software renderer as the fallback, and sound through SDL_mixer.

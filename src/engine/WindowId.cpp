@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kept apart: the window-system header brings X11's macros (None, Bool, ...), which clash with
 // ordinary names elsewhere.
 #include "engine/Window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/CallMain.h"
 
 bool isCallMainAllowed(const CallMainKind* inForce, const CallMainKind& next) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deal's controller: its members, the payload pool, the deal's phases, trump calling and the deal's
 // result.
 #include "flow/CardPlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game loop: its thread, its ticks, and the steps a driver takes when it runs the loop itself.
 #include <atomic>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The human's trump calls: which buttons are live, and the call a button makes.
 #include "flow/GamePlayer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checking the human's play: a lead must be of one group and a dump must stand against the other three
 // hands (or it is cut down to its smallest part); a follow must match the lead's count and obey the
 // follow-suit rules. After a computer lead, the cards the rules will force are raised in the hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Combination analysis: splitting plays into singles, pairs and tractors, and the score-card pickers.
 #include <algorithm>
 #include <iterator>

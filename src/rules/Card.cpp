@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The card array, trump membership, the trump and display orders, sorted insertion and the deck draw.
 #include <iterator>
 #include <mutex>

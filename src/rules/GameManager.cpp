@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deal state: construction, the call in force, the bottom, and the stored levels.
 #include "rules/GameManager.h"
 

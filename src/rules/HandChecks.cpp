@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a seat holds something that beats a single, a pair or a tractor: how a dump led by the human
 // is checked against the other three hands.
 #include <algorithm>

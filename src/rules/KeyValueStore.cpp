@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rules/KeyValueStore.h"
 
 int MemoryKeyValueStore::getIntegerForKey(const std::string& key, int def) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seat's hand: insertion into the blocks and removal of played cards.
 #include "rules/Player.h"
 

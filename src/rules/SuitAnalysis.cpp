@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seat's picture of one suit for play: singles, pairs and tractors, which of them are the highest
 // still out, and whether a partner's standing play is safe from the seats still to play.
 #include "rules/SuitAnalysis.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trick: recording plays, judging who takes the trick, closing it, and the played-card record with
 // the highest-still-out tests built on it.
 #include <climits>

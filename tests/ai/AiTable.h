@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The table the computer seats' tests play on, and the small helpers they share.

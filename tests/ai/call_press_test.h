@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shared set-up for the computer seat's calling and burying tests: the table with one computer seat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer seat's trump calling: the three scores, first calls, reinforcing, overcalls.
 #include <gtest/gtest.h>
 

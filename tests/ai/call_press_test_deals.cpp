@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded random deals played through calling and burying: every computer call is legal by the order of
 // calls, and every computer bury is exactly eight held cards, taken out of the hand and stored.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer declarer's burying: the buryable scan, the three strength ways, the no-trump way, the
 // completion with trumps and the stored, ordered bottom.
 #include <gtest/gtest.h>

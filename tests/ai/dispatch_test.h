@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A table for the turn tests: the shared table built from a description of the position, with the plays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole deals of four computer seats, many seeds: every answer passes the human's follow check, every
 // trick closes with four plays of the lead's size, all 100 hand cards are played, and the points the
 // defenders are credited with are exactly the score cards of the tricks they took.

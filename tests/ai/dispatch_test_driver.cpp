@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deal loop shared by the deal tests: what it refuses to play, how it orders a play, and a deal
 // played through from the deck with the seats calling.
 #include <gtest/gtest.h>

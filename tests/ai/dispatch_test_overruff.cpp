@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answering a side-suit lead that an opponent has ruffed, while void in the suit: the cheapest trump that
 // beats the ruff, then the owed cards with trump points first; or, when the seat cannot or should not
 // over-ruff, the low answer of a void seat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which answer a computer seat gives on its turn. Each position names the tactic the turn must come to and
 // a second tactic that answers the same position differently, so that the case tells the two apart; the
 // turn's cards must equal the named tactic's answer on an identical table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking the trick: the second and third seat overtake only with a card sure to stay on top (or their
 // lowest beating card that is not a 10 or a king), the last seat as cheaply as it can with a score card
 // first, a trump lead with few points only above the trump king, ruffs from the ruff pickers, the

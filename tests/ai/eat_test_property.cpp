@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many seeded random deals played out trick by trick. At every answer both ways of trying to win the
 // trick are asked for: each must name exactly as many cards as were led, all held, none twice, and the
 // human's play check must accept it as a follow. One of the two answers is then played.

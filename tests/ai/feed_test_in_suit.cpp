@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeding points in the led suit: which cards follow the partner's lead.
 #include <gtest/gtest.h>
 

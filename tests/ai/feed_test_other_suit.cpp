@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeding points from the other suits: what a seat that cannot follow in full adds to its partner's trick.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeding points over many random positions: every answer is exactly as many cards as were led, all
 // held, none twice, and it passes the same follow check as the human's plays.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A small table for the feeding tests: one deal with its trump context, the feeding seat with its hand,

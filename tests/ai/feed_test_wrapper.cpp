@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeding points through the following wrapper, over many random positions: the wrapper settles what the
 // following rule forces and the feeding tactics fill in the rest; the whole answer must be a legal follow.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shared set-up of the following tests: the table dealt with a level and a call, seat 0 declaring and

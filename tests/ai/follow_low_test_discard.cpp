@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Discarding without points: the order in which a seat gives cards of other suits.
 #include <string>
 #include <vector>

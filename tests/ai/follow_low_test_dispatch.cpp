@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The following rule around every tactic: all of the led suit when holding no more than was led, the
 // in-suit tactic when holding more, the void branch when holding none, and the void mark only when the
 // seat showed out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Following low in the led suit: the seat holds more cards of the suit than were led.
 #include <string>
 #include <vector>

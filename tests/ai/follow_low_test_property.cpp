@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many seeded random positions: whatever the lead, each following wrapper answers with exactly as many
 // cards as were led, every one held once, and the answer passes the check the human's follows pass. The
 // answering seat sits in seat 0's chair with seat 0's hand, so the human's check judges it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Worked positions for the following tactics, each answer worked out by hand from the rules of the
 // tactic: a trump lead with few points at level king, the second seat's choice between a single and a
 // pair card, and a dump answer that copies the lead's shape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer seat's lead over small hands: drawing trumps against the trumps still out, the side suits
 // by length, the combinations, the singles that keep tens and kings back, and the trumps last.
 #include <gtest/gtest.h>

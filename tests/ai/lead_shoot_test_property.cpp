@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many seeded random deals played out trick by trick: every computer lead is one group of cards the seat
 // holds, each once, and the human's lead check accepts it; every ruff pick names held trumps, as many as the
 // lead asks for, and a ruff played first on a side-suit lead takes the trick.

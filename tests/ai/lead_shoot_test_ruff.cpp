@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trumps a computer seat ruffs a side-suit lead with: a single, a pair, or a dump; points on a safe
 // ruff, the careful mode when an over-ruff threatens, and the joker pair kept while tractors can do.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads assets/manifest.txt, the list of every file the game loads. Other tests include this to check
 // the names their code uses against the list.

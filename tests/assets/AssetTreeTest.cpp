@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the built asset tree against assets/manifest.txt: every image has its stated pixel size, every
 // sound is a real MP3, the word table is a property-list dictionary holding every key, every page is a
 // whole HTML document with a title, and the card sheet has its faces where the table cuts them out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the engine tests: a headless app per test and a scratch folder for generated assets.
 #pragma once
 

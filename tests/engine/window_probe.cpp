@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens a real window, clicks into it through the X server (xdotool) and checks that the click
 // arrives as one touch at the right design coordinates, also after the window changed shape (the
 // scene then sits between bars); that F11 goes in and out of fullscreen, that minimising stops the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shared set-up of the CardPlay tests: a deal whose stored levels and declarer come from an in-memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A scripted table for the game loop: it takes every message the game side sends, copies what it needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The human's trump calls: the five options, the requests, the order of calls and the end of calling.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deal's result: the bottom, the score bands, the next declarer and the levels stored for the next
 // deal.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controller's members: seats, payloads and the state it starts a deal with.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game loop from the first card to the first turn: dealing with the human's options, the calling
 // window and the countdown, the human's call, the end of calling and burying by either declarer.
 #include <gtest/gtest.h>

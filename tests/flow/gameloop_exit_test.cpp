@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Leaving the deal: the exit request in every phase, nothing handled after the loop stops, nothing left
 // behind, and an owner that destroys the controller while its thread waits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game loop while playing: the human's refused play and retry, a failed dump cut down, the
 // previous-trick pause in the human's turn, whole deals to the result, and card lists held back by the
 // table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The human's play check: leads and failed dumps, follows for every lead shape, the reason for a refusal,
 // and the cards forced after a computer lead.
 #include <gtest/gtest.h>

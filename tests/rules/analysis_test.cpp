@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Combination analysis: singles, pairs and tractors of a play, the cut-down of a failed dump, score pickers.
 #include <gtest/gtest.h>
 

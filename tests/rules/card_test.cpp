@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trump membership, the trump and display orders, sorted insertion, seats and the deck draw.
 #include <gtest/gtest.h>
 

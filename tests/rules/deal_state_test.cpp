@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deal state: the initial values, the stored levels (including values a user has corrupted), the call in
 // force, the bottom, and reading the shared values from the table's thread.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a seat holds a higher single, pair or tractor than a part of a dump.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seat's hand: blocks, singles and pairs, counts and removal.
 #include <gtest/gtest.h>
 

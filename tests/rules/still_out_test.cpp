@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The highest-still-out tests over the record of played cards, and the count of trumps seen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seat's picture of one suit: record orders, the highest-still-out split, and whether a partner's
 // standing play is safe.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trick: lead shapes, who takes the trick (following, ruffing, over-ruffing, the cover rule), turns,
 // points and the bottom multiplier.
 #include <gtest/gtest.h>

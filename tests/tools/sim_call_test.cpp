@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seat 0 weighs a call exactly as a computer seat weighs its own: on random hands against every kind of
 // call in force, the judgement names the suit AiPlayer::isCallMain calls, or nothing when it keeps quiet.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks catch what they are there for: a play that breaks the follow rules or the lead's count, a
 // card not held, a lead of two groups, a trick that does not close, cards not conserved, and points that
 // are not the captured score cards plus the bottom's.

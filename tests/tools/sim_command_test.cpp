@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program itself: exit code 2 and one line on bad input or an unwritable log, 0 and a summary on a
 // clean run, the log on standard output with "--log -", and an interrupt that leaves the log whole.
 #include <gtest/gtest.h>

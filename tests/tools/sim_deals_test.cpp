@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole matches through the game loop: every check passes on hundreds of stepped deals, the levels carry
 // over, the same seed writes the same log, the two-thread mode plays clean deals, a refused play of seat 0
 // ends its deal cleanly, and a failed dump is logged with what seat 0 tried to lead.

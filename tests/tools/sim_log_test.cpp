@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log's card notation and the line written for a deal: the fields in their order, nulls where the
 // deal has nothing to say.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's command line: what it accepts, and a one-line error for everything else.
 #include <gtest/gtest.h>
 

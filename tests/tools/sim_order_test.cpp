@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table side holds the game to the order in which a deal reaches the table.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DemoAssets.h"
 
 #include <stdlib.h>

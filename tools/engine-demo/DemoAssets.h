@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Images for the engine demo and benchmark, drawn by code so that they need no asset build.
 #pragma once
 

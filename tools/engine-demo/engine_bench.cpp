@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame (update and draw, software renderer) of a table-like scene: the table, 40 card sprites
 // (a 25-card hand and three small played groups), 20 labels and a menu.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // engine-demo: a scene with a sprite sheet, labels with Chinese text, a menu, rich text with links
 // and a moving sprite, in a window or rendered headless to a PNG.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks every simulated deal passes.
 #include "DealChecks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line of JSON per deal.
 #include <string>
 

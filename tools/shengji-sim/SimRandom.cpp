@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's stream and clock behind the game's randomness.
 #include "SimRandom.h"
 

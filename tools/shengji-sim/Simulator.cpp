@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing a match deal by deal, stepped on one thread or with the game on its own thread.
 #include "Simulator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table's side of a simulated deal: the messages from the game, the answers for seat 0, the record
 // and the checks.
 #include "TableSide.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // shengji-sim: plays whole matches of four seats through the game thread and checks every deal.
 #include <cerrno>
 #include <csignal>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # files of src/ui/dialogs (list(APPEND UI_SOURCES dialogs/File.cpp ...))
 list(APPEND UI_SOURCES
   dialogs/ModalLayer.cpp

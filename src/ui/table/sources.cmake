@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # files of src/ui/table (list(APPEND UI_SOURCES table/File.cpp ...))
 list(APPEND UI_SOURCES
   table/ClickLayer.cpp
