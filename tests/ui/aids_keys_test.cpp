@@ -244,3 +244,25 @@ TEST_F(AidsKeysTest, TheHintDuringCallingPulsesTheButtonTheSeatsWouldPress) {
 }
 
 }  // namespace
+
+TEST_F(AidsKeysTest, TheAidsStepAsideWhileTheSoundPanelIsOpen) {
+    ASSERT_NE(openHeldTable(), nullptr);
+    key(engine::KeyCode::C);
+    engine::Node* menu = engine::findNodeByName(&aids(), "aidsMenu");
+    engine::Node* panel = engine::findNodeByName(&aids(), "counterPanel");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(panel, nullptr);
+    app_->step();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(panel->isVisible());
+    // The sound panel lies below the aids' layer: its right edge was drawn over by their buttons.
+    table().toolBtnCallBack();
+    app_->step();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    table().soundSetSpriteExitCallBack();
+    app_->step();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(panel->isVisible());
+    key(engine::KeyCode::C);
+}

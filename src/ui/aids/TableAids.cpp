@@ -578,6 +578,10 @@ void TableAids::layOut() {
     } else {
         focusMark_->setVisible(false);
     }
-    counterPanel_->setVisible(counterOpen_);
+    // The sound settings panel is drawn by the table below this layer: the aids' buttons and the counter
+    // step aside while it is open, so they never lie over it.
+    const bool panelOpen = table_->isSoundPanelOpen();
+    menu_->setVisible(!panelOpen);
+    counterPanel_->setVisible(counterOpen_ && !panelOpen);
     refreshCounter();
 }

@@ -173,6 +173,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void levelBtnCallBack(engine::MenuItem* sender);
     // The leave question while it is up, else null.
     LeaveDialog* getLeaveDialog() const;
+    // The sound settings panel is open (the aids' buttons keep out of its way).
+    bool isSoundPanelOpen() const { return soundPanelOpen; }
     // Asks the host to load the interstitial the result screen shows.
     void loadAd(float dt);
 
