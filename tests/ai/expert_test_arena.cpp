@@ -45,7 +45,7 @@ TEST(ExpertArena, TheExpertsAreKnownByName) {
 }
 
 TEST(ExpertArena, GamesAgainstSpecAndRandomKeepEveryRule) {
-    for (const char* other : {"spec", "random"}) {
+    for (const char* other : {"normal", "random"}) {
         for (ArenaMode mode : kModes) {
             const ArenaTotals totals = runArena(config(other, mode), nullptr);
             EXPECT_FALSE(totals.failed) << other << ": " << totals.failure;
@@ -55,7 +55,7 @@ TEST(ExpertArena, GamesAgainstSpecAndRandomKeepEveryRule) {
 }
 
 TEST(ExpertArena, ASeedPlaysTheSameGameAgain) {
-    const ArenaConfig c = config("spec", ArenaMode::Fixed);
+    const ArenaConfig c = config("normal", ArenaMode::Fixed);
     arena::GameRandomScope randomness;
     GameSetup setup = fixedSetup(c, arena::pairSeed(c.seed, 1), 0);
     setup.record = true;

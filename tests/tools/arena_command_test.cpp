@@ -83,34 +83,35 @@ INSTANTIATE_TEST_SUITE_P(
     Command, ArenaBadInputTest,
     testing::Values(
         BadInput{"NoArguments", "", "--team02 and --team13 are both needed"},
-        BadInput{"UnknownStrategy", "--pairs 3 --seed 1 --team02 spec --team13 clever",
+        BadInput{"UnknownStrategy", "--pairs 3 --seed 1 --team02 normal --team13 clever",
                  "unknown strategy 'clever'"},
-        BadInput{"PairsNotANumber", "--pairs x --seed 1 --team02 spec --team13 random", "--pairs must be"},
-        BadInput{"PairsZero", "--pairs 0 --seed 1 --team02 spec --team13 random", "--pairs must be"},
-        BadInput{"PairsNegative", "--pairs -4 --seed 1 --team02 spec --team13 random", "--pairs must be"},
-        BadInput{"SeedTooLarge", "--pairs 3 --seed 18446744073709551616 --team02 spec --team13 random",
+        BadInput{"PairsNotANumber", "--pairs x --seed 1 --team02 normal --team13 random", "--pairs must be"},
+        BadInput{"PairsZero", "--pairs 0 --seed 1 --team02 normal --team13 random", "--pairs must be"},
+        BadInput{"PairsNegative", "--pairs -4 --seed 1 --team02 normal --team13 random", "--pairs must be"},
+        BadInput{"SeedTooLarge", "--pairs 3 --seed 18446744073709551616 --team02 normal --team13 random",
                  "--seed must be"},
-        BadInput{"SeedMissing", "--pairs 3 --team02 spec --team13 random",
+        BadInput{"SeedMissing", "--pairs 3 --team02 normal --team13 random",
                  "--pairs and --seed are both needed"},
-        BadInput{"ValueMissing", "--pairs 3 --seed 1 --team02 spec --team13", "--team13 needs a value"},
-        BadInput{"UnknownMode", "--pairs 3 --seed 1 --team02 spec --team13 random --mode league",
+        BadInput{"ValueMissing", "--pairs 3 --seed 1 --team02 normal --team13", "--team13 needs a value"},
+        BadInput{"UnknownMode", "--pairs 3 --seed 1 --team02 normal --team13 random --mode league",
                  "--mode must be"},
-        BadInput{"TooManyJobs", "--pairs 3 --seed 1 --team02 spec --team13 random --jobs 65",
+        BadInput{"TooManyJobs", "--pairs 3 --seed 1 --team02 normal --team13 random --jobs 65",
                  "--jobs must be"},
-        BadInput{"GivenTwice", "--pairs 3 --pairs 4 --seed 1 --team02 spec --team13 random", "given twice"},
-        BadInput{"UnknownFlag", "--pairs 3 --seed 1 --team02 spec --team13 random --quick", "unknown option"},
-        BadInput{"StartWithoutReplay", "--pairs 3 --seed 1 --team02 spec --team13 random --start 2,2,4",
+        BadInput{"GivenTwice", "--pairs 3 --pairs 4 --seed 1 --team02 normal --team13 random", "given twice"},
+        BadInput{"UnknownFlag", "--pairs 3 --seed 1 --team02 normal --team13 random --quick",
+                 "unknown option"},
+        BadInput{"StartWithoutReplay", "--pairs 3 --seed 1 --team02 normal --team13 random --start 2,2,4",
                  "--start goes only with --replay"},
-        BadInput{"StartOutOfRange", "--replay 5 --team02 spec --team13 random --start 2,15,0",
+        BadInput{"StartOutOfRange", "--replay 5 --team02 normal --team13 random --start 2,15,0",
                  "--start must be"},
-        BadInput{"StartShort", "--replay 5 --team02 spec --team13 random --start 2,2", "--start must be"},
-        BadInput{"ReplayWithPairs", "--replay 5 --pairs 3 --team02 spec --team13 random",
+        BadInput{"StartShort", "--replay 5 --team02 normal --team13 random --start 2,2", "--start must be"},
+        BadInput{"ReplayWithPairs", "--replay 5 --pairs 3 --team02 normal --team13 random",
                  "--replay plays one deal"},
         BadInput{"UnwritableLog",
-                 "--pairs 1 --seed 1 --team02 spec --team13 random --log /nonexistent-folder/games.jsonl",
+                 "--pairs 1 --seed 1 --team02 normal --team13 random --log /nonexistent-folder/games.jsonl",
                  "cannot write the log"},
         BadInput{"UnwritableChart",
-                 "--pairs 1 --seed 1 --team02 spec --team13 random --plot /nonexistent/c.svg",
+                 "--pairs 1 --seed 1 --team02 normal --team13 random --plot /nonexistent/c.svg",
                  "cannot write the chart"}),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
@@ -118,11 +119,11 @@ TEST(ArenaCommand, CleanRunPrintsTheReportTheLogAndTheChart) {
     const std::string log = tempPath("games.jsonl");
     const std::string chart = tempPath("chart.svg");
     const ArenaRun result = runArenaProgram(
-        "--pairs 4 --seed 3 --team02 spec --team13 random --jobs 2 --log " + log + " --plot " + chart);
+        "--pairs 4 --seed 3 --team02 normal --team13 random --jobs 2 --log " + log + " --plot " + chart);
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_TRUE(result.err.empty()) << result.err;
     for (const char* figure :
-         {"pairs: 4 (8 deals), mode fixed, seed 3", "A: spec", "B: random", "deals won", "  as declarer",
+         {"pairs: 4 (8 deals), mode fixed, seed 3", "A: normal", "B: random", "deals won", "  as declarer",
           "  as defender", "defenders' mean points", "levels gained per deal", "deals that gain a level",
           "A defending minus B defending", "deals per second"}) {
         EXPECT_NE(result.out.find(figure), std::string::npos) << figure << "\n" << result.out;
@@ -139,23 +140,24 @@ TEST(ArenaCommand, CleanRunPrintsTheReportTheLogAndTheChart) {
 }
 
 TEST(ArenaCommand, MatchModeReportsTheMatches) {
-    const ArenaRun result = runArenaProgram("--pairs 30 --seed 3 --team02 spec --team13 random --mode match");
+    const ArenaRun result =
+        runArenaProgram("--pairs 30 --seed 3 --team02 normal --team13 random --mode match");
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_NE(result.out.find("matches won"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("matches finished: "), std::string::npos) << result.out;
 }
 
 TEST(ArenaCommand, ReplayShowsBothGamesCardByCard) {
-    const ArenaRun result = runArenaProgram("--replay 12345 --team02 spec --team13 random");
+    const ArenaRun result = runArenaProgram("--replay 12345 --team02 normal --team13 random");
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(count(result.out, "game 0 of deal seed 12345"), 1) << result.out;
     EXPECT_EQ(count(result.out, "game 1 of deal seed 12345"), 1) << result.out;
     EXPECT_EQ(count(result.out, "  trick  1:"), 2);
     EXPECT_EQ(count(result.out, "defenders' points "), 2);
     // With --start: the one game of those levels, the declarer open.
-    const ArenaRun one = runArenaProgram("--replay 12345 --team02 random --team13 spec --start 5,9,4");
+    const ArenaRun one = runArenaProgram("--replay 12345 --team02 random --team13 normal --start 5,9,4");
     EXPECT_EQ(one.code, 0) << one.err;
-    EXPECT_NE(one.out.find("seats 0 and 2: random, seats 1 and 3: spec; levels 5 and 9; declarer open"),
+    EXPECT_NE(one.out.find("seats 0 and 2: random, seats 1 and 3: normal; levels 5 and 9; declarer open"),
               std::string::npos)
         << one.out;
     EXPECT_EQ(count(one.out, "game 1 of"), 0);
@@ -164,7 +166,7 @@ TEST(ArenaCommand, ReplayShowsBothGamesCardByCard) {
 TEST(ArenaCommand, ALogThatCannotBeWrittenStopsTheRunAtOnce) {
     // A million pairs would take minutes: the run must end at the first line that fails.
     const ArenaRun result =
-        runArenaProgram("--pairs 1000000 --seed 1 --team02 spec --team13 random --log /dev/full");
+        runArenaProgram("--pairs 1000000 --seed 1 --team02 normal --team13 random --log /dev/full");
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(lines(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("the log /dev/full could not be written"), std::string::npos) << result.err;

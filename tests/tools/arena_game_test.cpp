@@ -23,7 +23,7 @@
 
 namespace {
 
-const StrategyKind& spec() { return *findStrategy("spec"); }
+const StrategyKind& normal() { return *findStrategy("normal"); }
 const StrategyKind& randomKind() { return *findStrategy("random"); }
 
 ArenaConfig config(const StrategyKind& a, const StrategyKind& b, std::uint64_t pairs, std::uint64_t seed,
@@ -46,7 +46,7 @@ GameResult playRecorded(const ArenaConfig& c, std::uint64_t pair, int game) {
 }
 
 TEST(ArenaGame, TheTwoGamesOfAPairShareTheirCardsLevelsAndDeclarer) {
-    const ArenaConfig c = config(spec(), randomKind(), 1, 17);
+    const ArenaConfig c = config(normal(), randomKind(), 1, 17);
     for (std::uint64_t pair = 1; pair <= 5; ++pair) {
         const GameSetup first = fixedSetup(c, arena::pairSeed(c.seed, pair), 0);
         const GameSetup second = fixedSetup(c, arena::pairSeed(c.seed, pair), 1);
@@ -69,7 +69,7 @@ TEST(ArenaGame, TheTwoGamesOfAPairShareTheirCardsLevelsAndDeclarer) {
 }
 
 TEST(ArenaGame, EveryCardIsPlayedOnceAndThePointsAreTheDefendersTricksAndBottom) {
-    for (const StrategyKind* kind : {&spec(), &randomKind()}) {
+    for (const StrategyKind* kind : {&normal(), &randomKind()}) {
         const ArenaConfig c = config(*kind, randomKind(), 1, 23);
         for (std::uint64_t pair = 1; pair <= 12; ++pair) {
             for (int game = 0; game < 2; ++game) {
@@ -140,7 +140,7 @@ TEST(ArenaGame, ASeatThatShowsOutIsMarkedVoidForEveryone) {
     VoidWatcher::missing = 0;
     arena::GameRandomScope randomness;
     for (std::uint64_t pair = 1; pair <= 10; ++pair) {
-        for (const StrategyKind* other : {&spec(), &randomKind()}) {
+        for (const StrategyKind* other : {&normal(), &randomKind()}) {
             const ArenaConfig c = config(watcher, *other, 1, 31);
             const GameResult r = playGame(fixedSetup(c, arena::pairSeed(c.seed, pair), 0));
             ASSERT_TRUE(r.ok) << r.failure;
@@ -151,13 +151,13 @@ TEST(ArenaGame, ASeatThatShowsOutIsMarkedVoidForEveryone) {
 }
 
 // Strategies that each break one rule, for seats 1 and 3.
-class Faulty : public SpecStrategy {
+class Faulty : public NormalStrategy {
   public:
     enum Fault { CardNotHeld, TwoGroups, WrongCount, CallNotHeld, SevenBuried };
     explicit Faulty(Fault fault) : fault_(fault) {}
     bool chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) override {
         if (fault_ != CallNotHeld || standing != nullptr)
-            return SpecStrategy::chooseCall(seat, standing, call);
+            return NormalStrategy::chooseCall(seat, standing, call);
         // A call of both big jokers no seat of this deal may hold both of.
         call.callSuit = CardTypeJoker;
         call.callPoint = CardPointBigJoker;
@@ -165,11 +165,11 @@ class Faulty : public SpecStrategy {
         return seat.getPlayerName() == PlayerNameRight && !holdsBoth(seat);
     }
     void bury(AiPlayer& seat, GameManager& gm) override {
-        SpecStrategy::bury(seat, gm);
+        NormalStrategy::bury(seat, gm);
         if (fault_ == SevenBuried) gm.getPressCard().pop_back();
     }
     void choosePlay(AiPlayer& seat, GameManager& gm, CardList& out) override {
-        SpecStrategy::choosePlay(seat, gm, out);
+        NormalStrategy::choosePlay(seat, gm, out);
         const bool lead = gm.getPlayCardSession().kind == PlayKindNone;
         if (fault_ == CardNotHeld) {
             for (int i = 0; i < kCardCount; ++i) {
@@ -215,7 +215,7 @@ TEST_P(ArenaFaultTest, StopsTheRunAtTheFirstPairWithTheDealsSeed) {
     const StrategyKind faulty{"faulty", "breaks a rule", [fault = fc.fault](std::uint64_t) {
                                   return std::unique_ptr<Strategy>(new Faulty(fault));
                               }};
-    const ArenaConfig c = config(spec(), faulty, 50, 5, ArenaMode::Fixed, 2);
+    const ArenaConfig c = config(normal(), faulty, 50, 5, ArenaMode::Fixed, 2);
     const ArenaTotals totals = runArena(c, nullptr);
     ASSERT_TRUE(totals.failed);
     EXPECT_NE(totals.failure.find(fc.says), std::string::npos) << totals.failure;
@@ -271,7 +271,7 @@ long long field(const std::string& line, const std::string& key) {
 }
 
 TEST(ArenaRun, TheSeedOfAPairPlaysItsGamesAgain) {
-    const ArenaConfig c = config(spec(), randomKind(), 6, 99);
+    const ArenaConfig c = config(normal(), randomKind(), 6, 99);
     const std::vector<std::string> lines = runLog(c);
     ASSERT_EQ(lines.size(), 12u);
     for (std::uint64_t pair = 1; pair <= 6; ++pair) {
@@ -288,7 +288,7 @@ TEST(ArenaRun, TheSeedOfAPairPlaysItsGamesAgain) {
 TEST(ArenaRun, AMatchCarriesItsLevelsAndStartsOverPastTheAce) {
     ArenaTotals totals;
     const std::vector<std::string> lines =
-        runLog(config(spec(), randomKind(), 60, 4, ArenaMode::Match), &totals);
+        runLog(config(normal(), randomKind(), 60, 4, ArenaMode::Match), &totals);
     ASSERT_EQ(lines.size(), 120u);
     std::uint64_t over = 0;
     for (int game = 0; game < 2; ++game) {
@@ -332,7 +332,7 @@ TEST(ArenaRun, AnInterruptEndsTheRunAfterThePairInHandWithItsLinesWhole) {
     std::FILE* log = std::fopen(path.c_str(), "w");
     ASSERT_NE(log, nullptr);
     const ArenaTotals totals =
-        runArena(config(spec(), interrupting, 100000, 3, ArenaMode::Fixed, 3), log, &stop);
+        runArena(config(normal(), interrupting, 100000, 3, ArenaMode::Fixed, 3), log, &stop);
     std::fclose(log);
     EXPECT_TRUE(totals.interrupted);
     EXPECT_FALSE(totals.failed);
@@ -357,9 +357,9 @@ TEST(ArenaRun, FiguresAndLogAreTheSameOnOneThreadAndOnThree) {
     for (ArenaMode mode : {ArenaMode::Fixed, ArenaMode::Match}) {
         ArenaTotals one;
         ArenaTotals three;
-        const std::vector<std::string> logOne = runLog(config(spec(), randomKind(), 40, 8, mode, 1), &one);
+        const std::vector<std::string> logOne = runLog(config(normal(), randomKind(), 40, 8, mode, 1), &one);
         const std::vector<std::string> logThree =
-            runLog(config(spec(), randomKind(), 40, 8, mode, 3), &three);
+            runLog(config(normal(), randomKind(), 40, 8, mode, 3), &three);
         EXPECT_EQ(logOne, logThree);
         EXPECT_EQ(one.cumulativeLevels, three.cumulativeLevels);
         EXPECT_EQ(one.side[0].won.value(), three.side[0].won.value());

@@ -26,7 +26,7 @@ constexpr std::uint64_t kPairs = 300;
 
 TEST(ArenaGate, TheComputerSeatsBeatRandomPlayInAtLeast95PercentOfDeals) {
     ArenaConfig config;
-    config.a = findStrategy("spec");
+    config.a = findStrategy("normal");
     config.b = findStrategy("random");
     config.pairs = kPairs;
     config.seed = 2026;
@@ -34,11 +34,11 @@ TEST(ArenaGate, TheComputerSeatsBeatRandomPlayInAtLeast95PercentOfDeals) {
     const ArenaTotals totals = runArena(config, nullptr);
     ASSERT_FALSE(totals.failed) << totals.failure;
     ASSERT_EQ(totals.pairs, kPairs);
-    const SideFigures& spec = totals.side[0];
-    EXPECT_GE(spec.won.value(), 0.95) << "deals won: " << spec.won.value();
+    const SideFigures& normal = totals.side[0];
+    EXPECT_GE(normal.won.value(), 0.95) << "deals won: " << normal.won.value();
     // Both halves of the game hold: declaring and defending.
-    EXPECT_GE(spec.wonDeclaring.value(), 0.90);
-    EXPECT_GE(spec.wonDefending.value(), 0.90);
+    EXPECT_GE(normal.wonDeclaring.value(), 0.90);
+    EXPECT_GE(normal.wonDefending.value(), 0.90);
     EXPECT_GT(totals.pairedDifference.value(), 100.0);
 }
 

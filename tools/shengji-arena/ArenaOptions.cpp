@@ -41,7 +41,7 @@ const char* arenaUsage() {
            "\n"
            "Plays N mirrored pairs: each deal twice, strategy A on seats 0 and 2 and B on seats 1 and 3, "
            "then\n"
-           "swapped. Strategies: spec (the computer seats as they are), random (random legal play),\n"
+           "swapped. Strategies: normal (the computer seats as they are), random (random legal play),\n"
            "expert, expert-lite, expert-deep (the expert seat at three budgets of worlds and plays).\n"
            "  --mode fixed   levels and declarer drawn per deal, the same in both games (default)\n"
            "  --mode match   two matches over the same deals, levels carried by the game's result rules\n"

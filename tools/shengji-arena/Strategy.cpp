@@ -131,8 +131,8 @@ bool holdsLevelSingle(const AiPlayer& seat, CardType suit, CardPoint level) {
 
 const std::vector<StrategyKind>& strategyKinds() {
     static const std::vector<StrategyKind> kinds = {
-        {"spec", "the computer seats as they are",
-         [](std::uint64_t) { return std::unique_ptr<Strategy>(new SpecStrategy()); }},
+        {"normal", "the computer seats as they are",
+         [](std::uint64_t) { return std::unique_ptr<Strategy>(new NormalStrategy()); }},
         {"random", "random legal play: leads, follows, calls at 1/4, a random bury",
          [](std::uint64_t seed) { return std::unique_ptr<Strategy>(new RandomStrategy(seed)); }},
     };
@@ -151,9 +151,9 @@ const StrategyKind* findStrategy(const std::string& name) {
     return nullptr;
 }
 
-// ---- spec ----
+// ---- normal ----
 
-bool SpecStrategy::chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) {
+bool NormalStrategy::chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) {
     AiPlayer::CallMainChoice choice;
     if (!seat.judgeCallMain(standing, choice)) return false;
     call.callSuit = choice.suit;
@@ -162,9 +162,9 @@ bool SpecStrategy::chooseCall(AiPlayer& seat, const CallMainKind* standing, Call
     return true;
 }
 
-void SpecStrategy::bury(AiPlayer& seat, GameManager&) { seat.pressCard(); }
+void NormalStrategy::bury(AiPlayer& seat, GameManager&) { seat.pressCard(); }
 
-void SpecStrategy::choosePlay(AiPlayer& seat, GameManager&, CardList& out) { seat.playCard(out); }
+void NormalStrategy::choosePlay(AiPlayer& seat, GameManager&, CardList& out) { seat.playCard(out); }
 
 // ---- random ----
 

@@ -47,7 +47,7 @@ const std::vector<StrategyKind>& strategyKinds();
 const StrategyKind* findStrategy(const std::string& name);
 
 // The computer seats as they are: their own calling, burying and play routines.
-class SpecStrategy : public Strategy {
+class NormalStrategy : public Strategy {
   public:
     bool chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) override;
     void bury(AiPlayer& seat, GameManager& gm) override;
