@@ -11,30 +11,6 @@
 
 namespace {
 
-// A play split into its parts, lowest first.
-struct Parts {
-    CardList singles;
-    PairList pairs;
-    TractorList tractors;
-};
-
-Parts analyse(const GameManager& gm, const CardList& cards) {
-    Parts parts;
-    gm.analyzePlayCards(cards, parts.singles, parts.pairs, parts.tractors);
-    return parts;
-}
-
-int pairsInTractors(const TractorList& tractors) {
-    int n = 0;
-    for (const Tractor& t : tractors) n += static_cast<int>(t.size());
-    return n;
-}
-
-// Loose pairs plus the pairs inside tractors.
-int allPairs(const PairList& pairs, const TractorList& tractors) {
-    return static_cast<int>(pairs.size()) + pairsInTractors(tractors);
-}
-
 void appendPairs(CardList& out, const PairList& pairs) {
     for (const Pair& p : pairs) {
         out.push_back(p.first);
@@ -117,7 +93,7 @@ void CardPlay::forcePlayCards(CardList lead) {
     CardList forced;
     if (static_cast<int>(lead.size()) < held) {
         // More cards of the group than were led: only the pairs the lead's shape demands are forced.
-        const Parts led = analyse(gm, lead);
+        const PlayParts led = analysePlay(gm, lead);
         SuitCardsMsgForPlay holding;
         holding.type = group;
         player0_.analyseSuitForPlay(&holding);

@@ -8,17 +8,8 @@
 #include "rules/Player.h"
 #include "rules/SuitAnalysis.h"
 
-namespace {
-
-// A play split into its parts, lowest first.
-struct Parts {
-    CardList singles;
-    PairList pairs;
-    TractorList tractors;
-};
-
-Parts analyse(const GameManager& gm, const CardList& cards) {
-    Parts parts;
+PlayParts analysePlay(const GameManager& gm, const CardList& cards) {
+    PlayParts parts;
     gm.analyzePlayCards(cards, parts.singles, parts.pairs, parts.tractors);
     return parts;
 }
@@ -29,10 +20,11 @@ int pairsInTractors(const TractorList& tractors) {
     return n;
 }
 
-// Loose pairs plus the pairs inside tractors.
 int allPairs(const PairList& pairs, const TractorList& tractors) {
     return static_cast<int>(pairs.size()) + pairsInTractors(tractors);
 }
+
+namespace {
 
 bool hasTractorOfAtLeast(const TractorList& tractors, int pairs) {
     return std::any_of(tractors.begin(), tractors.end(),
@@ -72,7 +64,7 @@ bool anyOtherBeatsTractor(const SeatHands& hands, PlayerName leader, const Tract
 
 bool checkDumpCards(const GameManager& gm, const SeatHands& hands, PlayerName leader, CardList& cards) {
     if (cards.size() < 2 || !gm.isSameSuit(cards)) return true;
-    Parts parts = analyse(gm, cards);
+    PlayParts parts = analysePlay(gm, cards);
     const bool onePart = parts.singles.size() + parts.pairs.size() + parts.tractors.size() == 1;
     if (onePart) return true;
 
@@ -135,7 +127,7 @@ FollowVerdict checkFollowCards(const GameManager& gm, const Player& seat, const 
             SuitCardsMsgForPlay holding;
             holding.type = group;
             seat.analyseSuitForPlay(&holding);
-            const Parts answer = analyse(gm, cards);
+            const PlayParts answer = analysePlay(gm, cards);
             const int heldPairs = allPairs(holding.pairList, holding.tractorList);
             const int answerSingles = static_cast<int>(answer.singles.size());
 
@@ -162,11 +154,11 @@ FollowVerdict checkFollowCards(const GameManager& gm, const Player& seat, const 
         case PlayKindDump: {
             if (held < count) return whenShort();
             if (inGroup != count) return refuse(PlayRejectReason::MustFollowSuit);
-            const Parts lead = analyse(gm, led);
+            const PlayParts lead = analysePlay(gm, led);
             SuitCardsMsgForPlay holding;
             holding.type = group;
             seat.analyseSuitForPlay(&holding);
-            const Parts answer = analyse(gm, cards);
+            const PlayParts answer = analysePlay(gm, cards);
             const int leadPairs = allPairs(lead.pairs, lead.tractors);
             const int heldPairs = allPairs(holding.pairList, holding.tractorList);
 

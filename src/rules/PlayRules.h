@@ -14,6 +14,18 @@ class Player;
 // the person's plays with them before they are played and every computer play after the seat has chosen
 // it; the simulator and the tests judge with the same functions.
 
+// A play split into its parts, lowest first, and the pairs it holds: what both rules and the person's
+// checks count with.
+struct PlayParts {
+    CardList singles;
+    PairList pairs;
+    TractorList tractors;
+};
+PlayParts analysePlay(const GameManager& gm, const CardList& cards);
+int pairsInTractors(const TractorList& tractors);
+// Loose pairs plus the pairs inside tractors.
+int allPairs(const PairList& pairs, const TractorList& tractors);
+
 // The four hands, indexed by seat.
 using SeatHands = std::array<const Player*, 4>;
 
