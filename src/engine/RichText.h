@@ -37,6 +37,9 @@ class RichText : public Node {
 
     void setMarkup(const std::string& markup);
     const std::string& getMarkup() const { return markup_; }
+    // Text made safe to stand between tags or inside a quoted attribute: the five special characters
+    // become "&amp;" "&lt;" "&gt;" "&quot;" "&apos;"; everything else is kept byte for byte.
+    static std::string escape(const std::string& text);
     // Lines wrap at this width, which is then also the content width; 0 lets every line run to its
     // end, and the content is as wide as the longest.
     void setFixedWidth(float width);

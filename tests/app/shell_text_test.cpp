@@ -67,11 +67,6 @@ TEST(DocumentUrl, TheBuiltAddressesNameThePagesShippedWithTheGame) {
     files.setSearchPaths(saved);
 }
 
-TEST(Markup, SpecialCharactersAreEscaped) {
-    EXPECT_EQ(shell::escapeMarkup("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
-    EXPECT_EQ(shell::escapeMarkup("升级 plain"), "升级 plain");
-}
-
 TEST(Markup, TheConsentSentenceNamesTheGameAndLinksBothDocuments) {
     const std::string body = shell::consentBodyMarkup();
     EXPECT_NE(body.find("《升级》"), std::string::npos);

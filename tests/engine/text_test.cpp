@@ -126,6 +126,19 @@ TEST_F(RichTextTest, TouchOnAnAnchorCallsBackWithItsAddress) {
     EXPECT_EQ(findNodesOfType<ColorLayer>(text).size(), 2u);
 }
 
+TEST_F(RichTextTest, EscapedTextAndAddressesComeBackAsTheyWere) {
+    EXPECT_EQ(RichText::escape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
+    EXPECT_EQ(RichText::escape("升级 plain"), "升级 plain");
+
+    const std::string text = "<u>Tom & \"Jerry\"</u> 'x' > 升级";
+    const std::string address = "file:///tmp/a b/\"q\"&x=<1>'.html";
+    RichText* rich = RichText::create(
+        RichText::escape(text) + " <a href=\"" + RichText::escape(address) + "\">link</a>", 20);
+    EXPECT_EQ(rich->getPlainText(), text + " link");
+    ASSERT_EQ(rich->getLinks().size(), 1u);
+    EXPECT_EQ(rich->getLinks()[0].url, address);
+}
+
 TEST_F(RichTextTest, BrokenMarkupIsShownAsPlainTextWithAWarning) {
     testing::internal::CaptureStderr();
     RichText* text = RichText::create("a <font color=\"#FF0000\">b", 20);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/FileUtils.h"
+#include "engine/RichText.h"
 
 namespace shell {
 
@@ -47,33 +48,6 @@ std::string resolveDocumentUrl(const std::string& address) {
     return fileUrlForPath(absolute.string());
 }
 
-std::string escapeMarkup(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 namespace {
 
 std::string linkMarkup(const std::string& address, const char* anchor) {
@@ -86,7 +60,7 @@ std::string linkMarkup(const std::string& address, const char* anchor) {
                          address.empty() ? "(none)" : address.c_str());
         }
     }
-    return "<a href=\"" + escapeMarkup(url) + "\">" + anchor + "</a>";
+    return "<a href=\"" + engine::RichText::escape(url) + "\">" + anchor + "</a>";
 }
 
 }  // namespace

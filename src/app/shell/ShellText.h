@@ -48,8 +48,6 @@ std::string fileUrlForPath(const std::string& absolutePath);
 // True when the address starts with a URL scheme ("letters, digits, + - . then ':'").
 bool hasUrlScheme(const std::string& address);
 
-// Text made safe to sit between mark-up tags or inside a quoted attribute.
-std::string escapeMarkup(const std::string& text);
 // Link anchors for the two documents, in the rich text's mark-up, addresses resolved.
 std::string agreementLinkMarkup();
 std::string privacyLinkMarkup();

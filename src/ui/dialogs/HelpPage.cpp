@@ -34,28 +34,8 @@ void buttonSound() {
     if (SoundManager::getInstance()->isSfxOn()) SoundManager::getInstance()->playBtnPressSound();
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string coloured(const std::string& text, const char* colour) {
-    return std::string("<font color=\"") + colour + "\">" + escaped(text) + "</font>";
+    return std::string("<font color=\"") + colour + "\">" + engine::RichText::escape(text) + "</font>";
 }
 
 }  // namespace
@@ -82,9 +62,9 @@ std::string HelpPage::toMarkup(const std::string& text) {
                 }
             }
             if (cut == std::string::npos) {
-                out += escaped(line);
+                out += engine::RichText::escape(line);
             } else {
-                out += coloured(line.substr(0, cut), kTerm) + escaped(line.substr(cut));
+                out += coloured(line.substr(0, cut), kTerm) + engine::RichText::escape(line.substr(cut));
             }
         }
         start = end + 1;
