@@ -7,22 +7,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/bridge/DesktopHost.h"
+#include "common/ProgramRun.h"
 #include "engine/EngineFixture.h"
 
 namespace {
 
+using commontest::readFile;
 using enginetest::ScratchDir;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));

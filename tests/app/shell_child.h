@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "common/ProgramRun.h"
 
 namespace shelltest {
 
@@ -29,23 +29,9 @@ struct ChildRun {
     std::string err;
 };
 
-using EnvChanges = std::vector<std::pair<std::string, std::string>>;
-
-// This process's environment with the named variables changed ("" removes one).
-inline std::vector<std::string> changedEnvironment(const EnvChanges& changes) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        std::string entry = *e;
-        std::string name = entry.substr(0, entry.find('='));
-        bool changed = false;
-        for (const auto& c : changes) changed = changed || c.first == name;
-        if (!changed) env.push_back(entry);
-    }
-    for (const auto& c : changes) {
-        if (!c.second.empty()) env.push_back(c.first + "=" + c.second);
-    }
-    return env;
-}
+// A child's environment: this process's with the named variables changed.
+using commontest::changedEnvironment;
+using commontest::EnvChanges;
 
 class Child {
   public:

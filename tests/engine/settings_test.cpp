@@ -12,22 +12,16 @@
 #include <functional>
 #include <future>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "EngineFixture.h"
+#include "common/ProgramRun.h"
 
 namespace {
 
+using commontest::readFile;
 using engine::SettingsStore;
 using enginetest::ScratchDir;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;

@@ -2,45 +2,25 @@
 // The engine tools as built: each run keeps its images in a folder of its own that is gone at exit,
 // and a failure (a full disk, a missing temporary folder) is a message and exit code 1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "EngineFixture.h"
+#include "common/ProgramRun.h"
 
 namespace {
 
+using commontest::ProgramRun;
 using enginetest::ScratchDir;
 
-struct ToolRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs `program args` in the scratch folder with TMPDIR set to `tmpdir`; its output is kept there.
-ToolRun runTool(const ScratchDir& scratch, const std::string& program, const std::string& args,
-                const std::string& tmpdir) {
-    const std::string out = scratch.file("stdout.txt");
-    const std::string err = scratch.file("stderr.txt");
-    const std::string command = "cd '" + scratch.path() + "' && TMPDIR='" + tmpdir + "' " + program + " " +
-                                args + " >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(out);
-    run.err = readFile(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return run;
+// Runs `program args` in the scratch folder with TMPDIR set to `tmpdir`.
+ProgramRun runTool(const ScratchDir& scratch, const std::string& program,
+                   const std::vector<std::string>& args, const std::string& tmpdir) {
+    commontest::RunOptions options;
+    options.workingDir = scratch.path();
+    options.env = {{"TMPDIR", tmpdir}};
+    return commontest::runCommand(program, args, options);
 }
 
 TEST(EngineDemoTest, AHeadlessRunWritesTheFrameAndLeavesNoFolderBehind) {
@@ -48,7 +28,7 @@ TEST(EngineDemoTest, AHeadlessRunWritesTheFrameAndLeavesNoFolderBehind) {
     const std::string tmp = scratch.file("tmp");
     std::filesystem::create_directory(tmp);
     const std::string png = scratch.file("frame.png");
-    ToolRun run = runTool(scratch, ENGINE_DEMO_PATH, "--headless '" + png + "'", tmp);
+    ProgramRun run = runTool(scratch, ENGINE_DEMO_PATH, {"--headless", png}, tmp);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("wrote " + png), std::string::npos) << run.out;
     EXPECT_EQ(engine::Image::load(png, nullptr).width, 1280);
@@ -72,7 +52,8 @@ TEST(EngineDemoTest, AFailureIsAMessageAndExitCode1) {
     for (const auto& c : cases) {
         ScratchDir scratch;
         std::filesystem::create_directory(scratch.file("tmp"));
-        ToolRun run = runTool(scratch, ENGINE_DEMO_PATH, c.args, scratch.file(c.tmpdir));
+        ProgramRun run =
+            runTool(scratch, ENGINE_DEMO_PATH, commontest::words(c.args), scratch.file(c.tmpdir));
         EXPECT_EQ(run.code, 1) << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.err.find("terminate"), std::string::npos) << c.what << ": " << run.err;
@@ -86,11 +67,11 @@ TEST(EngineBenchTest, ItsFolderIsGoneAtExitAndAMissingTemporaryFolderIsExitCode1
     ScratchDir scratch;
     const std::string tmp = scratch.file("tmp");
     std::filesystem::create_directory(tmp);
-    ToolRun run = runTool(scratch, ENGINE_BENCH_PATH, "--benchmark_filter=NoSuchBenchmark", tmp);
+    ProgramRun run = runTool(scratch, ENGINE_BENCH_PATH, {"--benchmark_filter=NoSuchBenchmark"}, tmp);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 
-    run = runTool(scratch, ENGINE_BENCH_PATH, "--benchmark_filter=NoSuchBenchmark", scratch.file("absent"));
+    run = runTool(scratch, ENGINE_BENCH_PATH, {"--benchmark_filter=NoSuchBenchmark"}, scratch.file("absent"));
     EXPECT_EQ(run.code, 1) << run.err;
     EXPECT_NE(run.err.find("absent"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;

@@ -3,31 +3,21 @@
 // chart on a clean run, a replay card by card, and a log that cannot be written stopping the run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/CasePrinter.h"
+#include "common/ProgramRun.h"
 
 namespace {
 
-struct ArenaRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using commontest::ProgramRun;
+using commontest::readFile;
+using commontest::words;
 
 std::string tempPath(const std::string& name) {
     const char* dir = std::getenv("TMPDIR");
@@ -35,18 +25,8 @@ std::string tempPath(const std::string& name) {
            "-" + name;
 }
 
-ArenaRun runArenaProgram(const std::string& args) {
-    const std::string out = tempPath("out.txt");
-    const std::string err = tempPath("err.txt");
-    const std::string command = std::string(SHENGJI_ARENA_PATH) + " " + args + " >" + out + " 2>" + err;
-    const int status = std::system(command.c_str());
-    ArenaRun result;
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(out);
-    result.err = readFile(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return result;
+ProgramRun runArenaProgram(const std::vector<std::string>& args) {
+    return commontest::runCommand(SHENGJI_ARENA_PATH, args);
 }
 
 int lines(const std::string& text) {
@@ -71,7 +51,7 @@ SHENGJI_CASE_PRINTER(BadInput, name)
 class ArenaBadInputTest : public testing::TestWithParam<BadInput> {};
 
 TEST_P(ArenaBadInputTest, OneLineAndExitCode2) {
-    const ArenaRun result = runArenaProgram(GetParam().args);
+    const ProgramRun result = runArenaProgram(words(GetParam().args));
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(lines(result.err), 1) << result.err;
     EXPECT_EQ(result.err.rfind("shengji-arena: ", 0), 0u) << result.err;
@@ -118,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArenaCommand, CleanRunPrintsTheReportTheLogAndTheChart) {
     const std::string log = tempPath("games.jsonl");
     const std::string chart = tempPath("chart.svg");
-    const ArenaRun result = runArenaProgram(
-        "--pairs 4 --seed 3 --team02 normal --team13 random --jobs 2 --log " + log + " --plot " + chart);
+    const ProgramRun result =
+        runArenaProgram({"--pairs", "4", "--seed", "3", "--team02", "normal", "--team13", "random", "--jobs",
+                         "2", "--log", log, "--plot", chart});
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_TRUE(result.err.empty()) << result.err;
     for (const char* figure :
@@ -140,22 +121,23 @@ TEST(ArenaCommand, CleanRunPrintsTheReportTheLogAndTheChart) {
 }
 
 TEST(ArenaCommand, MatchModeReportsTheMatches) {
-    const ArenaRun result =
-        runArenaProgram("--pairs 30 --seed 3 --team02 normal --team13 random --mode match");
+    const ProgramRun result =
+        runArenaProgram(words("--pairs 30 --seed 3 --team02 normal --team13 random --mode match"));
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_NE(result.out.find("matches won"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("matches finished: "), std::string::npos) << result.out;
 }
 
 TEST(ArenaCommand, ReplayShowsBothGamesCardByCard) {
-    const ArenaRun result = runArenaProgram("--replay 12345 --team02 normal --team13 random");
+    const ProgramRun result = runArenaProgram(words("--replay 12345 --team02 normal --team13 random"));
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(count(result.out, "game 0 of deal seed 12345"), 1) << result.out;
     EXPECT_EQ(count(result.out, "game 1 of deal seed 12345"), 1) << result.out;
     EXPECT_EQ(count(result.out, "  trick  1:"), 2);
     EXPECT_EQ(count(result.out, "defenders' points "), 2);
     // With --start: the one game of those levels, the declarer open.
-    const ArenaRun one = runArenaProgram("--replay 12345 --team02 random --team13 normal --start 5,9,4");
+    const ProgramRun one =
+        runArenaProgram(words("--replay 12345 --team02 random --team13 normal --start 5,9,4"));
     EXPECT_EQ(one.code, 0) << one.err;
     EXPECT_NE(one.out.find("seats 0 and 2: random, seats 1 and 3: normal; levels 5 and 9; declarer open"),
               std::string::npos)
@@ -165,8 +147,8 @@ TEST(ArenaCommand, ReplayShowsBothGamesCardByCard) {
 
 TEST(ArenaCommand, ALogThatCannotBeWrittenStopsTheRunAtOnce) {
     // A million pairs would take minutes: the run must end at the first line that fails.
-    const ArenaRun result =
-        runArenaProgram("--pairs 1000000 --seed 1 --team02 normal --team13 random --log /dev/full");
+    const ProgramRun result =
+        runArenaProgram(words("--pairs 1000000 --seed 1 --team02 normal --team13 random --log /dev/full"));
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(lines(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("the log /dev/full could not be written"), std::string::npos) << result.err;

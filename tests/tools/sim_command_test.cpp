@@ -12,25 +12,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
 #include "common/CasePrinter.h"
+#include "common/ProgramRun.h"
 
 namespace {
 
-struct SimRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using commontest::ProgramRun;
+using commontest::readFile;
+using commontest::words;
 
 std::string tempPath(const std::string& name) {
     const char* dir = std::getenv("TMPDIR");
@@ -39,20 +32,11 @@ std::string tempPath(const std::string& name) {
            "-" + name;
 }
 
-// `stdoutTo` names where standard output goes; empty: a file read back into `out`.
-SimRun runSim(const std::string& args, const std::string& stdoutTo = "") {
-    const std::string out = tempPath("out.txt");
-    const std::string err = tempPath("err.txt");
-    const std::string command =
-        std::string(SHENGJI_SIM_PATH) + " " + args + " >" + (stdoutTo.empty() ? out : stdoutTo) + " 2>" + err;
-    const int status = std::system(command.c_str());
-    SimRun result;
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(out);
-    result.err = readFile(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return result;
+// `stdoutTo` names a file that takes standard output; empty: it is kept in `out`.
+ProgramRun runSim(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
+    commontest::RunOptions options;
+    options.stdoutTo = stdoutTo;
+    return commontest::runCommand(SHENGJI_SIM_PATH, args, options);
 }
 
 int lines(const std::string& text) {
@@ -70,7 +54,7 @@ SHENGJI_CASE_PRINTER(BadInput, name)
 class SimBadInputTest : public testing::TestWithParam<BadInput> {};
 
 TEST_P(SimBadInputTest, OneLineAndExitCode2) {
-    const SimRun result = runSim(GetParam().args);
+    const ProgramRun result = runSim(words(GetParam().args));
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(lines(result.err), 1) << result.err;
     EXPECT_EQ(result.err.rfind("shengji-sim: ", 0), 0u) << result.err;
@@ -87,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SimCommand, CleanRunPrintsTheSummaryAndTheLog) {
     const std::string log = tempPath("deals.jsonl");
-    const SimRun result = runSim("--deals 3 --seed 1 --log " + log);
+    const ProgramRun result = runSim({"--deals", "3", "--seed", "1", "--log", log});
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_TRUE(result.err.empty()) << result.err;
     for (const char* figure : {"deals: 3\n", "declarer's side wins: ", "mean defenders' points: ",
@@ -100,7 +84,7 @@ TEST(SimCommand, CleanRunPrintsTheSummaryAndTheLog) {
 }
 
 TEST(SimCommand, LogThatCannotBeWrittenToTheEndIsAnError) {
-    const SimRun result = runSim("--deals 2 --seed 1 --log /dev/full");
+    const ProgramRun result = runSim(words("--deals 2 --seed 1 --log /dev/full"));
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(lines(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("writing the log '/dev/full' failed"), std::string::npos) << result.err;
@@ -108,7 +92,7 @@ TEST(SimCommand, LogThatCannotBeWrittenToTheEndIsAnError) {
 
 TEST(SimCommand, LogWriteFailureStopsTheRunAtThatLineWithTheReason) {
     // A million deals would take minutes: the run must end at the first line that fails.
-    const SimRun result = runSim("--deals 1000000 --seed 1 --log /dev/full");
+    const ProgramRun result = runSim(words("--deals 1000000 --seed 1 --log /dev/full"));
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_NE(result.err.find("writing the log '/dev/full' failed at deal 1: " +
                               std::string(std::strerror(ENOSPC))),
@@ -118,13 +102,13 @@ TEST(SimCommand, LogWriteFailureStopsTheRunAtThatLineWithTheReason) {
 }
 
 TEST(SimCommand, SummaryThatCannotBeWrittenIsExitCode1) {
-    const SimRun result = runSim("--deals 1 --seed 1", "/dev/full");
+    const ProgramRun result = runSim(words("--deals 1 --seed 1"), "/dev/full");
     EXPECT_EQ(result.code, 1) << result.err;
     EXPECT_NE(result.err.find("writing the summary failed"), std::string::npos) << result.err;
 }
 
 TEST(SimCommand, LogDashWritesTheLogToStandardOutputAndTheSummaryToStandardError) {
-    const SimRun result = runSim("--deals 3 --seed 1 --log -");
+    const ProgramRun result = runSim(words("--deals 3 --seed 1 --log -"));
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(lines(result.out), 3) << result.out;
     EXPECT_EQ(result.out.rfind("{\"deal\":1,", 0), 0u) << result.out;
@@ -133,7 +117,7 @@ TEST(SimCommand, LogDashWritesTheLogToStandardOutputAndTheSummaryToStandardError
 
 TEST(SimCommand, AbsurdOptionValueIsEchoedShort) {
     const std::string huge(5000, '7');
-    const SimRun result = runSim("--deals 1 --seed x" + huge);
+    const ProgramRun result = runSim(words("--deals 1 --seed x" + huge));
     EXPECT_EQ(result.code, 2) << result.err;
     EXPECT_EQ(lines(result.err), 1);
     EXPECT_LT(result.err.size(), 200u) << result.err;
@@ -188,7 +172,7 @@ TEST(SimCommand, InterruptFinishesTheLineInHand) {
 }
 
 TEST(SimCommand, HelpShowsTheUsage) {
-    const SimRun result = runSim("--help");
+    const ProgramRun result = runSim(words("--help"));
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out.rfind("usage: shengji-sim --deals N --seed S [--log FILE] [--threads]", 0), 0u)
         << result.out;
