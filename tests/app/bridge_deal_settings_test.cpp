@@ -11,7 +11,7 @@
 
 namespace {
 
-using enginetest::ScratchDir;
+using commontest::TempDir;
 
 class DealSettingsTest : public ::testing::Test {
   protected:
@@ -24,7 +24,7 @@ class DealSettingsTest : public ::testing::Test {
         setAppSettings(nullptr);
     }
 
-    ScratchDir dir_;
+    TempDir dir_;
     engine::SettingsStore store_{dir_.file("settings.txt")};
 };
 

@@ -16,7 +16,7 @@
 namespace {
 
 using commontest::readFile;
-using enginetest::ScratchDir;
+using commontest::TempDir;
 
 int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -63,7 +63,7 @@ class DesktopHostTest : public ::testing::Test {
         host_.setOpenerProgram(dir_.file("opener"));
     }
 
-    ScratchDir dir_;
+    TempDir dir_;
     DesktopHost host_{[this] { ++exits_; }};
     int exits_ = 0;
 };

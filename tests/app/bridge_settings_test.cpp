@@ -9,7 +9,7 @@
 
 namespace {
 
-using enginetest::ScratchDir;
+using commontest::TempDir;
 
 // A settings file in a scratch folder, installed as the app's settings for the test.
 class AppSettingsTest : public ::testing::Test {
@@ -19,7 +19,7 @@ class AppSettingsTest : public ::testing::Test {
 
     std::string path() const { return dir_.file("settings.txt"); }
 
-    ScratchDir dir_;
+    TempDir dir_;
     engine::SettingsStore store_{path()};
 };
 
@@ -38,7 +38,7 @@ TEST_F(AppSettingsTest, TheAppStoreFollowsWhatIsInstalled) {
     KeyValueStore& kv = appKeyValueStore();
     kv.setIntegerForKey("AIPOINTKEY", 6);
 
-    ScratchDir other;
+    TempDir other;
     engine::SettingsStore second(other.file("settings.txt"));
     setAppSettings(&second);
     EXPECT_EQ(&appSettings(), &second);
@@ -56,7 +56,7 @@ TEST(AppSettingsDefault, WithNothingInstalledItIsTheProcessStore) {
     // A process store made here lives in a folder of its own for the rest of the run, away from the
     // user's file. The path only counts if nothing in this run has used the process store yet; the
     // identity holds either way.
-    static ScratchDir dir;
+    static TempDir dir;
     engine::SettingsStore::setDefaultPath(dir.file("settings.txt"));
     setAppSettings(nullptr);
     EXPECT_EQ(&appSettings(), &engine::SettingsStore::getInstance());

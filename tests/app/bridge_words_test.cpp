@@ -13,7 +13,7 @@
 
 namespace {
 
-using enginetest::ScratchDir;
+using commontest::TempDir;
 
 int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -46,7 +46,7 @@ class WordCacheTest : public ::testing::Test {
     }
 
     std::vector<std::string> saved_;
-    ScratchDir dir_;
+    TempDir dir_;
 };
 
 TEST_F(WordCacheTest, TheAssetTableNamesTheSeatsAndTheResultWords) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "app/shell/Dialogs.h"
 #include "app/shell/GameReadyLayer.h"
 #include "app/shell/GameReadyScene.h"
+#include "common/TempDir.h"
 #include "engine/Engine.h"
 #include "engine/Headless.h"
 #include "engine/Settings.h"
@@ -29,27 +29,7 @@
 
 namespace shelltest {
 
-// A folder that exists for the life of the object.
-class TempDir {
-  public:
-    // A new folder in `parent` (the system's temporary folder by default).
-    explicit TempDir(const std::string& parent = std::filesystem::temp_directory_path().string()) {
-        std::string pattern = (std::filesystem::path(parent) / "shell-test-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        path_ = made != nullptr ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
-
-  private:
-    std::string path_;
-};
+using commontest::TempDir;
 
 class ShellTest : public ::testing::Test {
   protected:

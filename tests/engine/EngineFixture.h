@@ -3,37 +3,20 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "common/TempDir.h"
 #include "engine/Engine.h"
 #include "engine/Headless.h"
 
 namespace enginetest {
 
-// A folder that exists for the life of the object.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        path_ = made != nullptr ? made : "";
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
-
-  private:
-    std::string path_;
-};
+using commontest::TempDir;
 
 // Writes a PNG of one colour (straight alpha) into the folder; returns its file name.
-inline std::string writeSolidPng(const ScratchDir& dir, const std::string& name, int w, int h,
+inline std::string writeSolidPng(const TempDir& dir, const std::string& name, int w, int h,
                                  engine::Color4B color) {
     auto premul = [&](uint8_t c) { return static_cast<uint32_t>(c * color.a / 255); };
     uint32_t pixel =
@@ -62,7 +45,7 @@ class EngineTest : public ::testing::Test {
         return scene;
     }
 
-    ScratchDir assets_;
+    TempDir assets_;
     engine::HeadlessApp app_;
 };
 

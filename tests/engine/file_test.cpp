@@ -25,7 +25,7 @@ class FileTest : public enginetest::EngineTest {
 };
 
 TEST_F(FileTest, SearchPathFindsTheFirstMatch) {
-    enginetest::ScratchDir second;
+    commontest::TempDir second;
     std::ofstream(second.file("only-here.txt")) << "second";
     write("both.txt", "first");
     std::ofstream(second.file("both.txt")) << "second";

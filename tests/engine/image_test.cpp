@@ -12,8 +12,8 @@
 
 namespace {
 
+using commontest::TempDir;
 using engine::Image;
-using enginetest::ScratchDir;
 
 using Bytes = std::string;
 
@@ -119,7 +119,7 @@ TEST(ImageLoadTest, TheSizeInTheHeaderIsCheckedBeforeDecoding) {
         {"text", "just some words", "not a PNG, JPEG or BMP image"},
         {"an empty file", "", "not a PNG, JPEG or BMP image"},
     };
-    ScratchDir dir;
+    TempDir dir;
     for (const auto& c : cases) {
         writeBytes(dir.file("image"), c.bytes);
         std::string error;
@@ -135,7 +135,7 @@ TEST(ImageLoadTest, TheSizeInTheHeaderIsCheckedBeforeDecoding) {
 }
 
 TEST(ImageLoadTest, RealImagesAtTheLimitLoadAndOneMoreIsRefused) {
-    ScratchDir dir;
+    TempDir dir;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Image(Image::kMaxSide, 2, 0xFF102030u).savePng(dir.file("widest.png")));
     ASSERT_TRUE(Image(2, Image::kMaxSide + 1, 0xFF102030u).savePng(dir.file("too-high.png")));
@@ -169,7 +169,7 @@ TEST_F(ImageSpriteTest, AnOversizedImageLeavesTheSpriteEmptyWithAWarning) {
 // ---- Writing
 
 TEST(ImageSaveTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir.file("frame.png");
     ASSERT_TRUE(Image(3, 2, 0xFF0000FFu).savePng(path));
     ASSERT_TRUE(Image(5, 4, 0xFF00FF00u).savePng(path));
@@ -193,7 +193,7 @@ struct FailedWrite {
 };
 
 TEST(ImageSaveTest, AFailedWriteIsAFailureWithTheReason) {
-    ScratchDir dir;
+    TempDir dir;
     std::filesystem::create_directory(dir.file("folder.png"));
     const std::vector<FailedWrite> cases = {
         {"a full device", "/dev/full", "No space left on device"},

@@ -20,8 +20,8 @@
 namespace {
 
 using commontest::readFile;
+using commontest::TempDir;
 using engine::SettingsStore;
-using enginetest::ScratchDir;
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -43,7 +43,7 @@ std::string openQuietly(const std::string& path, std::unique_ptr<SettingsStore>&
 }
 
 TEST(SettingsTest, ValuesSurviveAReopen) {
-    ScratchDir dir;
+    TempDir dir;
     std::string path = dir.file("data/shengji/settings.txt");  // folders made on the first write
     {
         SettingsStore store(path);
@@ -63,7 +63,7 @@ TEST(SettingsTest, ValuesSurviveAReopen) {
 }
 
 TEST(SettingsTest, CorruptOrTruncatedFilesGiveAWarningAndTheDefaults) {
-    ScratchDir dir;
+    TempDir dir;
     std::string path = dir.file("settings.txt");
     {
         SettingsStore store(path);
@@ -103,14 +103,14 @@ TEST(SettingsTest, CorruptOrTruncatedFilesGiveAWarningAndTheDefaults) {
 }
 
 TEST(SettingsTest, AMissingFileIsNotAnError) {
-    ScratchDir dir;
+    TempDir dir;
     std::unique_ptr<SettingsStore> store;
     EXPECT_EQ(openQuietly(dir.file("none.txt"), store), "");
     EXPECT_EQ(store->getInteger("BGMASIC"), 0);
 }
 
 TEST(SettingsTest, WritesGoThroughATemporaryFileAndAFailedWriteLeavesTheOldFile) {
-    ScratchDir dir;
+    TempDir dir;
     std::string path = dir.file("settings.txt");
     SettingsStore store(path);
     ASSERT_TRUE(store.setInteger("BGMASIC", 2));
@@ -135,7 +135,7 @@ TEST(SettingsTest, WritesGoThroughATemporaryFileAndAFailedWriteLeavesTheOldFile)
 }
 
 TEST(SettingsTest, KeysThatCannotBeStoredAreRefused) {
-    ScratchDir dir;
+    TempDir dir;
     SettingsStore store(dir.file("settings.txt"));
     testing::internal::CaptureStderr();
     for (const std::string& key :
@@ -164,7 +164,7 @@ TEST(SettingsTest, DefaultPathFollowsTheEnvironment) {
 
 TEST(SettingsTest, TwoThreadsCanUseOneStore) {
     // The game thread stores the levels while the table switches the sound.
-    ScratchDir dir;
+    TempDir dir;
     std::string path = dir.file("settings.txt");
     SettingsStore store(path);
     std::thread game([&] {
@@ -248,7 +248,7 @@ TEST(SettingsTest, AFileThatCannotBeUsedIsLeftAloneWithOneWarning) {
     };
     for (const auto& c : cases) {
         if (c.rootCanRead && ::geteuid() == 0) continue;
-        ScratchDir dir;
+        TempDir dir;
         std::string path = dir.file("settings.txt");
         c.make(path);
         const std::string before = describe(path);
@@ -276,7 +276,7 @@ TEST(SettingsTest, AFileThatCannotBeUsedIsLeftAloneWithOneWarning) {
 }
 
 TEST(SettingsTest, ALinkedSettingsFileKeepsItsLink) {
-    ScratchDir dir;
+    TempDir dir;
     std::filesystem::create_directory(dir.file("real"));
     const std::string real = dir.file("real/levels.txt");
     SettingsStore(real).setInteger("AIPOINTKEY", 7);
@@ -315,7 +315,7 @@ bool isWhole(const std::string& text) {
 TEST(SettingsTest, TwoStoresWritingOneFileNeverTearIt) {
     // Two stores on one file behave as two copies of the game: each writes through its own lock
     // file description and its own temporary files.
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir.file("settings.txt");
     SettingsStore first(path);
     SettingsStore second(path);
@@ -344,7 +344,7 @@ TEST(SettingsTest, TwoStoresWritingOneFileNeverTearIt) {
 }
 
 TEST(SettingsTest, AWriteRemovesTemporaryFilesLeftByAWriterThatDied) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string path = dir.file("settings.txt");
     for (const char* name :
          {"settings.txt.tmp", "settings.txt.tmp-Ab12Cd", "settings.txt.tmpx", "other.tmp-1"}) {
@@ -359,7 +359,7 @@ TEST(SettingsTest, AWriteRemovesTemporaryFilesLeftByAWriterThatDied) {
 }
 
 TEST(SettingsTest, OneCopyOfTheGamePerDataFolder) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string folder = dir.file("data/shengji");  // made by the lock
     std::string error;
     bool held = true;

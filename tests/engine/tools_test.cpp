@@ -12,11 +12,11 @@
 namespace {
 
 using commontest::ProgramRun;
-using enginetest::ScratchDir;
+using commontest::TempDir;
 
 // Runs `program args` in the scratch folder with TMPDIR set to `tmpdir`.
-ProgramRun runTool(const ScratchDir& scratch, const std::string& program,
-                   const std::vector<std::string>& args, const std::string& tmpdir) {
+ProgramRun runTool(const TempDir& scratch, const std::string& program, const std::vector<std::string>& args,
+                   const std::string& tmpdir) {
     commontest::RunOptions options;
     options.workingDir = scratch.path();
     options.env = {{"TMPDIR", tmpdir}};
@@ -24,7 +24,7 @@ ProgramRun runTool(const ScratchDir& scratch, const std::string& program,
 }
 
 TEST(EngineDemoTest, AHeadlessRunWritesTheFrameAndLeavesNoFolderBehind) {
-    ScratchDir scratch;
+    TempDir scratch;
     const std::string tmp = scratch.file("tmp");
     std::filesystem::create_directory(tmp);
     const std::string png = scratch.file("frame.png");
@@ -50,7 +50,7 @@ TEST(EngineDemoTest, AFailureIsAMessageAndExitCode1) {
         {"TMPDIR naming a missing folder", "--headless frame.png", "absent", "absent"},
     };
     for (const auto& c : cases) {
-        ScratchDir scratch;
+        TempDir scratch;
         std::filesystem::create_directory(scratch.file("tmp"));
         ProgramRun run =
             runTool(scratch, ENGINE_DEMO_PATH, commontest::words(c.args), scratch.file(c.tmpdir));
@@ -64,7 +64,7 @@ TEST(EngineDemoTest, AFailureIsAMessageAndExitCode1) {
 
 #ifdef ENGINE_BENCH_PATH
 TEST(EngineBenchTest, ItsFolderIsGoneAtExitAndAMissingTemporaryFolderIsExitCode1) {
-    ScratchDir scratch;
+    TempDir scratch;
     const std::string tmp = scratch.file("tmp");
     std::filesystem::create_directory(tmp);
     ProgramRun run = runTool(scratch, ENGINE_BENCH_PATH, {"--benchmark_filter=NoSuchBenchmark"}, tmp);

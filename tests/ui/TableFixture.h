@@ -6,7 +6,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "app/bridge/RecordingHost.h"
 #include "app/bridge/WordCache.h"
 #include "common/CardFixture.h"
+#include "common/TempDir.h"
 #include "engine/Engine.h"
 #include "engine/Headless.h"
 #include "engine/Settings.h"
@@ -34,25 +34,7 @@
 
 namespace tabletest {
 
-// A folder that exists for the life of the object.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "table-test-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        path_ = made != nullptr ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
-
-  private:
-    std::string path_;
-};
+using commontest::TempDir;
 
 // Cards as the tests write them ("7H 10S SJ BJ"; cardName and toString come with the card fixture).
 inline std::string cardsText(const CardList& cards) { return toString(cards); }

@@ -12,7 +12,7 @@
 
 namespace {
 
-using enginetest::ScratchDir;
+using commontest::TempDir;
 
 // A settings file of its own and a silent audio backend that records what is played. The manager is
 // dropped before and after, so each test sees a fresh launch.
@@ -49,7 +49,7 @@ class SoundManagerTest : public ::testing::Test {
         return files;
     }
 
-    ScratchDir dir_;
+    TempDir dir_;
     std::unique_ptr<engine::SettingsStore> store_ = std::make_unique<engine::SettingsStore>(path());
     engine::SilentAudio* audio_ = nullptr;
 };
