@@ -24,6 +24,9 @@ enum CardType : std::int32_t {
     CardTypeNone = 6,
 };
 
+// Whether a called suit is one of the four suits (0..3): a call of a suit, not of no-trump, and not none.
+inline bool isSuitCall(CardType called) { return called >= CardTypeDiamond && called <= CardTypeSpade; }
+
 // 2..10, jack 11, queen 12, king 13, ace 14, small joker 15, big joker 16.
 enum CardPoint : std::int32_t {
     CardPoint2 = 2,

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool isSuitCall(CardType called) { return called >= CardTypeDiamond && called <= CardTypeSpade; }
-
 bool anyHigher(const GameManager& gm, const CardList& cards, const Card* card) {
     return std::any_of(cards.begin(), cards.end(),
                        [&](const Card* held) { return gm.CompareCard(held, card) == 1; });

@@ -11,8 +11,6 @@
 
 namespace {
 
-bool isSuitCall(CardType called) { return called >= CardTypeDiamond && called <= CardTypeSpade; }
-
 bool isSideSuit(CardType type) { return type >= CardTypeDiamond && type <= CardTypeSpade; }
 
 const Card* firstCardOf(const Card* card) { return card; }

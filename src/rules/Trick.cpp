@@ -9,8 +9,6 @@ namespace {
 
 bool accounted(int count, bool asPair) { return asPair ? count >= 1 : count >= 2; }
 
-bool isSuitCall(CardType called) { return called >= CardTypeDiamond && called <= CardTypeSpade; }
-
 // The higher of a tractor's lowest pair (first tractor) and the lowest loose pair; the loose pair on a tie.
 const Card* bestPairCard(const GameManager& gm, const TractorList& tractors, const PairList& pairs) {
     const Card* inTractor =
