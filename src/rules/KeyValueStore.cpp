@@ -26,3 +26,19 @@ int MemoryKeyValueStore::getFlushCount() const {
     std::lock_guard<std::mutex> guard(lock_);
     return flushCount_;
 }
+
+DealStartStore::DealStartStore(int playerPoint, int aiPoint, int declarer)
+    : playerPoint_(playerPoint), aiPoint_(aiPoint), declarer_(declarer) {}
+
+void DealStartStore::set(int playerPoint, int aiPoint, int declarer) {
+    playerPoint_ = playerPoint;
+    aiPoint_ = aiPoint;
+    declarer_ = declarer;
+}
+
+int DealStartStore::getIntegerForKey(const std::string& key, int def) const {
+    if (key == "PlayerPointKey") return playerPoint_;
+    if (key == "AIPOINTKEY") return aiPoint_;
+    if (key == "MAINPLAYERKEY") return declarer_;
+    return def;
+}

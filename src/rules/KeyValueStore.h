@@ -32,3 +32,21 @@ class MemoryKeyValueStore : public KeyValueStore {
     std::map<std::string, int> values_;
     int flushCount_ = 0;
 };
+
+// A store of just the three values a deal reads at its start (the levels of seats 0 and 2 and of seats 1
+// and 3, and the declarer), with no allocation. What the rules write to it is dropped: a deal played on a
+// picture or in a tool writes no next deal into it. Its owner changes the values with set.
+class DealStartStore : public KeyValueStore {
+  public:
+    DealStartStore(int playerPoint, int aiPoint, int declarer);
+    // The values the next GameManager::init reads.
+    void set(int playerPoint, int aiPoint, int declarer);
+    int getIntegerForKey(const std::string& key, int def) const override;
+    void setIntegerForKey(const std::string&, int) override {}
+    void flush() override {}
+
+  private:
+    int playerPoint_;
+    int aiPoint_;
+    int declarer_;
+};

@@ -100,3 +100,18 @@ class Player {
 
     static thread_local GameManager* _pGameManager;
 };
+
+// While it lives, the seats on this thread read the given rules object (Player::setGameManager); it puts
+// back the one they read before.
+class RulesScope {
+  public:
+    explicit RulesScope(GameManager* rules) : previous_(Player::getGameManager()) {
+        Player::setGameManager(rules);
+    }
+    ~RulesScope() { Player::setGameManager(previous_); }
+    RulesScope(const RulesScope&) = delete;
+    RulesScope& operator=(const RulesScope&) = delete;
+
+  private:
+    GameManager* previous_;
+};

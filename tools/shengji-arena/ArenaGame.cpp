@@ -30,37 +30,6 @@ constexpr int kCallRoundTicks = 20;
 constexpr int kCountdownTicks = 80;
 constexpr int kTurnTicks = 15;
 
-// The three values a deal reads at its start.
-class StartStore : public KeyValueStore {
-  public:
-    StartStore(int level02, int level13, int declarer) : values_{level02, level13, declarer} {}
-    int getIntegerForKey(const std::string& key, int def) const override {
-        if (key == "PlayerPointKey") return values_[0];
-        if (key == "AIPOINTKEY") return values_[1];
-        if (key == "MAINPLAYERKEY") return values_[2];
-        return def;
-    }
-    void setIntegerForKey(const std::string&, int) override {}
-    void flush() override {}
-
-  private:
-    int values_[3];
-};
-
-// The seats of this thread read the given rules object while it lives.
-class RulesOnThisThread {
-  public:
-    explicit RulesOnThisThread(GameManager* rules) : previous_(Player::getGameManager()) {
-        Player::setGameManager(rules);
-    }
-    ~RulesOnThisThread() { Player::setGameManager(previous_); }
-    RulesOnThisThread(const RulesOnThisThread&) = delete;
-    RulesOnThisThread& operator=(const RulesOnThisThread&) = delete;
-
-  private:
-    GameManager* previous_;
-};
-
 bool holdsPairOf(const Player& seat, CardType suit, CardPoint point) {
     for (const Pair& p : seat.getPairListByCardType(CardTypeMain)) {
         if (p.first->suit == suit && p.first->point == point) return true;
@@ -292,9 +261,9 @@ class Game {
 
     const GameSetup& setup_;
     GameResult& result_;
-    StartStore store_;
+    DealStartStore store_;
     GameManager gm_;
-    RulesOnThisThread rules_;
+    RulesScope rules_;
     std::vector<Card*> order_;
     std::array<AiPlayer, 4> seats_;
     std::array<std::unique_ptr<Strategy>, 4> strategies_;

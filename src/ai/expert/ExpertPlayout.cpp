@@ -12,36 +12,6 @@ namespace {
 
 constexpr int kDealCards = 100;
 
-// The three values a deal reads at its start; nothing is ever written back.
-class PictureStore : public KeyValueStore {
-  public:
-    PictureStore(int playerPoint, int aiPoint, int declarer) : values_{playerPoint, aiPoint, declarer} {}
-    int getIntegerForKey(const std::string& key, int def) const override {
-        if (key == "PlayerPointKey") return values_[0];
-        if (key == "AIPOINTKEY") return values_[1];
-        if (key == "MAINPLAYERKEY") return values_[2];
-        return def;
-    }
-    void setIntegerForKey(const std::string&, int) override {}
-    void flush() override {}
-
-  private:
-    int values_[3];
-};
-
-class RulesHere {
-  public:
-    explicit RulesHere(GameManager* rules) : previous_(Player::getGameManager()) {
-        Player::setGameManager(rules);
-    }
-    ~RulesHere() { Player::setGameManager(previous_); }
-    RulesHere(const RulesHere&) = delete;
-    RulesHere& operator=(const RulesHere&) = delete;
-
-  private:
-    GameManager* previous_;
-};
-
 bool sameSide(PlayerName a, PlayerName b) { return a == b || GameManager::isPartner(a, b); }
 
 // The rules object of the picture: the call, the declarer, the played cards, the trick in progress, the
@@ -130,10 +100,10 @@ double outcomeValue(const DealOutcome& outcome, PlayerName declarer, PlayerName 
 DealOutcome playOut(const DealPicture& picture, const CardList* first) {
     // The rules read the level from the declarer's side's stored value.
     const bool ourSide = picture.declarer == PlayerNameHuman || picture.declarer == PlayerNameOpposite;
-    PictureStore store(ourSide ? picture.level : picture.playerPoint,
-                       ourSide ? picture.aiPoint : picture.level, picture.declarer);
+    DealStartStore store(ourSide ? picture.level : picture.playerPoint,
+                         ourSide ? picture.aiPoint : picture.level, picture.declarer);
     GameManager gm(&store);
-    RulesHere rules(&gm);
+    RulesScope rules(&gm);
     fillRules(gm, picture);
 
     std::array<AiPlayer, 4> seats;

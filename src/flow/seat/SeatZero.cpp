@@ -7,24 +7,6 @@
 
 #include "ai/AiDeal.h"
 
-// ---- the store of a deal's start ----
-
-DealStartStore::DealStartStore(int playerPoint, int aiPoint, int declarer)
-    : playerPoint_(playerPoint), aiPoint_(aiPoint), declarer_(declarer) {}
-
-int DealStartStore::getIntegerForKey(const std::string& key, int def) const {
-    if (key == "PlayerPointKey") return playerPoint_;
-    if (key == "AIPOINTKEY") return aiPoint_;
-    if (key == "MAINPLAYERKEY") return declarer_;
-    return def;
-}
-
-void DealStartStore::setIntegerForKey(const std::string& key, int value) {
-    if (key == "PlayerPointKey") playerPoint_ = value;
-    if (key == "AIPOINTKEY") aiPoint_ = value;
-    if (key == "MAINPLAYERKEY") declarer_ = value;
-}
-
 CardVec handCards(const Player& seat) {
     CardVec out;
     out.reserve(33);
@@ -37,14 +19,6 @@ CardVec handCards(const Player& seat) {
     }
     return out;
 }
-
-// ---- the seats' rules object for a moment ----
-
-RulesScope::RulesScope(GameManager* rules) : previous_(Player::getGameManager()) {
-    Player::setGameManager(rules);
-}
-
-RulesScope::~RulesScope() { Player::setGameManager(previous_); }
 
 // ---- the calling judgement ----
 
@@ -63,9 +37,7 @@ SeatZero::SeatZero() : store_(CardPoint2, CardPoint2, PlayerNameNone), rules_(&s
 }
 
 void SeatZero::begin(int playerPoint, int aiPoint, PlayerName declarer) {
-    store_.setIntegerForKey(rules_.playerPointKey, playerPoint);
-    store_.setIntegerForKey(rules_.aiPointKey, aiPoint);
-    store_.setIntegerForKey(rules_.mainPlayerKey, declarer);
+    store_.set(playerPoint, aiPoint, declarer);
     rules_.init();
 }
 

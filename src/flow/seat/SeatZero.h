@@ -15,37 +15,14 @@
 
 using CardVec = std::vector<Card*>;
 
-// A store of just the three values a deal reads at its start, with no allocation.
-class DealStartStore : public KeyValueStore {
-  public:
-    DealStartStore(int playerPoint, int aiPoint, int declarer);
-    int getIntegerForKey(const std::string& key, int def) const override;
-    void setIntegerForKey(const std::string& key, int value) override;
-    void flush() override {}
-
-  private:
-    int playerPoint_;
-    int aiPoint_;
-    int declarer_;
-};
-
-// While it lives, the seats read the given rules object instead of the game's. Only for moments when the
-// game thread does not look at its seats: the simulator's own single thread between steps, or the
-// human's turn to bury or to play, when the game thread is waiting for the table's answer.
-class RulesScope {
-  public:
-    explicit RulesScope(GameManager* rules);
-    ~RulesScope();
-    RulesScope(const RulesScope&) = delete;
-    RulesScope& operator=(const RulesScope&) = delete;
-
-  private:
-    GameManager* previous_;
-};
-
 // Seat 0 as the simulator plays it: the table's own picture of the deal, built from the messages the
 // game sends the table, and a computer seat's decisions taken on that picture. The game's rules object is
 // only ever read, and only what the table may read of it; nothing here writes to the deal.
+//
+// The picture is judged on under a RulesScope (rules/Player.h), so that the seats read it instead of the
+// game's rules object. Only for moments when the game thread does not look at its seats: the simulator's
+// own single thread between steps, or the human's turn to bury or to play, when the game thread is waiting
+// for the table's answer.
 //
 // One SeatZero serves one deal.
 class SeatZero {
