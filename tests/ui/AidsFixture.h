@@ -11,7 +11,6 @@
 #include "engine/Query.h"
 #include "flow/GameOverMsg.h"
 #include "ui/aids/TableAids.h"
-#include "ui/table/GameScene.h"
 
 namespace aidstest {
 
@@ -97,19 +96,7 @@ class AidsTest : public tabletest::TableTest {
     // replaces it.
     GameLayer* replaceTable(int deal) {
         simrandom::startDeal(dealSeed(deal));
-        TableOptions options;
-        options.stepped = true;
-        options.store = &levels_;
-        GameLayer::setNextTableOptions(options);
-        GameScene* scene = GameScene::create(false);
-        if (scene == nullptr) return nullptr;
-        if (runningScene() == nullptr) {
-            app_->getDirector()->runWithScene(scene);
-        } else {
-            app_->getDirector()->replaceScene(scene);
-        }
-        app_->step();
-        return scene->getGameLayer();
+        return replaceWithSteppedTable();
     }
 
     bool simInstalled_ = false;

@@ -102,6 +102,24 @@ class TableTest : public ::testing::Test {
         return openTable(options);
     }
 
+    // A stepped table put in place as the next-deal button puts it: it replaces the running scene, or
+    // runs when there is none.
+    GameLayer* replaceWithSteppedTable() {
+        TableOptions options;
+        options.stepped = true;
+        options.store = &levels_;
+        GameLayer::setNextTableOptions(options);
+        GameScene* scene = GameScene::create(false);
+        if (scene == nullptr) return nullptr;
+        if (runningScene() == nullptr) {
+            app_->getDirector()->runWithScene(scene);
+        } else {
+            app_->getDirector()->replaceScene(scene);
+        }
+        app_->step();
+        return scene->getGameLayer();
+    }
+
     // A table whose game has started (message 3 queued, status 1) and is then held: the test posts the
     // game's messages and sets its status itself.
     GameLayer* openHeldTable() { return openSteppedTable(0); }

@@ -22,19 +22,7 @@ class AutoPlayWholeDealTest : public TableTest {
     // A new stepped table for deal `deal`, put in place as the next-deal button would put it.
     GameLayer* replaceTable(int deal) {
         simrandom::startDeal(static_cast<std::uint32_t>(simrandom::mix64(0xA070ull + deal) >> 32));
-        TableOptions options;
-        options.stepped = true;
-        options.store = &levels_;
-        GameLayer::setNextTableOptions(options);
-        GameScene* scene = GameScene::create(false);
-        if (scene == nullptr) return nullptr;
-        if (runningScene() == nullptr) {
-            app_->getDirector()->runWithScene(scene);
-        } else {
-            app_->getDirector()->replaceScene(scene);
-        }
-        app_->step();
-        return scene->getGameLayer();
+        return replaceWithSteppedTable();
     }
 };
 
