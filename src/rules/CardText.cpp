@@ -23,6 +23,20 @@ std::string joined(const List& cards) {
     return out;
 }
 
+template <class List>
+void appendJsonList(std::string& out, const List& cards) {
+    out += '[';
+    bool first = true;
+    for (const Card* card : cards) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        appendCardText(out, card);
+        out += '"';
+    }
+    out += ']';
+}
+
 }  // namespace
 
 void appendCardText(std::string& out, const Card* card) {
@@ -47,6 +61,10 @@ std::string cardText(const Card* card) {
 std::string cardsText(const std::vector<Card*>& cards) { return joined(cards); }
 
 std::string cardsText(const CardList& cards) { return joined(cards); }
+
+void appendCardsJson(std::string& out, const std::vector<Card*>& cards) { appendJsonList(out, cards); }
+
+void appendCardsJson(std::string& out, const CardList& cards) { appendJsonList(out, cards); }
 
 const char* suitText(CardType suit) {
     switch (suit) {

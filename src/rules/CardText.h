@@ -17,6 +17,10 @@ std::string cardText(const Card* card);
 // The cards' texts separated by single spaces.
 std::string cardsText(const std::vector<Card*>& cards);
 std::string cardsText(const CardList& cards);
+// Appends the cards as a JSON list of their texts, in order: ["10H","BJ"], or [] for none (the
+// simulator's and the arena's logs).
+void appendCardsJson(std::string& out, const std::vector<Card*>& cards);
+void appendCardsJson(std::string& out, const CardList& cards);
 // "S", "H", "C", "D" for a suit, "NT" for the jokers' suit (a no-trump call); empty for anything else.
 const char* suitText(CardType suit);
 // Place of the card in the process-wide card array (0..107), -1 for a card that is not in it.

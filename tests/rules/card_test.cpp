@@ -302,6 +302,27 @@ TEST(CardText, ReadsWhatItWrites) {
     EXPECT_EQ(cardsText(parseCards("10H BJ SJ AS")), "10H BJ SJ AS");
 }
 
+// The logs' JSON lists, from a list or a vector of cards alike, appended after what the line holds.
+TEST(CardText, JsonListOfTheCardsInOrder) {
+    const struct {
+        const char* cards;
+        const char* json;
+    } cases[] = {
+        {"", "[]"},
+        {"BJ", "[\"BJ\"]"},
+        {"10H BJ SJ AS 2D", "[\"10H\",\"BJ\",\"SJ\",\"AS\",\"2D\"]"},
+    };
+    for (const auto& c : cases) {
+        const CardList list = parseCards(c.cards);
+        std::string fromList = "x:";
+        appendCardsJson(fromList, list);
+        EXPECT_EQ(fromList, std::string("x:") + c.json) << c.cards;
+        std::string fromVector = "x:";
+        appendCardsJson(fromVector, std::vector<Card*>(list.begin(), list.end()));
+        EXPECT_EQ(fromVector, fromList) << c.cards;
+    }
+}
+
 TEST(CardText, TestFailuresShowCardsInTheirText) {
     EXPECT_EQ(::testing::PrintToString(card("10H")), "10H");
     const CardList list = parseCards("AS KD");

@@ -164,19 +164,6 @@ void appendJsonString(std::string& out, const std::string& text) {
     out += '"';
 }
 
-void appendJsonCards(std::string& out, const CardList& cards) {
-    out += '[';
-    bool first = true;
-    for (const Card* card : cards) {
-        if (!first) out += ',';
-        first = false;
-        out += '"';
-        appendCardText(out, card);
-        out += '"';
-    }
-    out += ']';
-}
-
 const char* modeName(ArenaMode mode) { return mode == ArenaMode::Match ? "match" : "fixed"; }
 
 }  // namespace
@@ -277,7 +264,7 @@ void appendGameJson(std::string& out, const ArenaConfig& config, std::uint64_t p
         out += ",\"trump\":null";
     }
     out += ",\"bottom\":";
-    appendJsonCards(out, r.bottom);
+    appendCardsJson(out, r.bottom);
     out += ",\"score\":" + std::to_string(r.score) +
            ",\"bottomTaken\":" + (r.bottomTaken ? "true" : "false") +
            ",\"bottomScore\":" + std::to_string(r.bottomScore) +

@@ -15,19 +15,6 @@ void appendKey(std::string& out, const char* key) {
     out += "\":";
 }
 
-void appendCards(std::string& out, const CardVec& cards) {
-    out += '[';
-    bool first = true;
-    for (const Card* card : cards) {
-        if (!first) out += ',';
-        first = false;
-        out += '"';
-        appendCardText(out, card);
-        out += '"';
-    }
-    out += ']';
-}
-
 void appendSuit(std::string& out, CardType suit) {
     const char* text = suitText(suit);
     if (*text == '\0') {
@@ -91,11 +78,11 @@ void appendTricks(std::string& out, const std::vector<TrickRecord>& tricks) {
             appendSeat(out, play.seat);
             out += ',';
             appendKey(out, "cards");
-            appendCards(out, play.cards);
+            appendCardsJson(out, play.cards);
             if (!play.attempted.empty()) {
                 out += ',';
                 appendKey(out, "attempted");
-                appendCards(out, play.attempted);
+                appendCardsJson(out, play.attempted);
             }
             if (play.fallback) {
                 out += ',';
@@ -141,11 +128,11 @@ void appendDealJson(std::string& out, const DealRecord& d) {
         out += '"';
         appendInt(out, s);
         out += "\":";
-        appendCards(out, d.dealt[static_cast<std::size_t>(s)]);
+        appendCardsJson(out, d.dealt[static_cast<std::size_t>(s)]);
     }
     out += "},";
     appendKey(out, "bottom");
-    appendCards(out, d.bottom);
+    appendCardsJson(out, d.bottom);
     out += ',';
     appendKey(out, "calls");
     appendCalls(out, d.calls);
@@ -157,7 +144,7 @@ void appendDealJson(std::string& out, const DealRecord& d) {
     appendSeat(out, d.declarer);
     out += ',';
     appendKey(out, "buried");
-    appendCards(out, d.buried);
+    appendCardsJson(out, d.buried);
     out += ',';
     appendKey(out, "tricks");
     appendTricks(out, d.tricks);
