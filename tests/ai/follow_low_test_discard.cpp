@@ -29,7 +29,7 @@ TEST_P(DiscardOrder, GivesTheCardsInTheOrderOfThePasses) {
     EXPECT_EQ(toString(out), c.expected);
 }
 
-const std::vector<DiscardCase> kCases = {
+const std::vector<DiscardCase> kDiscardCases = {
     {"side suits of 2 and 5 cards: the short one first", CardPoint2, CardTypeNone, "3D 9D 4C 6C 7C 8C JC",
      CardTypeSpade, 1, "3D"},
     {"A 3 with the ace a sure top: the 3 at once", CardPoint2, CardTypeNone, "AD 3D 5C 6C", CardTypeSpade, 2,
@@ -60,6 +60,6 @@ const std::vector<DiscardCase> kCases = {
      "7C 9C 5D 3H 3H", CardTypeSpade, 4, "7C 9C 5D 3H"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DiscardOrder, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DiscardOrder, ::testing::ValuesIn(kDiscardCases));
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_P(FollowLowInSuit, AnswersWithTheCheapestCardsOfTheShape) {
     for (const Card* played : out) EXPECT_TRUE(seat.holdsCard(played)) << cardName(played);
 }
 
-const std::vector<InSuitCase> kCases = {
+const std::vector<InSuitCase> kInSuitCases = {
     // Single lead.
     {"singles 5 7 K: the first card without points, the 5 kept", CardPoint2, CardTypeNone, "5S 7S KS 3H",
      "9S", "7S"},
@@ -77,7 +77,7 @@ const std::vector<InSuitCase> kCases = {
      CardPoint2, CardTypeNone, "BJ BJ SJ 7C", "2D 2C", "BJ SJ"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FollowLowInSuit, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, FollowLowInSuit, ::testing::ValuesIn(kInSuitCases));
 
 TEST_F(FollowFixture, UnknownLeadKindAppendsNothing) {
     deal(CardPoint2, CardTypeNone, "3S 4S 5S");

@@ -15,12 +15,9 @@
 
 namespace {
 
+using commontest::lineCount;
 using commontest::readFile;
 using commontest::TempDir;
-
-int lineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
 
 struct UrlCase {
     const char* url;

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "app/bridge/WordCache.h"
+#include "common/ProgramRun.h"
 #include "engine/EngineFixture.h"
 #include "engine/FileUtils.h"
 
 namespace {
 
+using commontest::lineCount;
 using commontest::TempDir;
-
-int lineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
 
 // Points the asset search at one folder for a test and puts the real word table back afterwards, so the
 // singleton is left as the rest of the program expects it.

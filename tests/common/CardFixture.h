@@ -112,6 +112,16 @@ inline std::string toString(const PairList& pairs) {
     return out;
 }
 
+// The tractors of an analysis, "AS AS KS KS | 4H 4H 3H 3H".
+inline std::string tractorsToString(const TractorList& tractors) {
+    std::string out;
+    for (const Tractor& t : tractors) {
+        if (!out.empty()) out += " | ";
+        out += toString(t);
+    }
+    return out;
+}
+
 // Sets the deal up: both sides at `level`, the declarer (4 leaves it open), and, unless `callSuit` is
 // none, that call in force (made by the declarer, or seat 0 when open). Installs the deal for the seats.
 inline void setupDeal(GameManager& gm, MemoryKeyValueStore& store, CardPoint level,

@@ -28,6 +28,13 @@ inline std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// The number of lines of a text: its line ends.
+inline int lineCount(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n' ? 1 : 0;
+    return n;
+}
+
 // The words of `text`, split at spaces: the arguments of a case table written as one string.
 inline std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;

@@ -19,6 +19,7 @@
 
 namespace {
 
+using commontest::lineCount;
 using commontest::readFile;
 using commontest::TempDir;
 using engine::SettingsStore;
@@ -205,10 +206,6 @@ std::string describe(const std::string& path) {
     if (S_ISFIFO(st.st_mode)) return "pipe";
     return "file of " + std::to_string(st.st_size) + " bytes, mode " + std::to_string(st.st_mode & 07777) +
            (::access(path.c_str(), R_OK) == 0 ? ": " + readFile(path) : "");
-}
-
-int lineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 struct UnusableFile {

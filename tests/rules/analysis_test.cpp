@@ -5,19 +5,6 @@
 #include "common/CardFixture.h"
 #include "common/CasePrinter.h"
 
-namespace {
-
-std::string tractorsToString(const TractorList& tractors) {
-    std::string out;
-    for (const Tractor& t : tractors) {
-        if (!out.empty()) out += " | ";
-        out += toString(t);
-    }
-    return out;
-}
-
-}  // namespace
-
 struct AnalysisCase {
     const char* name;
     CardPoint level;

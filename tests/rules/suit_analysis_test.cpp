@@ -10,15 +10,6 @@
 
 namespace {
 
-std::string tractorsToString(const TractorList& tractors) {
-    std::string out;
-    for (const Tractor& t : tractors) {
-        if (!out.empty()) out += " | ";
-        out += toString(t);
-    }
-    return out;
-}
-
 // A deal with the asking seat, every card handed out at most once. `played` goes into the record of
 // played cards (as one play of seat 3), `bottom` is buried.
 class SuitAnalysis : public ::testing::Test {

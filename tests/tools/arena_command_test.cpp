@@ -12,27 +12,18 @@
 
 #include "common/CasePrinter.h"
 #include "common/ProgramRun.h"
+#include "common/TempDir.h"
 
 namespace {
 
+using commontest::lineCount;
 using commontest::ProgramRun;
 using commontest::readFile;
+using commontest::TempDir;
 using commontest::words;
-
-std::string tempPath(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/shengji-arena-cmd-" + std::to_string(getpid()) +
-           "-" + name;
-}
 
 ProgramRun runArenaProgram(const std::vector<std::string>& args) {
     return commontest::runCommand(SHENGJI_ARENA_PATH, args);
-}
-
-int lines(const std::string& text) {
-    int n = 0;
-    for (char c : text) n += c == '\n' ? 1 : 0;
-    return n;
 }
 
 int count(const std::string& text, const std::string& what) {
@@ -53,7 +44,7 @@ class ArenaBadInputTest : public testing::TestWithParam<BadInput> {};
 TEST_P(ArenaBadInputTest, OneLineAndExitCode2) {
     const ProgramRun result = runArenaProgram(words(GetParam().args));
     EXPECT_EQ(result.code, 2) << result.err;
-    EXPECT_EQ(lines(result.err), 1) << result.err;
+    EXPECT_EQ(lineCount(result.err), 1) << result.err;
     EXPECT_EQ(result.err.rfind("shengji-arena: ", 0), 0u) << result.err;
     EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
     EXPECT_TRUE(result.out.empty()) << result.out;
@@ -96,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 TEST(ArenaCommand, CleanRunPrintsTheReportTheLogAndTheChart) {
-    const std::string log = tempPath("games.jsonl");
-    const std::string chart = tempPath("chart.svg");
+    const TempDir dir;
+    const std::string log = dir.file("games.jsonl");
+    const std::string chart = dir.file("chart.svg");
     const ProgramRun result =
         runArenaProgram({"--pairs", "4", "--seed", "3", "--team02", "normal", "--team13", "random", "--jobs",
                          "2", "--log", log, "--plot", chart});
@@ -110,14 +102,12 @@ TEST(ArenaCommand, CleanRunPrintsTheReportTheLogAndTheChart) {
         EXPECT_NE(result.out.find(figure), std::string::npos) << figure << "\n" << result.out;
     }
     const std::string games = readFile(log);
-    EXPECT_EQ(lines(games), 8);
+    EXPECT_EQ(lineCount(games), 8);
     EXPECT_EQ(count(games, "{\"pair\":"), 8);
     const std::string svg = readFile(chart);
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u) << svg.substr(0, 80);
     EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
     EXPECT_EQ(count(svg, "<polyline"), 2);
-    std::remove(log.c_str());
-    std::remove(chart.c_str());
 }
 
 TEST(ArenaCommand, MatchModeReportsTheMatches) {
@@ -150,7 +140,7 @@ TEST(ArenaCommand, ALogThatCannotBeWrittenStopsTheRunAtOnce) {
     const ProgramRun result =
         runArenaProgram(words("--pairs 1000000 --seed 1 --team02 normal --team13 random --log /dev/full"));
     EXPECT_EQ(result.code, 2) << result.err;
-    EXPECT_EQ(lines(result.err), 1) << result.err;
+    EXPECT_EQ(lineCount(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("the log /dev/full could not be written"), std::string::npos) << result.err;
     EXPECT_NE(result.out.find("pairs: 1 (2 deals)"), std::string::npos) << result.out;
 }

@@ -19,6 +19,7 @@
 #include "ai/AiDeal.h"
 #include "common/CardFixture.h"
 #include "common/CasePrinter.h"
+#include "common/TempDir.h"
 #include "rules/CardText.h"
 
 namespace {
@@ -240,14 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"SevenCardsBuried", Faulty::SevenBuried, "the bottom was not buried as eight"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
-std::string tempPath(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/shengji-arena-test-" + std::to_string(getpid()) +
-           "-" + name;
-}
-
 std::vector<std::string> runLog(const ArenaConfig& c, ArenaTotals* totalsOut = nullptr) {
-    const std::string path = tempPath("log.jsonl");
+    const commontest::TempDir dir;
+    const std::string path = dir.file("log.jsonl");
     std::FILE* log = std::fopen(path.c_str(), "w");
     EXPECT_NE(log, nullptr);
     const ArenaTotals totals = runArena(c, log);
@@ -259,7 +255,6 @@ std::vector<std::string> runLog(const ArenaConfig& c, ArenaTotals* totalsOut = n
     char buffer[8192];
     while (in != nullptr && std::fgets(buffer, sizeof buffer, in) != nullptr) lines.emplace_back(buffer);
     if (in != nullptr) std::fclose(in);
-    std::remove(path.c_str());
     return lines;
 }
 
@@ -328,7 +323,8 @@ TEST(ArenaRun, AnInterruptEndsTheRunAfterThePairInHandWithItsLinesWhole) {
                                         if (++made == 80) stop = true;
                                         return std::unique_ptr<Strategy>(new RandomStrategy(seed));
                                     }};
-    const std::string path = tempPath("interrupted.jsonl");
+    const commontest::TempDir dir;
+    const std::string path = dir.file("interrupted.jsonl");
     std::FILE* log = std::fopen(path.c_str(), "w");
     ASSERT_NE(log, nullptr);
     const ArenaTotals totals =
@@ -348,7 +344,6 @@ TEST(ArenaRun, AnInterruptEndsTheRunAfterThePairInHandWithItsLinesWhole) {
         last = c;
     }
     std::fclose(in);
-    std::remove(path.c_str());
     EXPECT_EQ(last, '\n');
     EXPECT_EQ(static_cast<std::uint64_t>(lines), 2 * totals.pairs);
 }

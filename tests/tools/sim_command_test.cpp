@@ -18,31 +18,21 @@
 
 #include "common/CasePrinter.h"
 #include "common/ProgramRun.h"
+#include "common/TempDir.h"
 
 namespace {
 
+using commontest::lineCount;
 using commontest::ProgramRun;
 using commontest::readFile;
+using commontest::TempDir;
 using commontest::words;
-
-std::string tempPath(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    // The cases run side by side as separate processes: each keeps to files of its own.
-    return std::string(dir != nullptr ? dir : "/tmp") + "/shengji-sim-test-" + std::to_string(getpid()) +
-           "-" + name;
-}
 
 // `stdoutTo` names a file that takes standard output; empty: it is kept in `out`.
 ProgramRun runSim(const std::vector<std::string>& args, const std::string& stdoutTo = "") {
     commontest::RunOptions options;
     options.stdoutTo = stdoutTo;
     return commontest::runCommand(SHENGJI_SIM_PATH, args, options);
-}
-
-int lines(const std::string& text) {
-    int n = 0;
-    for (char c : text) n += c == '\n' ? 1 : 0;
-    return n;
 }
 
 struct BadInput {
@@ -56,7 +46,7 @@ class SimBadInputTest : public testing::TestWithParam<BadInput> {};
 TEST_P(SimBadInputTest, OneLineAndExitCode2) {
     const ProgramRun result = runSim(words(GetParam().args));
     EXPECT_EQ(result.code, 2) << result.err;
-    EXPECT_EQ(lines(result.err), 1) << result.err;
+    EXPECT_EQ(lineCount(result.err), 1) << result.err;
     EXPECT_EQ(result.err.rfind("shengji-sim: ", 0), 0u) << result.err;
     EXPECT_TRUE(result.out.empty()) << result.out;
 }
@@ -70,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 TEST(SimCommand, CleanRunPrintsTheSummaryAndTheLog) {
-    const std::string log = tempPath("deals.jsonl");
+    const TempDir dir;
+    const std::string log = dir.file("deals.jsonl");
     const ProgramRun result = runSim({"--deals", "3", "--seed", "1", "--log", log});
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_TRUE(result.err.empty()) << result.err;
@@ -79,14 +70,13 @@ TEST(SimCommand, CleanRunPrintsTheSummaryAndTheLog) {
                                "rejected plays of seat 0: 0\n", "elapsed: ", "deals per second: "}) {
         EXPECT_NE(result.out.find(figure), std::string::npos) << figure << "\n" << result.out;
     }
-    EXPECT_EQ(lines(readFile(log)), 3);
-    std::remove(log.c_str());
+    EXPECT_EQ(lineCount(readFile(log)), 3);
 }
 
 TEST(SimCommand, LogThatCannotBeWrittenToTheEndIsAnError) {
     const ProgramRun result = runSim(words("--deals 2 --seed 1 --log /dev/full"));
     EXPECT_EQ(result.code, 2) << result.err;
-    EXPECT_EQ(lines(result.err), 1) << result.err;
+    EXPECT_EQ(lineCount(result.err), 1) << result.err;
     EXPECT_NE(result.err.find("writing the log '/dev/full' failed"), std::string::npos) << result.err;
 }
 
@@ -110,7 +100,7 @@ TEST(SimCommand, SummaryThatCannotBeWrittenIsExitCode1) {
 TEST(SimCommand, LogDashWritesTheLogToStandardOutputAndTheSummaryToStandardError) {
     const ProgramRun result = runSim(words("--deals 3 --seed 1 --log -"));
     EXPECT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(lines(result.out), 3) << result.out;
+    EXPECT_EQ(lineCount(result.out), 3) << result.out;
     EXPECT_EQ(result.out.rfind("{\"deal\":1,", 0), 0u) << result.out;
     EXPECT_EQ(result.err.rfind("deals: 3\n", 0), 0u) << result.err;
 }
@@ -119,7 +109,7 @@ TEST(SimCommand, AbsurdOptionValueIsEchoedShort) {
     const std::string huge(5000, '7');
     const ProgramRun result = runSim(words("--deals 1 --seed x" + huge));
     EXPECT_EQ(result.code, 2) << result.err;
-    EXPECT_EQ(lines(result.err), 1);
+    EXPECT_EQ(lineCount(result.err), 1);
     EXPECT_LT(result.err.size(), 200u) << result.err;
 }
 

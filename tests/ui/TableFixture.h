@@ -36,6 +36,22 @@ namespace tabletest {
 
 using commontest::TempDir;
 
+// The middle of a node on the screen, where a tap on it lands.
+inline engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Rect box = node->getWorldBoundingBox();
+    return {box.getMidX(), box.getMidY()};
+}
+
+// The cards a group on the table shows, in its order.
+inline CardList groupCards(const CardsSprite* group) {
+    CardList out;
+    for (const CardSprite* s : group->getCardSprites()) out.push_back(s->getCard());
+    return out;
+}
+
+// A display word of the word table.
+inline std::string word(const std::string& key) { return WordCache::getInstance()->getChineseWord(key); }
+
 // Cards as the tests write them ("7H 10S SJ BJ"; cardName and toString come with the card fixture).
 inline std::string cardsText(const CardList& cards) { return toString(cards); }
 

@@ -11,10 +11,7 @@ namespace {
 
 using tabletest::TableTest;
 
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Rect box = node->getWorldBoundingBox();
-    return {box.getMidX(), box.getMidY()};
-}
+using tabletest::centreOf;
 
 class PlayControlsTest : public TableTest {
   protected:

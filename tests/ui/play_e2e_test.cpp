@@ -51,20 +51,14 @@ int dealsToPlay() {
 
 using CardSet = std::set<const Card*>;
 
-CardSet setOf(const CardVec& cards) { return CardSet(cards.begin(), cards.end()); }
-
-CardVec groupCards(const CardsSprite* group) {
-    CardVec out;
-    for (const CardSprite* s : group->getCardSprites()) out.push_back(s->getCard());
-    return out;
+template <class Cards>
+CardSet setOf(const Cards& cards) {
+    return CardSet(cards.begin(), cards.end());
 }
 
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Rect box = node->getWorldBoundingBox();
-    return {box.getMidX(), box.getMidY()};
-}
-
-std::string word(const std::string& key) { return WordCache::getInstance()->getChineseWord(key); }
+using tabletest::centreOf;
+using tabletest::groupCards;
+using tabletest::word;
 
 bool humanSide(int seat) { return seat == PlayerNameHuman || seat == PlayerNameOpposite; }
 
@@ -394,7 +388,8 @@ void TouchPlayer::observe(GameLayer& t) {
 
 void TouchPlayer::onPlayShown(GameLayer& t, int seat, CardsSprite* group) {
     Deal& d = *d_;
-    const CardVec cards = groupCards(group);
+    const CardList shown = groupCards(group);
+    const CardVec cards(shown.begin(), shown.end());
     ASSERT_FALSE(cards.empty());
     EXPECT_EQ(group->getParent(), &t);
     EXPECT_EQ(group->getPosition(), t.playedCardsPosition(seat, group->getContentSize().width));

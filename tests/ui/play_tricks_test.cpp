@@ -10,10 +10,8 @@ namespace {
 
 using tabletest::TableTest;
 
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Rect box = node->getWorldBoundingBox();
-    return {box.getMidX(), box.getMidY()};
-}
+using tabletest::centreOf;
+using tabletest::groupCards;
 
 CmdType playType(int seat) {
     switch (seat) {
@@ -26,12 +24,6 @@ CmdType playType(int seat) {
         default:
             return CmdType::Seat3PlayCards;
     }
-}
-
-CardList groupCards(const CardsSprite* group) {
-    CardList out;
-    for (const CardSprite* s : group->getCardSprites()) out.push_back(s->getCard());
-    return out;
 }
 
 class TrickTest : public TableTest {

@@ -17,7 +17,7 @@ namespace {
 
 using tabletest::TableTest;
 
-std::string word(const std::string& key) { return WordCache::getInstance()->getChineseWord(key); }
+using tabletest::word;
 
 GameOverMsg* resultOf(bool taken, PlayerName declarer, PlayerName next, int nextLevel, int upLevel = 1,
                       int times = 2, int bottomScore = 20) {
