@@ -500,6 +500,32 @@ TEST_F(ShellTest, StartWaitsForTheHostToSayTheUserIsSignedIn) {
     EXPECT_NE(dynamic_cast<GameScene*>(app_->getDirector()->getRunningScene()), nullptr);
 }
 
+// The deal begins as the table fades in: a close of the window then asks as it does at the table, in
+// either half of the fade, and the fade is cut short so that the question can be answered.
+TEST_F(ShellTest, ACloseWhileTheTableFadesInAsksFirst) {
+    settings_->setInteger("UserAgreed", 1);
+    for (float into : {0.2f, 0.7f}) {  // the start screen still on show, then the table
+        SCOPED_TRACE(into);
+        openApp(1280, 720);
+        ASSERT_NE(openStartScreen(), nullptr);
+        EXPECT_FALSE(GameApp::askBeforeClosing()) << "the start screen closes at once";
+        tapNode(node("startButton"));
+        app_->advance(into);
+        auto* fade = dynamic_cast<engine::FadeTransition*>(app_->getDirector()->getRunningScene());
+        ASSERT_NE(fade, nullptr);
+        auto* scene = dynamic_cast<GameScene*>(fade->getInScene());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(GameApp::askBeforeClosing()) << "the close was not held for the question";
+        app_->step();
+        EXPECT_EQ(app_->getDirector()->getRunningScene(), scene) << "the fade went on";
+        GameLayer* table = scene->getGameLayer();
+        ASSERT_NE(table->getLeaveDialog(), nullptr) << "no question";
+        EXPECT_FALSE(app_->getDirector()->isExitRequested());
+        app_->keyTap(engine::KeyCode::Return);
+        EXPECT_TRUE(app_->getDirector()->isExitRequested()) << "the answer did not close the game";
+    }
+}
+
 class BackKey : public ShellTest, public testing::WithParamInterface<std::pair<engine::KeyCode, bool>> {};
 
 TEST_P(BackKey, EscapeAndBackspaceAskTheHostToExit) {

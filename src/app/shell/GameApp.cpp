@@ -5,8 +5,11 @@
 
 #include "app/shell/GameReadyScene.h"
 #include "engine/Director.h"
+#include "engine/Scene.h"
 #include "rules/GameManager.h"
 #include "rules/Random.h"
+#include "ui/table/GameLayer.h"
+#include "ui/table/GameScene.h"
 #include "ui/table/StartScreen.h"
 
 GameApp::GameApp(ViewOpener openView) : openView_(std::move(openView)) {}
@@ -36,3 +39,15 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
 
 void GameApp::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+bool GameApp::askBeforeClosing() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    auto* fade = dynamic_cast<engine::FadeTransition*>(running);
+    auto* scene = dynamic_cast<GameScene*>(fade != nullptr ? fade->getInScene() : running);
+    GameLayer* table = scene != nullptr ? scene->getGameLayer() : nullptr;
+    if (table == nullptr || !table->requestWindowClose()) return false;
+    // The fade holds every touch and key back: the table comes on screen at the next frame instead.
+    if (fade != nullptr) director->replaceScene(scene);
+    return true;
+}

@@ -40,6 +40,11 @@ class GameApp {
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
 
+    // The window's close button. A table with a deal in progress, on screen or still fading in, holds
+    // the close for its question (true); a fade to it is cut short so that the question can be answered.
+    // Anything else closes at once (false).
+    static bool askBeforeClosing();
+
   private:
     ViewOpener openView_;
     GLContextAttrs glContextAttrs_;

@@ -19,8 +19,6 @@
 #include "engine/Director.h"
 #include "engine/Settings.h"
 #include "engine/Window.h"
-#include "ui/table/GameLayer.h"
-#include "ui/table/GameScene.h"
 
 namespace fs = std::filesystem;
 
@@ -63,13 +61,6 @@ void rememberWindow(engine::SettingsStore& settings, const engine::WindowApp& wi
     store(kWindowWidthKey, window.getWindowWidth());
     store(kWindowHeightKey, window.getWindowHeight());
     store(kWindowFullscreenKey, window.isFullscreen() ? 1 : 0);
-}
-
-// A table with a deal in progress holds the close for its question; anything else closes at once.
-bool askBeforeClosing() {
-    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
-    GameLayer* table = scene != nullptr ? scene->getGameLayer() : nullptr;
-    return table != nullptr && table->requestWindowClose();
 }
 
 }  // namespace
@@ -161,7 +152,7 @@ int runShengji(int argc, char** argv) {
     window.onEnterBackground = [&app] { app.applicationDidEnterBackground(); };
     window.onEnterForeground = [&app] { app.applicationWillEnterForeground(); };
     // At the table, in the middle of a deal, the close button first asks whether to give the deal up.
-    window.onCloseRequest = [] { return askBeforeClosing(); };
+    window.onCloseRequest = [] { return GameApp::askBeforeClosing(); };
     if (options.quitAfter > 0) {
         engine::Director::getInstance()->getScheduler()->schedule(
             [](float) { engine::Director::getInstance()->requestExit(); }, nullptr, "shengji.quitAfter",
