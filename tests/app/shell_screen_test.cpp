@@ -521,6 +521,7 @@ TEST_F(ShellTest, ACloseWhileTheTableFadesInAsksFirst) {
         GameLayer* table = scene->getGameLayer();
         ASSERT_NE(table->getLeaveDialog(), nullptr) << "no question";
         EXPECT_FALSE(app_->getDirector()->isExitRequested());
+        if (into > 0.5f) savePicture("close-during-fade.png");
         app_->keyTap(engine::KeyCode::Return);
         EXPECT_TRUE(app_->getDirector()->isExitRequested()) << "the answer did not close the game";
     }
