@@ -101,7 +101,9 @@ class LateMessagesTest : public TableTest {};
 TEST_F(LateMessagesTest, FramesStoppedMidTrickCatchUpWithTheGame) {
     // A computer seat declares, so the human never buries.
     tabletest::storeLevels(levels_, 2, PlayerNameRight);
+    // The seats re-seed from the clock: a clock that stands still makes the deal the same every time.
     Random::srand(11);
+    Random::setFixedClock(1700000000);
     Human human;
     TableOptions options;
     options.tick = std::chrono::milliseconds(1);
@@ -152,7 +154,7 @@ TEST_F(LateMessagesTest, FramesStoppedMidTrickCatchUpWithTheGame) {
     EXPECT_EQ(human.faults(), std::vector<std::string>{});
     // One play of the human in every trick, however many cards the tricks took.
     EXPECT_EQ(humanPlays, human.tricks());
-    EXPECT_GE(human.tricks(), 13);
+    EXPECT_GE(human.tricks(), 13) << "a deal of few tricks leaves few to pause in";
     EXPECT_GE(pauses, 3);
     EXPECT_GE(mostLate, 6u) << "the pauses left few messages late";
     EXPECT_TRUE(table->getHandSprites().empty());
