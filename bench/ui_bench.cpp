@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "app/bridge/AppSettings.h"
 #include "engine/Engine.h"
 #include "engine/Headless.h"
+#include "host/AppSettings.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
 #include "ui/cards/CardPosManager.h"

@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/AppSettings.h"
-#include "app/bridge/PlatformApi.h"
-#include "app/bridge/RecordingHost.h"
-#include "app/bridge/WordCache.h"
 #include "app/shell/Dialogs.h"
 #include "app/shell/GameReadyLayer.h"
 #include "app/shell/GameReadyScene.h"
@@ -22,6 +18,10 @@
 #include "engine/Engine.h"
 #include "engine/Headless.h"
 #include "engine/Settings.h"
+#include "host/AppSettings.h"
+#include "host/PlatformApi.h"
+#include "host/RecordingHost.h"
+#include "host/WordCache.h"
 #include "rules/Random.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/AppSettings.h"
-#include "app/bridge/PlatformApi.h"
-#include "app/bridge/RecordingHost.h"
-#include "app/bridge/WordCache.h"
 #include "common/CardFixture.h"
 #include "common/TempDir.h"
 #include "engine/Engine.h"
 #include "engine/Headless.h"
 #include "engine/Settings.h"
+#include "host/AppSettings.h"
+#include "host/PlatformApi.h"
+#include "host/RecordingHost.h"
+#include "host/WordCache.h"
 #include "rules/KeyValueStore.h"
 #include "rules/Random.h"
 #include "ui/cards/CardPosManager.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/AppSettings.h"
 #include "engine/Audio.h"
 #include "engine/EngineFixture.h"
+#include "host/AppSettings.h"
 #include "ui/sound/SoundManager.h"
 
 namespace {

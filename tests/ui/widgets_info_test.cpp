@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/WordCache.h"
 #include "engine/Engine.h"
 #include "engine/Headless.h"
+#include "host/WordCache.h"
 #include "ui/widgets/InfoWidgets.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/Dialogs.h"
 
-#include "app/bridge/PlatformApi.h"
 #include "app/shell/ShellText.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
+#include "host/PlatformApi.h"
 
 using engine::Color3B;
 using engine::Color4B;

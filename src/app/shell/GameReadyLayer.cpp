@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/bridge/AppSettings.h"
-#include "app/bridge/PlatformApi.h"
 #include "app/shell/Dialogs.h"
 #include "app/shell/ShellText.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/RichText.h"
 #include "engine/Sprite.h"
+#include "host/AppSettings.h"
+#include "host/PlatformApi.h"
 #include "ui/dialogs/HelpPage.h"
 #include "ui/table/GameScene.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/GameReadyScene.h"
 
-#include "app/bridge/PlatformApi.h"
 #include "app/shell/GameReadyLayer.h"
 #include "engine/Director.h"
+#include "host/PlatformApi.h"
 
 GameReadyScene* GameReadyScene::create(int fromGame) {
     return engine::createAutoreleased<GameReadyScene>(fromGame);

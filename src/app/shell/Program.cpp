@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/AppSettings.h"
-#include "app/bridge/DesktopHost.h"
-#include "app/bridge/PlatformApi.h"
 #include "app/shell/GameApp.h"
 #include "app/shell/ProgramOptions.h"
 #include "engine/Director.h"
 #include "engine/Settings.h"
 #include "engine/Window.h"
+#include "host/AppSettings.h"
+#include "host/DesktopHost.h"
+#include "host/PlatformApi.h"
 
 namespace fs = std::filesystem;
 

@@ -7,12 +7,12 @@
 #include <set>
 
 #include "ai/expert/ExpertLevel.h"
-#include "app/bridge/AppSettings.h"
-#include "app/bridge/WordCache.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Query.h"
+#include "host/AppSettings.h"
+#include "host/WordCache.h"
 #include "rules/Random.h"
 #include "ui/call/CallMainSprite.h"
 #include "ui/cards/CardPosManager.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/bridge/PlatformApi.h"
 #include "engine/Director.h"
+#include "host/PlatformApi.h"
 #include "ui/cards/CardSprite.h"
 
 CardPosManager::Strip CardPosManager::currentStrip() {

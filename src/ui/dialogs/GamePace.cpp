@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/GamePace.h"
 
-#include "app/bridge/AppSettings.h"
+#include "host/AppSettings.h"
 
 namespace GamePace {
 

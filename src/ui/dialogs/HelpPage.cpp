@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "app/bridge/WordCache.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/RichText.h"
 #include "engine/Sprite.h"
+#include "host/WordCache.h"
 #include "ui/sound/SoundManager.h"
 
 namespace {

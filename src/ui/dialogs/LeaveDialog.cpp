@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/LeaveDialog.h"
 
-#include "app/bridge/WordCache.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "host/WordCache.h"
 #include "ui/sound/SoundManager.h"
 
 namespace {

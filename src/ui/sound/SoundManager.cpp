@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/sound/SoundManager.h"
 
-#include "app/bridge/AppSettings.h"
 #include "engine/Audio.h"
+#include "host/AppSettings.h"
 
 namespace {
 

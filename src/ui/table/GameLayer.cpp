@@ -3,10 +3,10 @@
 #include "ui/table/GameLayer.h"
 
 #include "ai/expert/ExpertLevel.h"
-#include "app/bridge/AppSettings.h"
-#include "app/bridge/PlatformApi.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "host/AppSettings.h"
+#include "host/PlatformApi.h"
 #include "ui/cards/CardSprite.h"
 #include "ui/dialogs/GamePace.h"
 #include "ui/dialogs/LeaveDialog.h"

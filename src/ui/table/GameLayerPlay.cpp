@@ -4,8 +4,8 @@
 //
 // The trick state changes only through the game's messages, so the table always shows the plays in the
 // game's order. The buttons only post the human's choice; the game thread judges it and answers.
-#include "app/bridge/WordCache.h"
 #include "engine/Label.h"
+#include "host/WordCache.h"
 #include "ui/cards/CardSprite.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"

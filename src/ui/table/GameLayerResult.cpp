@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/bridge/PlatformApi.h"
-#include "app/bridge/WordCache.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "host/PlatformApi.h"
+#include "host/WordCache.h"
 #include "ui/cards/CardSprite.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"

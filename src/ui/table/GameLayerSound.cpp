@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "ai/expert/ExpertLevel.h"
-#include "app/bridge/AppSettings.h"
-#include "app/bridge/WordCache.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "host/AppSettings.h"
+#include "host/WordCache.h"
 #include "ui/dialogs/GamePace.h"
 #include "ui/dialogs/HelpPage.h"
 #include "ui/dialogs/LeaveDialog.h"

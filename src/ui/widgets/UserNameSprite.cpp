@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/bridge/WordCache.h"
+#include "host/WordCache.h"
 
 UserNameSprite* UserNameSprite::create(int index) {
     return engine::createAutoreleased<UserNameSprite>(index);

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/bridge/AppSettings.h"
 #include "engine/EngineFixture.h"
+#include "host/AppSettings.h"
 #include "rules/GameManager.h"
 
 namespace {

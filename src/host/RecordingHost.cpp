@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/bridge/RecordingHost.h"
+#include "host/RecordingHost.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/bridge/DesktopHost.h"
 #include "common/ProgramRun.h"
 #include "engine/EngineFixture.h"
+#include "host/DesktopHost.h"
 
 namespace {
 

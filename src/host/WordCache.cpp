@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/bridge/WordCache.h"
+#include "host/WordCache.h"
 
 #include "engine/FileUtils.h"
 

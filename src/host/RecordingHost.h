@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/AppHost.h"
+#include "host/AppHost.h"
 
 class RecordingHost : public AppHost {
   public:

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/AppHost.h"
+#include "host/AppHost.h"
 
 class DesktopHost : public AppHost {
   public:

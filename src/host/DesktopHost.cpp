@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/bridge/DesktopHost.h"
+#include "host/DesktopHost.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/bridge/AppSettings.h"
+#include "host/AppSettings.h"
 
 #include <atomic>
 

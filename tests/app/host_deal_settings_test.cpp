@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "app/bridge/AppSettings.h"
 #include "engine/EngineFixture.h"
 #include "flow/GameLoopTestSupport.h"
+#include "host/AppSettings.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/PlatformApi.h"
-#include "app/bridge/RecordingHost.h"
+#include "host/PlatformApi.h"
+#include "host/RecordingHost.h"
 
 namespace {
 
-// Every test leaves the bridge without a host, as the game starts.
+// Every test leaves the platform without a host, as the game starts.
 class PlatformApiTest : public ::testing::Test {
   protected:
     ~PlatformApiTest() override { PlatformApi::setHost(nullptr); }

@@ -4,7 +4,7 @@
 // when it cannot find its activity. UI thread only.
 #pragma once
 
-#include "app/bridge/AppHost.h"
+#include "host/AppHost.h"
 
 class PlatformApi {
   public:

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/bridge/WordCache.h"
 #include "common/ProgramRun.h"
 #include "engine/EngineFixture.h"
 #include "engine/FileUtils.h"
+#include "host/WordCache.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/bridge/PlatformApi.h"
+#include "host/PlatformApi.h"
 
 AppHost::~AppHost() = default;
 
