@@ -7,13 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -81,6 +81,145 @@ std::string followLinks(const std::string& path, std::string& problem) {
     return "";
 }
 
+// One line of the file as it can be shown in a warning: quoted, control bytes as '?', long lines cut.
+std::string shownLine(const std::string& line) {
+    constexpr std::size_t kShown = 60;
+    std::string text = line.substr(0, std::min(line.size(), kShown));
+    // Not in the middle of a UTF-8 character.
+    if (line.size() > kShown) {
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80) text.pop_back();
+        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xc0) text.pop_back();
+    }
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return "\"" + text + (line.size() > kShown ? "...\"" : "\"");
+}
+
+std::string trimmed(const std::string& text) {
+    const char* space = " \t\r";
+    std::size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+// What a file's text holds. Line ends may be CRLF, a UTF-8 byte order mark may start it, blank lines
+// and "#" comments after the header are passed over: none of that is a fault. A line that cannot be
+// read is skipped, a key given twice keeps its last value, a missing or wrong end line keeps what
+// was read: each is a repair, with its warning.
+struct ParsedSettings {
+    bool isSettingsFile = false;  // the header is there; otherwise `fault` says why not
+    std::string fault;
+    std::map<std::string, int> values;
+    std::vector<std::string> warnings;  // one line each, without the "settings: <file>" in front
+    bool repaired = false;
+};
+
+ParsedSettings parseSettings(const std::string& data) {
+    constexpr std::size_t kLineWarnings = 5;  // then one line for the rest
+    ParsedSettings out;
+    std::size_t pos = data.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    int number = 0;
+    bool headerSeen = false;
+    bool ended = false;
+    bool cutLine = false;
+    int settingLines = 0;  // before the end line, read or not: what the end line counts
+    std::size_t moreRepairs = 0;
+    auto repair = [&](const std::string& text) {
+        out.repaired = true;
+        if (out.warnings.size() < kLineWarnings) {
+            out.warnings.push_back(text);
+        } else {
+            ++moreRepairs;
+        }
+    };
+    while (pos < data.size()) {
+        std::size_t eol = data.find('\n', pos);
+        const bool lastUnended = eol == std::string::npos;
+        const std::string raw = data.substr(pos, lastUnended ? std::string::npos : eol - pos);
+        pos = lastUnended ? data.size() : eol + 1;
+        ++number;
+        const std::string line = trimmed(raw);
+        if (line.empty()) continue;
+        const std::string where = "line " + std::to_string(number) + " " + shownLine(raw);
+        if (!headerSeen) {
+            if (line != kHeader) {
+                out.fault = "line " + std::to_string(number) + ": not a settings file";
+                return out;
+            }
+            headerSeen = true;
+            continue;
+        }
+        if (line[0] == '#') continue;
+        const bool endLine = line == "end" || line.rfind("end ", 0) == 0;
+        if (endLine && !ended) {
+            ended = true;
+            int count = -1;
+            if (!parseInt(trimmed(line.substr(3)), count) || count != settingLines) {
+                repair(where + " does not match the " + std::to_string(settingLines) +
+                       " settings before it; the settings read are kept");
+            }
+            continue;
+        }
+        if (!ended) ++settingLines;
+        if (lastUnended) {
+            // The file ends inside this line: a write that stopped half way, so its value may be cut.
+            cutLine = true;
+            repair(where + " is cut short; it is skipped and the other settings are kept");
+            continue;
+        }
+        std::size_t eq = line.find('=');
+        std::string key = eq == std::string::npos ? "" : trimmed(line.substr(0, eq));
+        int value = 0;
+        if (eq == std::string::npos || !SettingsStore::isValidKey(key) ||
+            !parseInt(trimmed(line.substr(eq + 1)), value)) {
+            repair(where + " cannot be read; it is skipped and the other settings are kept");
+            continue;
+        }
+        auto [it, added] = out.values.emplace(key, value);
+        if (!added) it->second = value;
+        if (ended) {
+            repair(where + " comes after the end line; it is read all the same");
+        } else if (!added) {
+            repair(where + " sets \"" + key + "\" again; the last value, " + std::to_string(value) +
+                   ", is kept");
+        }
+    }
+    if (!headerSeen) {
+        out.fault = "the file is empty";
+        return out;
+    }
+    out.isSettingsFile = true;
+    if (moreRepairs > 0) {
+        out.warnings.push_back("has " + std::to_string(moreRepairs) +
+                               " more lines skipped or repaired in the same way");
+    }
+    if (!ended && !cutLine) {
+        out.repaired = true;
+        out.warnings.push_back("has no end line, so it may be cut short; the " +
+                               std::to_string(out.values.size()) + " settings read are kept");
+    }
+    return out;
+}
+
+// Whether `file` (which is there) lies inside the folder of `path`, with every link followed;
+// `folder` answers that folder as it is named in messages.
+bool isInsideFolder(const std::string& path, const std::string& file, std::string& folder) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::canonical(parent, ec);
+    folder = ec ? parent.string() : base.string();
+    if (ec) return false;
+    std::filesystem::path where = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    auto w = where.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++w) {
+        if (w == where.end() || *b != *w) return false;
+    }
+    return w != where.end();
+}
+
 // Takes the writers' lock on "<file>.lock"; released by closing the answer. -1 with errno on failure.
 int lockForWriting(const std::string& target) {
     std::string lockPath = target + ".lock";
@@ -128,24 +267,32 @@ bool SettingsStore::isValidKey(const std::string& key) {
     return true;
 }
 
-void SettingsStore::refuse(const std::string& reason) {
+void SettingsStore::refuse(const std::string& reason, bool valuesRead) {
     refusal_ = reason;
     std::string name = path_;
-    if (target_ != path_ && !target_.empty()) name += " (a link to " + target_ + ")";
-    std::fprintf(stderr,
-                 "settings: %s %s; starting from the defaults, and this run keeps its changes in memory "
-                 "and leaves the file as it is\n",
-                 name.c_str(), reason.c_str());
+    if (isLink_ && !target_.empty()) name += " (a link to " + target_ + ")";
+    struct stat st {};
+    std::fprintf(stderr, "settings: %s %s; %s this run keeps its changes in memory and leaves %s\n",
+                 name.c_str(), reason.c_str(),
+                 valuesRead ? "its settings are read, but" : "starting from the defaults, and",
+                 !isLink_                             ? "the file as it is"
+                 : ::lstat(target_.c_str(), &st) == 0 ? "the link and the file it names as they are"
+                                                      : "the link as it is");
 }
 
 void SettingsStore::load() {
+    // A settings file that is a link is followed to read it, and written through only when it leads
+    // to a good settings file inside the data folder: a link must never get a file elsewhere
+    // replaced, nor lock or temporary files made or removed beside it.
+    struct stat st {};
+    isLink_ = ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     std::string linkProblem;
     target_ = followLinks(path_, linkProblem);
     if (!linkProblem.empty()) return refuse(linkProblem);
+    if (isLink_ && ::lstat(target_.c_str(), &st) != 0) return refuse("leads to no file");
 
     // Only a regular file of a sane size is read: a pipe would block the start-up for ever, a
     // device would never end, and neither is a file this store wrote.
-    struct stat st {};
     if (::stat(target_.c_str(), &st) != 0) {
         if (errno == ENOENT) return;  // no file yet: nothing stored
         return refuse("cannot be read (" + errorText(errno) + ")");
@@ -175,43 +322,53 @@ void SettingsStore::load() {
     if (readError != 0) return refuse("cannot be read (" + errorText(readError) + ")");
     if (data.size() > kMaxFileSize) return refuse(tooLarge);
 
-    std::map<std::string, int> values;
-    std::string problem;
-    std::istringstream lines(data);
-    std::string line;
-    int number = 0;
-    bool ended = false;
-    while (problem.empty() && std::getline(lines, line)) {
-        ++number;
-        if (ended) {
-            problem = "text after the end line";
-        } else if (number == 1) {
-            if (line != kHeader) problem = "not a settings file";
-        } else if (line.rfind("end ", 0) == 0) {
-            int count = -1;
-            if (!parseInt(line.substr(4), count) || count != static_cast<int>(values.size())) {
-                problem = "the end line does not match the settings before it";
-            }
-            ended = true;
-        } else {
-            std::size_t eq = line.find('=');
-            int value = 0;
-            std::string key = eq == std::string::npos ? "" : line.substr(0, eq);
-            if (eq == std::string::npos || !isValidKey(key) || !parseInt(line.substr(eq + 1), value)) {
-                problem = "unreadable setting";
-            } else if (!values.emplace(key, value).second) {
-                problem = "setting \"" + key + "\" appears twice";
-            }
+    ParsedSettings parsed = parseSettings(data);
+    for (const std::string& warning : parsed.warnings) {
+        std::fprintf(stderr, "settings: %s %s\n", path_.c_str(), warning.c_str());
+    }
+    if (parsed.isSettingsFile) values_ = std::move(parsed.values);
+    if (isLink_) {
+        std::string folder;
+        std::string why;
+        if (!isInsideFolder(path_, target_, folder)) why = "leads outside the data folder " + folder;
+        if (!parsed.isSettingsFile) {
+            why +=
+                (why.empty() ? "" : " and ") + std::string("is not a settings file (") + parsed.fault + ")";
         }
+        if (!why.empty()) return refuse(why, parsed.isSettingsFile);
     }
-    if (problem.empty() && !ended) problem = number == 0 ? "the file is empty" : "the file is cut short";
-    if (problem.empty() && (data.empty() || data.back() != '\n')) problem = "the file is cut short";
-    if (!problem.empty()) {
-        std::fprintf(stderr, "settings: %s is corrupt (line %d: %s); starting from the defaults\n",
-                     path_.c_str(), number, problem.c_str());
-        return;
+    if (!parsed.isSettingsFile) {
+        std::fprintf(stderr, "settings: %s is corrupt (%s); starting from the defaults\n", path_.c_str(),
+                     parsed.fault.c_str());
     }
-    values_ = std::move(values);
+    // What needed repair is kept as it was, once, before the file is written again.
+    if (parsed.repaired || !parsed.isSettingsFile) damaged_ = std::move(data);
+}
+
+std::string SettingsStore::keepDamagedCopy() {
+    mode_t mode = 0600;
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) mode = st.st_mode & 0666;
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        std::string name = target_ + ".bad" + (n == 1 ? "" : "." + std::to_string(n));
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST) continue;  // an earlier repair's copy stays as it is
+        if (fd < 0) return "";
+        bool written = writeAll(fd, damaged_) && ::fsync(fd) == 0;
+        int error = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            error = errno;
+        }
+        if (!written) {
+            ::unlink(name.c_str());
+            errno = error;
+            return "";
+        }
+        return name;
+    }
+    errno = EEXIST;
+    return "";
 }
 
 void SettingsStore::removeStaleTemporaries() const {
@@ -257,8 +414,18 @@ bool SettingsStore::save() {
     int lockFd = lockForWriting(target_);
     if (lockFd < 0) fail("lock", target_ + ".lock");
     int fd = -1;
+    if (failed == nullptr) removeStaleTemporaries();
+    if (failed == nullptr && !damaged_.empty()) {
+        std::string copy = keepDamagedCopy();
+        if (copy.empty()) {
+            fail("keep a copy of", target_ + " in " + target_ + ".bad");
+        } else {
+            std::fprintf(stderr, "settings: %s needed repair; the file as it was is kept in %s\n",
+                         path_.c_str(), copy.c_str());
+            damaged_.clear();
+        }
+    }
     if (failed == nullptr) {
-        removeStaleTemporaries();
         fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0) fail("create", temp);
     }

@@ -14,21 +14,34 @@ namespace engine {
 // name that is flushed to disk and then renamed over the old one, so a crash or a full disk never
 // leaves a half written file. Writers take an advisory lock on "<file>.lock" beside the file, so two
 // copies of the game on one folder never interleave their writes, and a temporary file left by a
-// writer that died is removed. A settings file that is a link keeps its link: the file it names is
-// written. Safe to use from several threads.
+// writer that died is removed. Safe to use from several threads.
+//
+// Reading is tolerant: CRLF line ends, a UTF-8 byte order mark, blank lines and "#" comments are
+// passed over. A line that cannot be read is skipped and a key given twice keeps its last value,
+// each with one warning naming the line; the other settings are kept. A file that needed such a
+// repair, or that is not a settings file at all, is copied once as it was to "<file>.bad" (or
+// "<file>.bad.2" and on, when an earlier copy is there) before the next change rewrites it; when no
+// copy can be made the file is not rewritten.
+//
+// A settings file that is a link is followed to read it. It is written through, keeping the link,
+// only when it leads to a settings file inside the data folder (the folder of the path, links
+// followed). A link that leads outside that folder, to no file, or to a file that is not a settings
+// file is left as it is, and so is what it leads to: one warning says so and the changes of this run
+// are kept in memory only (the settings of a good file outside the folder are still read).
 //
 // The stored levels live in this file, so a file that is there but cannot be used is never
 // replaced: when it cannot be read (permissions, an I/O error), is not a regular file (a folder, a
 // pipe, a device) or is larger than `kMaxFileSize`, one warning on standard error names it and the
 // reason, the store starts from its defaults and keeps every change in memory only, and the file is
-// not written during this run. A file that is read but fails validation is corrupt: it is reported
-// the same way, but the next change writes a good file over it.
+// not written during this run.
 class SettingsStore {
   public:
     // The environment variable that names the data folder instead of the default one.
     static constexpr const char* kDataDirVariable = "SHENGJI_DATA_DIR";
     static constexpr const char* kFileName = "settings.txt";
     static constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
+    // Copies of damaged files kept beside the file: "<file>.bad", then ".bad.2" up to this number.
+    static constexpr int kMaxDamagedCopies = 20;
 
     explicit SettingsStore(std::string path);
 
@@ -57,13 +70,18 @@ class SettingsStore {
 
   private:
     void load();
-    void refuse(const std::string& reason);
+    // Says once why the file is left alone this run; `valuesRead` when its settings were read.
+    void refuse(const std::string& reason, bool valuesRead = false);
     bool save();  // with mutex_ held
+    // Writes `damaged_` to the first free "<target>.bad" name; that name, or empty with errno.
+    std::string keepDamagedCopy();
     void removeStaleTemporaries() const;
 
     std::string path_;
     std::string target_;
     std::string refusal_;  // set once by load, then only read
+    bool isLink_ = false;  // the path is a link
+    std::string damaged_;  // the file as read, until a copy is kept; when it needed repair
     mutable std::mutex mutex_;
     std::map<std::string, int> values_;
     bool unsaved_ = false;  // the last write failed

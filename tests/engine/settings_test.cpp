@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -63,44 +65,221 @@ TEST(SettingsTest, ValuesSurviveAReopen) {
     EXPECT_FALSE(again.hasKey("UserAgreed"));
 }
 
-TEST(SettingsTest, CorruptOrTruncatedFilesGiveAWarningAndTheDefaults) {
+TEST(SettingsTest, AFileThatIsNotASettingsFileGivesAWarningAndTheDefaults) {
     TempDir dir;
     std::string path = dir.file("settings.txt");
-    {
-        SettingsStore store(path);
-        store.setInteger("AIPOINTKEY", 7);
-        store.setInteger("MAINPLAYERKEY", 2);
-    }
-    const std::string good = readFile(path);
-    ASSERT_FALSE(good.empty());
-
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"cut in the middle", good.substr(0, good.size() / 2)},
-        {"end line missing", good.substr(0, good.find("end "))},
-        {"last newline missing", good.substr(0, good.size() - 1)},
         {"empty", ""},
+        {"only blank lines", "\n\r\n  \n"},
         {"wrong header", "# something else\nAIPOINTKEY=7\nend 1\n"},
-        {"count does not match", "# shengji settings 1\nAIPOINTKEY=7\nend 2\n"},
-        {"not a number", "# shengji settings 1\nAIPOINTKEY=seven\nend 1\n"},
-        {"out of range", "# shengji settings 1\nAIPOINTKEY=99999999999\nend 1\n"},
-        {"twice", "# shengji settings 1\nAIPOINTKEY=1\nAIPOINTKEY=2\nend 2\n"},
-        {"text after end", good + "AIPOINTKEY=3\n"},
         {"binary", std::string("\0\x01\x02\xff", 4)},
+        {"no header", "AIPOINTKEY=7\nend 1\n"},
     };
     for (const auto& [what, text] : cases) {
+        std::filesystem::remove(path + ".bad");
         writeFile(path, text);
         std::unique_ptr<SettingsStore> store;
         std::string warning = openQuietly(path, store);
+        EXPECT_EQ(lineCount(warning), 1) << what << ": " << warning;
         EXPECT_NE(warning.find("corrupt"), std::string::npos) << what;
         EXPECT_NE(warning.find(path), std::string::npos) << what;
         EXPECT_FALSE(store->hasKey("AIPOINTKEY")) << what;
         EXPECT_EQ(store->getInteger("MAINPLAYERKEY"), 0) << what;
-        // The next change writes a good file again.
+        // The next change writes a good file again, once what was there is kept (an empty file
+        // holds nothing to keep).
+        testing::internal::CaptureStderr();
         EXPECT_TRUE(store->setInteger("AIPOINTKEY", 9)) << what;
+        warning = testing::internal::GetCapturedStderr();
+        const bool kept = !text.empty();
+        EXPECT_EQ(std::filesystem::exists(path + ".bad"), kept) << what;
+        if (kept) {
+            EXPECT_EQ(readFile(path + ".bad"), text) << what;
+            EXPECT_NE(warning.find("is kept in " + path + ".bad"), std::string::npos)
+                << what << ": " << warning;
+        }
         std::unique_ptr<SettingsStore> reopened;
         EXPECT_EQ(openQuietly(path, reopened), "") << what;
         EXPECT_EQ(reopened->getInteger("AIPOINTKEY"), 9) << what;
     }
+}
+
+// ---- Reading is tolerant: one bad line loses only that line
+
+struct TolerantCase {
+    const char* what;
+    std::string text;
+    std::map<std::string, int> values;  // every setting read
+    std::vector<std::string> warnings;  // one line each, in order
+    bool repaired;                      // a copy is kept as settings.txt.bad before the rewrite
+};
+
+const std::vector<std::string> kKeysLookedAt = {"AIPOINTKEY", "MAINPLAYERKEY", "PlayerPointKey", "BGMASIC",
+                                                "Some.Other-key"};
+
+TEST(SettingsTest, ABadLineIsSkippedAndTheOtherSettingsAreKept) {
+    const std::string head = "# shengji settings 1\n";
+    const std::string good = head + "AIPOINTKEY=7\nMAINPLAYERKEY=2\nend 2\n";
+    const std::map<std::string, int> both = {{"AIPOINTKEY", 7}, {"MAINPLAYERKEY", 2}};
+    std::string crlf = good;
+    for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) {
+        crlf.insert(at, "\r");
+    }
+    std::string garbage = head;
+    for (int i = 0; i < 8; ++i) garbage += "garbage " + std::to_string(i) + "\n";
+    garbage += "AIPOINTKEY=7\nend 9\n";
+    const std::vector<TolerantCase> cases = {
+        {"CRLF line ends", crlf, both, {}, false},
+        {"a byte order mark", "\xEF\xBB\xBF" + good, both, {}, false},
+        {"blank lines after the end line", good + "\n\r\n \n", both, {}, false},
+        {"the last newline missing", good.substr(0, good.size() - 1), both, {}, false},
+        {"blank lines, spaces and a comment inside",
+         head + "\n AIPOINTKEY = 7\n# a note\nMAINPLAYERKEY=2\nend 2\n",
+         both,
+         {},
+         false},
+        {"a key the game does not know",
+         head + "Some.Other-key=5\nend 1\n",
+         {{"Some.Other-key", 5}},
+         {},
+         false},
+        {"a bad value",
+         head + "AIPOINTKEY=seven\nMAINPLAYERKEY=2\nend 2\n",
+         {{"MAINPLAYERKEY", 2}},
+         {"line 2 \"AIPOINTKEY=seven\" cannot be read; it is skipped and the other settings are kept"},
+         true},
+        {"a number too large",
+         head + "AIPOINTKEY=99999999999\nMAINPLAYERKEY=2\nend 2\n",
+         {{"MAINPLAYERKEY", 2}},
+         {"line 2 \"AIPOINTKEY=99999999999\" cannot be read"},
+         true},
+        {"a key that cannot be stored",
+         head + "AIPOINTKEY=7\n\xe7\xa9\xba key=1\r\nMAINPLAYERKEY=2\nend 3\n",
+         both,
+         {"line 3 \"\xe7\xa9\xba key=1?\" cannot be read"},
+         true},
+        {"a key twice",
+         head + "AIPOINTKEY=1\nAIPOINTKEY=7\nMAINPLAYERKEY=2\nend 3\n",
+         both,
+         {"line 3 \"AIPOINTKEY=7\" sets \"AIPOINTKEY\" again; the last value, 7, is kept"},
+         true},
+        {"the last line cut short",
+         head + "AIPOINTKEY=7\nMAINPLAYERKEY=1",
+         {{"AIPOINTKEY", 7}},
+         {"line 3 \"MAINPLAYERKEY=1\" is cut short; it is skipped and the other settings are kept"},
+         true},
+        {"the end line missing",
+         head + "AIPOINTKEY=7\nMAINPLAYERKEY=2\n",
+         both,
+         {"has no end line, so it may be cut short; the 2 settings read are kept"},
+         true},
+        {"a count that does not match",
+         head + "AIPOINTKEY=7\nMAINPLAYERKEY=2\nend 3\n",
+         both,
+         {"line 4 \"end 3\" does not match the 2 settings before it; the settings read are kept"},
+         true},
+        {"a setting after the end line",
+         good + "AIPOINTKEY=3\n",
+         {{"AIPOINTKEY", 3}, {"MAINPLAYERKEY", 2}},
+         {"line 5 \"AIPOINTKEY=3\" comes after the end line; it is read all the same"},
+         true},
+        {"many bad lines",
+         garbage,
+         {{"AIPOINTKEY", 7}},
+         {"line 2 \"garbage 0\" cannot be read", "line 3 \"garbage 1\"", "line 4 \"garbage 2\"",
+          "line 5 \"garbage 3\"", "line 6 \"garbage 4\"",
+          "has 3 more lines skipped or repaired in the same way"},
+         true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("settings.txt");
+        writeFile(path, c.text);
+        std::unique_ptr<SettingsStore> store;
+        const std::string warning = openQuietly(path, store);
+        EXPECT_EQ(lineCount(warning), static_cast<int>(c.warnings.size())) << c.what << ": " << warning;
+        std::istringstream lines(warning);
+        std::string line;
+        for (const std::string& expected : c.warnings) {
+            std::getline(lines, line);
+            EXPECT_EQ(line.rfind("settings: " + path + " " + expected, 0), 0u)
+                << c.what << ": " << line << "\n  expected: " << expected;
+        }
+        for (const std::string& key : kKeysLookedAt) {
+            auto found = c.values.find(key);
+            EXPECT_EQ(store->hasKey(key), found != c.values.end()) << c.what << ": " << key;
+            if (found != c.values.end()) {
+                EXPECT_EQ(store->getInteger(key), found->second) << c.what << ": " << key;
+            }
+        }
+
+        // The next change keeps the file as it was before it is rewritten, when it needed repair.
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(store->setInteger("BGMASIC", 1)) << c.what;
+        const std::string saved = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::filesystem::exists(path + ".bad"), c.repaired) << c.what;
+        if (c.repaired) {
+            EXPECT_EQ(readFile(path + ".bad"), c.text) << c.what;
+            EXPECT_EQ(saved, "settings: " + path + " needed repair; the file as it was is kept in " + path +
+                                 ".bad\n")
+                << c.what;
+        } else {
+            EXPECT_EQ(saved, "") << c.what;
+        }
+        // Only once: the rewritten file is whole.
+        EXPECT_TRUE(store->setInteger("BGMASIC", 2)) << c.what;
+        std::unique_ptr<SettingsStore> reopened;
+        EXPECT_EQ(openQuietly(path, reopened), "") << c.what;
+        for (const auto& [key, value] : c.values) EXPECT_EQ(reopened->getInteger(key), value) << c.what;
+        EXPECT_EQ(reopened->getInteger("BGMASIC"), 2) << c.what;
+        std::set<std::string> expected = {"settings.txt", "settings.txt.lock"};
+        if (c.repaired) expected.insert("settings.txt.bad");
+        EXPECT_EQ(folderEntries(dir.path()), expected) << c.what;
+    }
+}
+
+TEST(SettingsTest, AnEarlierCopyOfADamagedFileIsKeptToo) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    const std::string first = "# shengji settings 1\nAIPOINTKEY=x\nend 1\n";
+    const std::string second = "# shengji settings 1\nAIPOINTKEY=1\nAIPOINTKEY=2\nend 2\n";
+    writeFile(path, first);
+    std::unique_ptr<SettingsStore> store;
+    openQuietly(path, store);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store->setInteger("BGMASIC", 1));
+    testing::internal::GetCapturedStderr();
+
+    writeFile(path, second);
+    openQuietly(path, store);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(store->setInteger("BGMASIC", 1));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is kept in " + path + ".bad.2"),
+              std::string::npos);
+    EXPECT_EQ(readFile(path + ".bad"), first);
+    EXPECT_EQ(readFile(path + ".bad.2"), second);
+    EXPECT_EQ(SettingsStore(path).getInteger("AIPOINTKEY"), 2);
+}
+
+TEST(SettingsTest, ADamagedFileIsNotRewrittenWhenNoCopyCanBeKept) {
+    TempDir dir;
+    const std::string path = dir.file("settings.txt");
+    const std::string damaged = "# shengji settings 1\nAIPOINTKEY=x\nMAINPLAYERKEY=3\nend 2\n";
+    writeFile(path, damaged);
+    for (int n = 1; n <= SettingsStore::kMaxDamagedCopies; ++n) {
+        writeFile(path + ".bad" + (n == 1 ? "" : "." + std::to_string(n)), "an earlier copy");
+    }
+    std::unique_ptr<SettingsStore> store;
+    openQuietly(path, store);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->setInteger("BGMASIC", 1));
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(warning), 1) << warning;
+    EXPECT_NE(warning.find("cannot keep a copy of " + path), std::string::npos) << warning;
+    EXPECT_NE(warning.find("the stored file is unchanged"), std::string::npos) << warning;
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_EQ(store->getInteger("BGMASIC"), 1);
+    EXPECT_EQ(store->getInteger("MAINPLAYERKEY"), 3);
+    EXPECT_EQ(readFile(path + ".bad"), "an earlier copy");
 }
 
 TEST(SettingsTest, AMissingFileIsNotAnError) {
@@ -289,14 +468,111 @@ TEST(SettingsTest, ALinkedSettingsFileKeepsItsLink) {
     EXPECT_EQ(std::filesystem::read_symlink(path), "real/levels.txt");
     EXPECT_EQ(SettingsStore(real).getInteger("AIPOINTKEY"), 8);
     EXPECT_EQ(folderEntries(dir.file("real")), (std::set<std::string>{"levels.txt", "levels.txt.lock"}));
+}
 
-    // A link to a file not made yet: the first change makes the file, and the link stays.
-    const std::string later = dir.file("later.txt");
-    std::filesystem::create_symlink("real/made-later.txt", later);
-    EXPECT_EQ(openQuietly(later, store), "");
-    EXPECT_TRUE(store->setInteger("MAINPLAYERKEY", 3));
-    EXPECT_TRUE(std::filesystem::is_symlink(later));
-    EXPECT_EQ(SettingsStore(dir.file("real/made-later.txt")).getInteger("MAINPLAYERKEY"), 3);
+// What a folder holds, each file with its contents and each link with where it leads.
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    for (const std::string& name : folderEntries(folder)) {
+        out[name] = describe((std::filesystem::path(folder) / name).string());
+    }
+    return out;
+}
+
+struct LinkCase {
+    const char* what;
+    // Makes the link `path` in the data folder `data`; `outside` is another folder.
+    std::function<void(const std::string& path, const std::string& data, const std::string& outside)> make;
+    const char* reason;  // words of the warning
+    bool readsValues;    // the settings of the file it leads to are read
+};
+
+// A link is followed only to read: nothing is written, made or removed because of it, in the data
+// folder or where it leads, unless it leads to a settings file inside the data folder.
+TEST(SettingsTest, ALinkThatDoesNotLeadToASettingsFileInsideTheFolderIsOnlyRead) {
+    const std::string settings = "# shengji settings 1\nAIPOINTKEY=7\nPlayerPointKey=9\nend 2\n";
+    const std::string passwd = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n";
+    auto file = [](const std::string& folder, const char* name, const std::string& text) {
+        const std::string where = (std::filesystem::path(folder) / name).string();
+        writeFile(where, text);
+        // A temporary file a writer there could take for its own, left over.
+        writeFile(where + ".tmp-Xy12Zw", "half a fi");
+        return where;
+    };
+    const std::vector<LinkCase> cases = {
+        {"to a file outside that is not a settings file",
+         [&](const std::string& p, const std::string&, const std::string& o) {
+             std::filesystem::create_symlink(file(o, "passwd", passwd), p);
+         },
+         "leads outside the data folder", false},
+        {"to a settings file outside",
+         [&](const std::string& p, const std::string&, const std::string& o) {
+             std::filesystem::create_symlink(file(o, "levels.txt", settings), p);
+         },
+         "leads outside the data folder", true},
+        {"through a linked folder to a settings file outside",
+         [&](const std::string& p, const std::string& d, const std::string& o) {
+             file(o, "levels.txt", settings);
+             std::filesystem::create_directory_symlink(o, std::filesystem::path(d) / "sub");
+             std::filesystem::create_symlink("sub/levels.txt", p);
+         },
+         "leads outside the data folder", true},
+        {"to nothing outside",
+         [&](const std::string& p, const std::string&, const std::string& o) {
+             std::filesystem::create_symlink(std::filesystem::path(o) / "gone.txt", p);
+         },
+         "leads to no file", false},
+        {"to nothing inside",
+         [&](const std::string& p, const std::string&, const std::string&) {
+             std::filesystem::create_symlink("made-later.txt", p);
+         },
+         "leads to no file", false},
+        {"to a file inside that is not a settings file",
+         [&](const std::string& p, const std::string& d, const std::string&) {
+             file(d, "notes.txt", "my notes\n");
+             std::filesystem::create_symlink("notes.txt", p);
+         },
+         "is not a settings file (line 1: not a settings file)", false},
+        {"to an empty file inside",
+         [&](const std::string& p, const std::string& d, const std::string&) {
+             file(d, "empty.txt", "");
+             std::filesystem::create_symlink("empty.txt", p);
+         },
+         "is not a settings file (the file is empty)", false},
+    };
+    for (const auto& c : cases) {
+        TempDir data;
+        TempDir outside;
+        const std::string path = data.file("settings.txt");
+        c.make(path, data.path(), outside.path());
+        const auto dataBefore = folderContents(data.path());
+        const auto outsideBefore = folderContents(outside.path());
+
+        std::unique_ptr<SettingsStore> store;
+        const std::string warning = openQuietly(path, store);
+        EXPECT_EQ(lineCount(warning), 1) << c.what << ": " << warning;
+        EXPECT_NE(warning.find(path), std::string::npos) << c.what << ": " << warning;
+        EXPECT_NE(warning.find(c.reason), std::string::npos) << c.what << ": " << warning;
+        EXPECT_NE(warning.find("keeps its changes in memory"), std::string::npos)
+            << c.what << ": " << warning;
+        EXPECT_FALSE(store->getWriteRefusal().empty()) << c.what;
+        EXPECT_EQ(store->getInteger("AIPOINTKEY"), c.readsValues ? 7 : 0) << c.what;
+
+        // The changes of the game and the window's size at exit stay in memory, without a word more.
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store->setInteger("PlayerPointKey", 5)) << c.what;
+        EXPECT_FALSE(store->setInteger("WindowWidth", 1600)) << c.what;
+        EXPECT_FALSE(store->setInteger("WindowHeight", 900)) << c.what;
+        if (c.readsValues) {
+            EXPECT_FALSE(store->removeKey("AIPOINTKEY")) << c.what;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_EQ(store->getInteger("PlayerPointKey"), 5) << c.what;
+        store.reset();
+
+        EXPECT_EQ(folderContents(data.path()), dataBefore) << c.what;
+        EXPECT_EQ(folderContents(outside.path()), outsideBefore) << c.what;
+    }
 }
 
 // ---- Two copies of the game on one folder
