@@ -27,8 +27,20 @@ class SettingsKeyValueStore : public KeyValueStore {
 
 // The settings of the app: the engine's process store unless a test or tool installed its own.
 engine::SettingsStore& appSettings();
-// Installs a store (not owned; it must outlive its use); null goes back to the process store. Install
-// before the game thread starts: the pointer is shared, the store it points to is read by both threads.
+// Installs a store (not owned; it must outlive its use) and reports its unusable values; null goes back
+// to the process store. Install before the game thread starts: the pointer is shared, the store it points to
+// is read by both threads.
 void setAppSettings(engine::SettingsStore* store);
 // The rules' view of appSettings(); it follows setAppSettings, so it may be handed out once.
 KeyValueStore& appKeyValueStore();
+
+// Whether the app's reader of `key` can use `value`: the levels 2..14 ("PlayerPointKey",
+// "AIPOINTKEY"), the declarer 0..4 ("MAINPLAYERKEY"), the sound switches 1 or 2, the consent, the
+// card counter, the computer level and fullscreen 0 or 1, the pace 1, 2 or 4, the window's width
+// and height within what the window takes. True for a key without a range.
+bool isUsableStoredValue(const std::string& key, int value);
+// Says on standard error, one line each, which stored values the app cannot use: the key, the
+// value, and what is used instead (a level, the declarer, or a level missing beside the other:
+// the match starts over). Answers how many lines. setAppSettings does it for the store it
+// installs, appSettings() once for the process store.
+int reportUnusableStoredValues(const engine::SettingsStore& store);

@@ -1,13 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "host/WordCache.h"
 
+#include <cstdio>
+
 #include "engine/FileUtils.h"
 
 namespace {
 
 constexpr const char* kWordFile = "fonts/strings.xml";
+constexpr std::size_t kNamedMissing = 5;  // keys named in the warning, then "..."
 
 }  // namespace
+
+const std::vector<std::string>& WordCache::getShownKeys() {
+    static const std::vector<std::string>* keys = new std::vector<std::string>{
+        "1",   "2",   "3",   "5",   "6",   "7",   "8",   "9",   "10",  "11",  "40",  "41",
+        "70",  "80",  "81",  "82",  "83",  "84",  "85",  "86",  "87",  "90",  "91",  "92",
+        "93",  "94",  "95",  "96",  "97",  "300", "301", "302", "303", "310", "311", "312",
+        "313", "320", "321", "322", "330", "331", "332", "400", "401", "402", "403", "404",
+        "405", "406", "407", "409", "410", "411", "412", "413", "414"};
+    return *keys;
+}
 
 WordCache* WordCache::getInstance() {
     static WordCache* instance = [] {
@@ -21,7 +34,20 @@ WordCache* WordCache::getInstance() {
 bool WordCache::init() {
     // The file utilities already say, in one line, why a missing or broken file reads as empty.
     words_ = engine::FileUtils::getInstance().getValueMapFromFile(kWordFile);
-    return !words_.empty();
+    if (words_.empty()) return false;
+    // A file that is read but lacks words the game shows (an older or a hand-made table).
+    std::size_t missing = 0;
+    std::string named;
+    for (const std::string& key : getShownKeys()) {
+        if (words_.count(key) != 0) continue;
+        if (++missing <= kNamedMissing) named += (named.empty() ? "\"" : ", \"") + key + "\"";
+    }
+    if (missing > 0) {
+        if (missing > kNamedMissing) named += ", ...";
+        std::fprintf(stderr, "words: %s lacks %zu of the %zu words the game shows (%s); they show empty\n",
+                     kWordFile, missing, getShownKeys().size(), named.c_str());
+    }
+    return true;
 }
 
 std::string WordCache::getChineseWord(const std::string& key) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Value.h"
 
@@ -15,8 +16,13 @@ class WordCache {
 
     // (Re)loads the word file, replacing the whole table. A missing or broken file gives one warning on
     // standard error and leaves the table empty, so every word reads as "". False in that case (and for
-    // a file that holds no words), true when words were loaded.
+    // a file that holds no words), true when words were loaded. A file that lacks some of the keys
+    // the game shows gives one warning too, with how many and the first five.
     bool init();
+
+    // The keys of the words the table, the dialogs and the result screen show: the word file holds
+    // each of them.
+    static const std::vector<std::string>& getShownKeys();
 
     // The word under the key. A key the table lacks is added with an empty word, and "" is returned.
     std::string getChineseWord(const std::string& key);

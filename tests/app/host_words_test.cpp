@@ -38,8 +38,9 @@ class WordCacheTest : public ::testing::Test {
 
     // init() with standard error captured; its result in `loaded`.
     std::string initCapturingErrors(bool& loaded) {
+        WordCache* words = WordCache::getInstance();  // its first load, from wherever, not counted
         testing::internal::CaptureStderr();
-        loaded = WordCache::getInstance()->init();
+        loaded = words->init();
         return testing::internal::GetCapturedStderr();
     }
 
@@ -76,13 +77,63 @@ TEST_F(WordCacheTest, InitReplacesTheWholeTable) {
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>6</key><string>east</string>"
         "<key>99</key><integer>12</integer></dict></plist>");
     bool loaded = false;
-    EXPECT_EQ(initCapturingErrors(loaded), "");
+    // Loaded, though it lacks most of the words the game shows.
+    EXPECT_EQ(lineCount(initCapturingErrors(loaded)), 1);
     EXPECT_TRUE(loaded);
     WordCache* words = WordCache::getInstance();
     EXPECT_EQ(words->getChineseWord("6"), "east");
     EXPECT_EQ(words->getChineseWord("99"), "12");
     // Words of the asset table loaded before are gone.
     EXPECT_EQ(words->getChineseWord("7"), "");
+}
+
+// A word file of every key the game shows but those left out.
+std::string wordsWithout(const std::vector<std::string>& left) {
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+    for (const std::string& key : WordCache::getShownKeys()) {
+        if (std::find(left.begin(), left.end(), key) == left.end()) {
+            text += "<key>" + key + "</key><string>w" + key + "</string>";
+        }
+    }
+    return text + "</dict></plist>";
+}
+
+TEST_F(WordCacheTest, TheAssetTableHoldsEveryWordTheGameShowsAndNoOther) {
+    useFolder(SHENGJI_ASSET_DIR);
+    bool loaded = false;
+    EXPECT_EQ(initCapturingErrors(loaded), "");
+    ASSERT_TRUE(loaded);
+    WordCache* words = WordCache::getInstance();
+    const std::size_t inFile = words->size();
+    for (const std::string& key : WordCache::getShownKeys()) {
+        EXPECT_FALSE(words->getChineseWord(key).empty()) << "key " << key;
+    }
+    // No lookup added a key: the list names exactly the file's keys.
+    EXPECT_EQ(words->size(), inFile);
+    EXPECT_EQ(WordCache::getShownKeys().size(), inFile);
+}
+
+TEST_F(WordCacheTest, AFileLackingWordsSaysHowManyAndNamesTheFirstFew) {
+    const std::string total = std::to_string(WordCache::getShownKeys().size());
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"7", "80", "6"}, "lacks 3 of the " + total + " words the game shows (\"6\", \"7\", \"80\")"},
+        {{"1", "2", "3", "5", "6"},
+         "lacks 5 of the " + total + " words the game shows (\"1\", \"2\", \"3\", \"5\", \"6\")"},
+        {{"414", "1", "2", "3", "5", "6", "7", "8"},
+         "lacks 8 of the " + total + " words the game shows (\"1\", \"2\", \"3\", \"5\", \"6\", ...)"},
+    };
+    for (const auto& [left, said] : cases) {
+        writeWords(wordsWithout(left));
+        bool loaded = false;
+        EXPECT_EQ(initCapturingErrors(loaded), "words: fonts/strings.xml " + said + "; they show empty\n");
+        EXPECT_TRUE(loaded);
+        WordCache* words = WordCache::getInstance();
+        EXPECT_EQ(words->getChineseWord("9"), "w9");
+        for (const std::string& key : left) EXPECT_EQ(words->getChineseWord(key), "") << key;
+    }
+    writeWords(wordsWithout({}));
+    bool loaded = false;
+    EXPECT_EQ(initCapturingErrors(loaded), "");
 }
 
 struct BrokenFile {
