@@ -136,7 +136,8 @@ ParsedSettings parseSettings(const std::string& data) {
     while (pos < data.size()) {
         std::size_t eol = data.find('\n', pos);
         const bool lastUnended = eol == std::string::npos;
-        const std::string raw = data.substr(pos, lastUnended ? std::string::npos : eol - pos);
+        std::string raw = data.substr(pos, lastUnended ? std::string::npos : eol - pos);
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();  // a CRLF line end
         pos = lastUnended ? data.size() : eol + 1;
         ++number;
         const std::string line = trimmed(raw);

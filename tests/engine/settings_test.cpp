@@ -155,7 +155,7 @@ TEST(SettingsTest, ABadLineIsSkippedAndTheOtherSettingsAreKept) {
         {"a key that cannot be stored",
          head + "AIPOINTKEY=7\n\xe7\xa9\xba key=1\r\nMAINPLAYERKEY=2\nend 3\n",
          both,
-         {"line 3 \"\xe7\xa9\xba key=1?\" cannot be read"},
+         {"line 3 \"\xe7\xa9\xba key=1\" cannot be read"},
          true},
         {"a key twice",
          head + "AIPOINTKEY=1\nAIPOINTKEY=7\nMAINPLAYERKEY=2\nend 3\n",
