@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/shell/GameApp.h"
 #include "app/shell/ShellText.h"
 #include "shell_fixture.h"
 #include "ui/table/GameScene.h"
