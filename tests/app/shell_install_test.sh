@@ -2,12 +2,16 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and starts the installed program there: it must find the
 # assets it was installed with, end a short run cleanly, and name the installed folder when those
-# assets are gone. The desktop entry and the metainfo are checked with Debian's tools when present.
+# assets are gone. The installed share/shengji holds exactly the files of the asset manifest (no build
+# files, no sources of the images or sounds). The desktop entry and the metainfo are checked with
+# Debian's tools when present.
 #
-#   shell_install_test.sh BUILD_DIR CMAKE
+#   shell_install_test.sh BUILD_DIR CMAKE MANIFEST SOUNDS_INSTALLED(1|0)
 set -euo pipefail
 build=$1
 cmake=$2
+manifest=$3
+sounds=$4
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -25,6 +29,24 @@ for f in bin/shengji share/shengji/images/readyBg.png share/shengji/cards/card.p
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 [ -x "$prefix/bin/shengji" ] || fail "bin/shengji is not executable"
+
+# The asset folder against the manifest: every file it lists, and nothing else (no folder either that
+# holds none of them).
+kinds='image|page|words'
+[ "$sounds" = 1 ] && kinds="$kinds|sound"
+expected=$(grep -E "^($kinds) " "$manifest" | awk '{print $2}' | LC_ALL=C sort)
+installed=$(cd "$prefix/share/shengji" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$installed" != "$expected" ]; then
+  extra=$(LC_ALL=C comm -13 <(echo "$expected") <(echo "$installed") | head -n 8 | tr '\n' ' ')
+  absent=$(LC_ALL=C comm -23 <(echo "$expected") <(echo "$installed") | head -n 8 | tr '\n' ' ')
+  fail "share/shengji differs from the manifest: not listed: ${extra:-none}; missing: ${absent:-none}"
+fi
+folders=$(cd "$prefix/share/shengji" && find . -mindepth 1 -type d | sed 's|^\./||' | LC_ALL=C sort)
+wanted=$(echo "$expected" | grep / | sed 's|/[^/]*$||' |
+  awk '{ n = split($0, p, "/"); d = ""; for (i = 1; i <= n; i++) { d = d (i > 1 ? "/" : "") p[i]; print d } }' |
+  LC_ALL=C sort -u)
+[ "$folders" = "$wanted" ] || fail "share/shengji has folders the manifest does not need: $(
+  LC_ALL=C comm -13 <(echo "$wanted") <(echo "$folders") | tr '\n' ' ')"
 
 version=$("$prefix/bin/shengji" --version)
 case "$version" in shengji\ *) ;; *) fail "--version printed '$version'" ;; esac
