@@ -13,8 +13,10 @@ packages=(
   libpugixml-dev libfontconfig-dev libpng-dev fonts-wqy-microhei
   # window tests
   xvfb xdotool xauth libx11-dev
-  # checks of the desktop entry and the AppStream metainfo
-  desktop-file-utils appstream
+  # checks of the desktop entry, the AppStream metainfo and the Debian package
+  desktop-file-utils appstream lintian
+  # the document links open the pages with xdg-open
+  xdg-utils
   # asset build
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame
 )
