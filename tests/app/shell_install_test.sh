@@ -3,8 +3,9 @@
 # Installs the build into a scratch prefix and starts the installed program there: it must find the
 # assets it was installed with, end a short run cleanly, and name the installed folder when those
 # assets are gone. The installed share/shengji holds exactly the files of the asset manifest (no build
-# files, no sources of the images or sounds). The desktop entry and the metainfo are checked with
-# Debian's tools when present.
+# files, no sources of the images or sounds); the icons come at every size, the manual page names every
+# option of --help, the copyright and changelog are where Debian wants them. The desktop entry and the
+# metainfo are checked with Debian's tools when present.
 #
 #   shell_install_test.sh BUILD_DIR CMAKE MANIFEST SOUNDS_INSTALLED(1|0)
 set -euo pipefail
@@ -25,7 +26,8 @@ for f in bin/shengji share/shengji/images/readyBg.png share/shengji/cards/card.p
          share/shengji/fonts/strings.xml share/shengji/docs/user-agreement.html \
          share/shengji/docs/privacy-policy.html share/applications/shengji.desktop \
          share/icons/hicolor/scalable/apps/shengji.svg share/icons/hicolor/256x256/apps/shengji.png \
-         share/metainfo/io.github.shengji.Shengji.metainfo.xml; do
+         share/metainfo/io.github.shengji.Shengji.metainfo.xml share/man/man6/shengji.6.gz \
+         share/doc/shengji/copyright share/doc/shengji/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 [ -x "$prefix/bin/shengji" ] || fail "bin/shengji is not executable"
@@ -47,6 +49,25 @@ wanted=$(echo "$expected" | grep / | sed 's|/[^/]*$||' |
   LC_ALL=C sort -u)
 [ "$folders" = "$wanted" ] || fail "share/shengji has folders the manifest does not need: $(
   LC_ALL=C comm -13 <(echo "$wanted") <(echo "$folders") | tr '\n' ' ')"
+
+# The icon at every size, each a PNG of that many pixels a side (the width and height of its header).
+for size in 16 32 48 64 128 256; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/shengji.png
+  [ -f "$png" ] || fail "missing the ${size}x${size} icon"
+  read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$png")
+  [ "$w $h" = "$size $size" ] || fail "the ${size}x${size} icon is $w x $h pixels"
+done
+
+# The manual page and the changelog are compressed; the page names every option the program lists.
+page=$(gzip -dc "$prefix/share/man/man6/shengji.6.gz") || fail "the manual page is not gzip data"
+for option in $("$prefix/bin/shengji" --help | grep -oE '^ +--[a-z-]+' | tr -d ' '); do
+  grep -qF -- "${option//-/\\-}" <<<"$page" || fail "the manual page does not describe $option"
+done
+gzip -dc "$prefix/share/doc/shengji/changelog.gz" | head -n 1 | grep -qF "shengji ($("$prefix/bin/shengji" --version | cut -d' ' -f2))" ||
+  fail "the changelog's newest entry is not this version"
+head -n 1 "$prefix/share/doc/shengji/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
 
 version=$("$prefix/bin/shengji" --version)
 case "$version" in shengji\ *) ;; *) fail "--version printed '$version'" ;; esac
