@@ -3,6 +3,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "rules/CardId.h"
 #include "rules/GameManager.h"
 #include "rules/Random.h"
 
@@ -29,6 +30,18 @@ Card* GameManager::initcardlist() {
         _cardList = cards;
     });
     return _cardList;
+}
+
+CardId cardIdOf(const Card* card) {
+    // The card array never moves once built; asked for once, not on every card.
+    static const Card* const base = GameManager::initcardlist();
+    if (card == nullptr || card < base || card >= base + kCardCount) return kNoCardId;
+    return static_cast<CardId>(card - base);
+}
+
+Card* cardOfId(CardId id) {
+    if (id >= kCardCount) return nullptr;
+    return GameManager::initcardlist() + id;
 }
 
 CardType GameManager::getCardType(const Card* card) const {

@@ -2,6 +2,7 @@
 // Card and suit notation.
 #include "rules/CardText.h"
 
+#include "rules/CardId.h"
 #include "rules/GameManager.h"
 
 namespace {
@@ -84,10 +85,8 @@ const char* suitText(CardType suit) {
 }
 
 int cardIndexOf(const Card* card) {
-    // The card array never moves once built; asked for once, not on every card.
-    static const Card* const base = GameManager::initcardlist();
-    if (card == nullptr || card < base || card >= base + kCardCount) return -1;
-    return static_cast<int>(card - base);
+    const CardId id = cardIdOf(card);
+    return id == kNoCardId ? -1 : static_cast<int>(id);
 }
 
 int cardIndexOfText(const std::string& text, int copy) {
