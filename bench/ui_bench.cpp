@@ -48,8 +48,7 @@ class BenchTable {
         app_->getDirector()->runWithScene(scene);
         app_->step();
         layer_ = scene->getGameLayer();
-        Card* cards = GameManager::initcardlist();
-        for (int i = 0; i < 33; ++i) layer_->setCardSpritePos(&cards[i * 3]);
+        for (int i = 0; i < 33; ++i) layer_->setCardSpritePos(static_cast<CardId>(i * 3));
         layer_->getCardPlay().getGameManager().setGameStatus(GameStatusHumanPlay);
         app_->step();
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The deal's controller: its members, the payload pool, the deal's phases, trump calling and the deal's
+// The deal's controller: its members, the deal's phases, trump calling and the deal's
 // result.
 #include "flow/CardPlay.h"
 
@@ -17,9 +17,6 @@ CardPlay::~CardPlay() {
     requestStop();
     joinGameThread();
     detachHostThread();
-    CmdParaPool& pool = cmdManager_.getCmdParaPool();
-    pool.close();
-    for (int i = 0; i < kCmdParaPoolSize; ++i) pool.at(i).getList().clear();
     // The seats must not keep reading a rules object that is going away.
     if (Player::getGameManager() == &gameManager_) Player::setGameManager(nullptr);
 }
@@ -32,8 +29,6 @@ void CardPlay::prepareDeal() {
     player0_.setPlayerName(PlayerNameHuman);
     gameManager_.init();
 }
-
-CmdPara* CardPlay::getFreeCmdPara() { return cmdManager_.getFreeCmdPara(); }
 
 AiPlayer& CardPlay::getAiPlayer(PlayerName seat) {
     switch (seat) {
@@ -60,34 +55,32 @@ const std::vector<Card*>& CardPlay::getDealtCards(PlayerName seat) const {
 // ---- messages the phases share ----
 
 void CardPlay::postComputerCall(CallMainKindE kindE) {
-    auto* shown = new CallMainKind();
-    gameManager_.getCallMainKind(shown);
-    shown->kindE = kindE;
-    expert_.noteCall(*shown);
-    post(CmdMsg::record(CmdType::CallMain, shown));
+    CallMainKind shown;
+    gameManager_.getCallMainKind(&shown);
+    shown.kindE = kindE;
+    expert_.noteCall(shown);
+    post(CmdMsg(CmdType::CallMain, shown));
 }
 
 void CardPlay::postCallOptions() {
-    auto* options = new GamePlayerCallMainStruct();
-    player0_.isCallMainShow(options);
-    post(CmdMsg::record(CmdType::CallMainShow, options));
+    GamePlayerCallMainStruct options;
+    player0_.isCallMainShow(&options);
+    post(CmdMsg(CmdType::CallMainShow, options));
 }
 
 void CardPlay::postFollowSound(bool won) {
     // A follow that took the trick over says so; any other follow gets the plain voice.
-    post(CmdMsg::intRecord(CmdType::PlaySound, won ? 33 : 42));
+    post(CmdMsg::number(CmdType::PlaySound, won ? 33 : 42));
 }
 
 void CardPlay::postPlayError(std::int32_t code) {
     // The reason is copied into the message: the table never reads the game's state for it.
-    auto* error = new PlayErrorMsg();
-    error->code = code;
-    error->reason = code == 0 ? playRejectReason_ : PlayRejectReason::None;
-    post(CmdMsg::record(CmdType::PlayError, error));
+    post(CmdMsg(CmdType::PlayError,
+                PlayErrorMsg{code, code == 0 ? playRejectReason_ : PlayRejectReason::None}));
 }
 
 void CardPlay::postTrickWinner() {
-    post(CmdMsg::intRecord(CmdType::TrickWinner, gameManager_.getPlayCardSession().winner));
+    post(CmdMsg::number(CmdType::TrickWinner, gameManager_.getPlayCardSession().winner));
 }
 
 void CardPlay::sendPlayCardKindMsg() {
@@ -107,7 +100,7 @@ void CardPlay::sendPlayCardKindMsg() {
         // 50 diamonds, 51 clubs, 52 hearts, 53 spades.
         code = 50 + last->suit;
     }
-    post(CmdMsg::intRecord(CmdType::PlaySound, code));
+    post(CmdMsg::number(CmdType::PlaySound, code));
 }
 
 // ---- dealing and the computer seats' calls ----
@@ -158,17 +151,15 @@ void CardPlay::CallMainDo(int& tick) {
 void CardPlay::pressCard() {
     const PlayerName declarer = gameManager_.getMainName();
     if (declarer == PlayerNameHuman) {
-        // The payload first: without one nothing is drawn, and the next tick tries again.
-        CmdPara* para = waitFreeCmdPara();
-        if (para == nullptr) return;
+        CardIds bottom;
         for (int i = 0; i < kBottomCards; ++i) {
             Card* card = gameManager_.getRandCard();
             if (card == nullptr) break;
             player0_.insertCard(card);
             bottomDrawn_.push_back(card);
-            para->push_back(card);
+            bottom.push_back(card);
         }
-        post(CmdMsg::pool(CmdType::PressCards, para));
+        post(CmdMsg::cards(CmdType::PressCards, std::move(bottom)));
         gameManager_.setGameStatus(GameStatusHumanPress);
     } else if (declarer >= PlayerNameRight && declarer <= PlayerNameLeft) {
         aiPressCard(getAiPlayer(declarer));
@@ -187,15 +178,14 @@ void CardPlay::aiPressCard(AiPlayer& seat) {
     post(CmdMsg::none(CmdType::PressOver));
 }
 
-void CardPlay::playerPressCards(CmdPara* para) {
+void CardPlay::playerPressCards(const CardIds& ids) {
     // The table sends exactly eight raised cards and only while the human buries; anything else is
-    // handed back unused, and the human is still burying.
-    CardList& cards = para->getList();
-    const bool usable = gameManager_.getGameStatus() == GameStatusHumanPress &&
+    // left unused, and the human is still burying.
+    CardList cards = ids.cards();
+    const bool usable = gameManager_.getGameStatus() == GameStatusHumanPress && ids.size() == cards.size() &&
                         static_cast<int>(cards.size()) == kBottomCards && player0_.deletePlayCards(cards);
-    if (usable) gameManager_.setPressCard(cards);
-    para->setListEmpty();
     if (!usable) return;
+    gameManager_.setPressCard(cards);
     gameManager_.setGameStatus(GameStatusPlaying);
     post(CmdMsg::none(CmdType::PressOver));
 }
@@ -245,10 +235,6 @@ void CardPlay::thinkAhead() {
 }
 
 bool CardPlay::aiPlayCard(AiPlayer& seat) {
-    // The payload first: without one the seat does not play yet.
-    CmdPara* para = waitFreeCmdPara();
-    if (para == nullptr) return false;
-
     const PlayerName who = seat.getPlayerName();
     const bool follows = gameManager_.getPlayCardSession().kind != PlayKindNone;
     CardList chosen;
@@ -275,10 +261,7 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
         mended.fallback = true;
         mended.attempted.assign(chosen.begin(), chosen.end());
         const CardList cheapest = AiDeal::cheapestAnswer(gameManager_, seat);
-        if (!AiDeal::checkContract(gameManager_, seat, cheapest).empty()) {
-            para->setListEmpty();
-            return false;
-        }
+        if (!AiDeal::checkContract(gameManager_, seat, cheapest).empty()) return false;
         computerFallbacks_.fetch_add(1);
         cards = AiDeal::displayOrder(gameManager_, cheapest);
     }
@@ -292,15 +275,13 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
     }
     if (!seat.deletePlayCards(cards)) {
         computerPlayFaults_.fetch_add(1);
-        para->setListEmpty();
         return false;
     }
     if (mended.cutDown || mended.fallback) mendedPlays_.push_back(std::move(mended));
-    for (Card* card : cards) para->push_back(card);
     const CmdType type = who == PlayerNameRight      ? CmdType::Seat1PlayCards
                          : who == PlayerNameOpposite ? CmdType::Seat2PlayCards
                                                      : CmdType::Seat3PlayCards;
-    post(CmdMsg::pool(type, para));
+    post(CmdMsg::cards(type, cards));
 
     bool won = false;
     gameManager_.insertPlayCardSession(who, cards, won);
@@ -314,10 +295,10 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
     return true;
 }
 
-void CardPlay::playerPlayCards(CmdPara* para) {
-    CardList& cards = para->getList();
+void CardPlay::playerPlayCards(const CardIds& ids) {
+    CardList cards = ids.cards();
     // The play button works only on the human's turn; a play arriving at any other moment is refused as
-    // any wrong play is, and the table gets its list back.
+    // any wrong play is.
     const GameStatus status = gameManager_.getGameStatus();
     const bool humansTurn = (status == GameStatusHumanPlay || status == GameStatusPlaying) &&
                             gameManager_.getCurPlayName() == PlayerNameHuman &&
@@ -327,7 +308,6 @@ void CardPlay::playerPlayCards(CmdPara* para) {
     if (!humansTurn || !checkPlayCards(cards)) {
         if (!humansTurn) playRejectReason_ = PlayRejectReason::None;
         postPlayError(0);
-        para->setListEmpty();
         playCode_ = -1;
         return;
     }
@@ -335,7 +315,6 @@ void CardPlay::playerPlayCards(CmdPara* para) {
     if (!player0_.deletePlayCards(cards)) {
         playRejectReason_ = PlayRejectReason::NotInHand;
         postPlayError(0);
-        para->setListEmpty();
         playCode_ = -1;
         return;
     }
@@ -347,7 +326,7 @@ void CardPlay::playerPlayCards(CmdPara* para) {
     } else {
         sendPlayCardKindMsg();
     }
-    post(CmdMsg::pool(CmdType::PlayerPlayCards, para));
+    post(CmdMsg::cards(CmdType::PlayerPlayCards, cards));
     nextTurn();
     gameManager_.setGameStatus(GameStatusPlaying);
     postTrickWinner();
@@ -369,24 +348,17 @@ void CardPlay::UIMsgHandle() {
     if (!cmdManager_.popCmdFromUI(&msg)) return;
     switch (msg.type) {
         case CmdType::PlayerCallMain:
-            if (msg.value != nullptr) {
-                const std::int32_t suit = msg.getIntRecord();
-                if (suit >= CardTypeDiamond && suit <= CardTypeJoker) {
-                    playerCallMainDo(static_cast<CardType>(suit));
+            if (const std::int32_t* suit = msg.get<std::int32_t>()) {
+                if (*suit >= CardTypeDiamond && *suit <= CardTypeJoker) {
+                    playerCallMainDo(static_cast<CardType>(*suit));
                 }
             }
             break;
         case CmdType::PlayerPressCards:
-            if (CmdPara* para = msg.getPara()) {
-                playerPressCards(para);
-                msg.value = nullptr;
-            }
+            if (const CardIds* ids = msg.get<CardIds>()) playerPressCards(*ids);
             break;
         case CmdType::PlayerPlay:
-            if (CmdPara* para = msg.getPara()) {
-                playerPlayCards(para);
-                msg.value = nullptr;
-            }
+            if (const CardIds* ids = msg.get<CardIds>()) playerPlayCards(*ids);
             break;
         case CmdType::PreCardsRequest:
             // The pause cannot be stretched: a request during it changes nothing.
@@ -407,14 +379,12 @@ void CardPlay::UIMsgHandle() {
             post(CmdMsg::none(CmdType::ExitGame));
             break;
         case CmdType::ScoreRequest:
-            post(CmdMsg::intRecord(CmdType::Score, gameManager_.getScoreShared()->load()));
+            post(CmdMsg::number(CmdType::Score, gameManager_.getScoreShared()->load()));
             break;
         default:
             // Not a message for the game side.
             break;
     }
-    // Records are deleted here; a card list that was not passed on goes back to the pool.
-    msg.disposeValue();
 }
 
 // ---- trump calling ----
@@ -434,14 +404,11 @@ void CardPlay::playerCallMainDo(CardType type) {
     gameManager_.setCallMainKind(call);
     expert_.noteCall(call);
 
-    auto* shown = new CallMainKind();
-    gameManager_.getCallMainKind(shown);
-    shown->kindE = kindE;
-    cmdManager_.pushCmdToUI(CmdMsg::record(CmdType::CallMain, shown));
-
-    auto* options = new GamePlayerCallMainStruct();
-    player0_.isCallMainShow(options);
-    cmdManager_.pushCmdToUI(CmdMsg::record(CmdType::CallMainShow, options));
+    CallMainKind shown;
+    gameManager_.getCallMainKind(&shown);
+    shown.kindE = kindE;
+    post(CmdMsg(CmdType::CallMain, shown));
+    postCallOptions();
 }
 
 void CardPlay::callMainOverDo() {
@@ -449,14 +416,14 @@ void CardPlay::callMainOverDo() {
     if (!isCallMainOpen()) return;
     gameManager_.setGameStatus(GameStatusPress);
 
-    auto* over = new CallMainKind();
-    const bool called = gameManager_.getCallMainKind(over);
+    CallMainKind over;
+    const bool called = gameManager_.getCallMainKind(&over);
     if (gameManager_.getMainName() == PlayerNameNone) {
         // The first deal of a match: whoever holds the call declares, the human when nobody called.
-        gameManager_.setMainName(called ? over->caller : PlayerNameHuman);
-        over->mainDecided = true;
+        gameManager_.setMainName(called ? over.caller : PlayerNameHuman);
+        over.mainDecided = true;
     }
-    cmdManager_.pushCmdToUI(CmdMsg::record(CmdType::CallMainOver, over));
+    post(CmdMsg(CmdType::CallMainOver, over));
 }
 
 // ---- the deal's result ----
@@ -487,26 +454,26 @@ DealSettlement settleDeal(int playerPoint, int aiPoint, PlayerName declarer, int
 void CardPlay::sendGameOverMsg() {
     GameManager& gm = gameManager_;
     const PlayerName declarer = gm.getMainName();
-    auto* result = new GameOverMsg();
-    result->mainName = declarer;
-    result->bottomTimes = gm.getBottomTimes();
+    GameOverMsg result;
+    result.mainName = declarer;
+    result.bottomTimes = gm.getBottomTimes();
 
     // The seat that took the last trick leads next, so it is the current seat.
     const PlayerName lastWinner = gm.getCurPlayName();
     if (lastWinner != declarer && !GameManager::isPartner(lastWinner, declarer)) {
-        result->bottomScore = gm.getBottomTimes() * gm.getScoreInBottom();
-        gm.addScore(result->bottomScore);
-        result->bottomTaken = true;
+        result.bottomScore = gm.getBottomTimes() * gm.getScoreInBottom();
+        gm.addScore(result.bottomScore);
+        result.bottomTaken = true;
     }
-    result->score = gm.getScore();
+    result.score = gm.getScore();
     // The last points message carries the deal's final points, the bottom included.
-    cmdManager_.pushCmdToUI(CmdMsg::intRecord(CmdType::Score, result->score));
+    post(CmdMsg::number(CmdType::Score, result.score));
 
-    const DealSettlement next = settleDeal(gm.getPlayerPoint(), gm.getAiPoint(), declarer, result->score);
-    result->upLevel = next.upLevel;
-    result->nextMainName = next.nextMainName;
-    result->nextMainPoint = next.nextMainPoint;
-    result->pressCards = gm.getPressCard();
+    const DealSettlement next = settleDeal(gm.getPlayerPoint(), gm.getAiPoint(), declarer, result.score);
+    result.upLevel = next.upLevel;
+    result.nextMainName = next.nextMainName;
+    result.nextMainPoint = next.nextMainPoint;
+    result.pressCards = CardIds(gm.getPressCard());
 
     if (next.playerPoint >= kLevelPastAce || next.aiPoint >= kLevelPastAce) {
         // A side has gone past the ace: the match starts over with the declarer open.
@@ -516,7 +483,7 @@ void CardPlay::sendGameOverMsg() {
                            next.nextMainName);
     }
 
-    cmdManager_.pushCmdToUI(CmdMsg::record(CmdType::GameOver, result));
+    post(CmdMsg(CmdType::GameOver, std::move(result)));
     gm.setGameStatus(GameStatusOver);
     running_.store(false);
 }

@@ -33,15 +33,15 @@ inline constexpr int kDealHandCards = 25;    // cards dealt to each seat
 inline constexpr int kBottomCards = 8;
 inline constexpr int kDealPlayCards = 100;  // every hand card of the deal
 
-// The controller of one deal: it owns the command channel, the rules object, the four seats and the
-// card-list payloads, and runs the deal on the game thread. A new CardPlay is made for every deal; only
+// The controller of one deal: it owns the command channel, the rules object and the four seats, and runs
+// the deal on the game thread. A new CardPlay is made for every deal; only
 // the stored levels and declarer carry over.
 //
 // Its operations are spread over several files:
 //   CardPlay.cpp        the members, the messages the phases share, dealing and the computer seats' calls,
 //                       burying, the paced turns and a computer play (held to the rules every seat is
 //                       held to), the table's messages, trump calling and the deal's result
-//   GameLoop.cpp        the thread body and the stepped loop: ticks, pacing, the stop request, payloads
+//   GameLoop.cpp        the thread body and the stepped loop: ticks, pacing, the stop request
 //   PlayValidation.cpp  checking the person's play, and the cards forced after a computer lead
 //
 // Everything here runs on the game thread, except what the table reads through the channel and the few
@@ -54,18 +54,15 @@ inline constexpr int kDealPlayCards = 100;  // every hand card of the deal
 //
 //   cp.setTickInterval(std::chrono::milliseconds(0));
 //   cp.beginDeal();
-//   while (cp.stepTick()) table.answer(cp);  // drain what was sent, hand card lists back, reply
+//   while (cp.stepTick()) table.answer(cp);  // drain what was sent, reply
 //   cp.endDeal();
-//
-// A stepping driver hands every card list back before the next step: the game side never waits for a
-// payload when it is stepped, it puts off the action that needs one to a later tick instead.
 class CardPlay {
   public:
     // The rules object reads and writes the stored levels in `store` (the process-wide default store
     // when null).
     explicit CardPlay(KeyValueStore* store = nullptr);
-    // Closes the payload pool (a sender still waiting for a payload gets none), empties the ten payload
-    // lists, then the seats, the rules object and the channel go in that order.
+    // Stops and joins the game thread, then the seats, the rules object and the channel (with what is
+    // still queued) go in that order.
     ~CardPlay();
     CardPlay(const CardPlay&) = delete;
     CardPlay& operator=(const CardPlay&) = delete;
@@ -83,7 +80,7 @@ class CardPlay {
     // Only the owner calls it, never the game thread.
     void joinGameThread();
     // Makes the loop stop at the end of its current tick without handling another message, and wakes a
-    // game thread that waits for a payload or sits in its tick's pause. Safe from any thread.
+    // game thread that sits in its tick's pause. Safe from any thread.
     void requestStop();
 
     // start() in three parts, for a driver that steps the loop from its own thread.
@@ -126,7 +123,7 @@ class CardPlay {
     // card not held, a lead of two groups, a follow against the follow rule) is replaced by the seat's
     // cheapest legal answer, so a faulty choice never stalls the deal; a dump that another hand beats is
     // cut down to its smallest part, the rest staying in the hand. False when nothing could be played
-    // (nothing changed; the turn is tried again at the next paced turn) or no payload was free.
+    // (nothing changed; the turn is tried again at the next paced turn).
     bool aiPlayCard(AiPlayer& seat);
     // Handles at most one message from the table.
     void UIMsgHandle();
@@ -135,14 +132,6 @@ class CardPlay {
     // Sets the seats' shared rules object, names the seats, fills the deck and reads the stored levels:
     // what the thread body does before the first deal step.
     void prepareDeal();
-
-    // ---- card-list payloads ----
-    // Claims the first free payload of the ten; null when all are busy. Never blocks.
-    [[nodiscard]] CmdPara* getFreeCmdPara();
-    // The game side's form. On the game thread it waits until a payload is handed back, and answers null
-    // only once the pool is closed (the deal is shutting down). When the loop is stepped nobody could
-    // hand one back meanwhile, so it answers at once, null when all ten are busy.
-    [[nodiscard]] CmdPara* waitFreeCmdPara();
 
     // ---- trump calling ----
     // The human's call for button `type` (message 22). Refused requests change nothing and send nothing;
@@ -225,14 +214,13 @@ class CardPlay {
     const std::vector<Card*>& getBottomDrawn() const { return bottomDrawn_; }
 
   private:
-    // Declared first so that it is destroyed last: queued card lists are handed back to its pool.
+    // Declared first so that it is destroyed last.
     ThreadCmdManager cmdManager_;
     GameManager gameManager_;
     GamePlayer player0_;
     AiPlayer aiPlayer3_;
     AiPlayer aiPlayer1_;
     AiPlayer aiPlayer2_;
-    // The ten payloads live in the channel (getCmdParaPool()).
     GameStatus savedStatus_ = GameStatusNotStarted;
     std::atomic<bool> running_{true};
     // Outcome of the human's last play check: -1 nothing to report, 0 refused, 1 accepted after a failed
@@ -255,9 +243,9 @@ class CardPlay {
     // Moves the turn on after a play, counting the tricks it closes.
     void nextTurn();
     // The human's play on message 24.
-    void playerPlayCards(CmdPara* para);
+    void playerPlayCards(const CardIds& ids);
     // The human's bury on message 23.
-    void playerPressCards(CmdPara* para);
+    void playerPressCards(const CardIds& ids);
     // Acts on the status: the first part of a tick.
     void actOnStatus();
     // The second part: the rest of the tick's pause after `spent` on the first, cut short by a stop

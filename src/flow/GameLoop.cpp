@@ -63,8 +63,6 @@ void CardPlay::requestStop() {
         running_.store(false);
     }
     stopCv_.notify_all();
-    // A game thread waiting for a payload gets none and leaves its action.
-    cmdManager_.getCmdParaPool().close();
 }
 
 // ---- the loop's parts ----
@@ -80,11 +78,8 @@ void CardPlay::beginDeal() {
     }
     bottomDrawn_.clear();
 
-    auto* info = new GameManagerMsg();
-    info->playerPoint = gameManager_.getPlayerPoint();
-    info->aiPoint = gameManager_.getAiPoint();
-    info->mainName = gameManager_.getMainName();
-    post(CmdMsg::record(CmdType::GameInfo, info));
+    post(CmdMsg(CmdType::GameInfo, GameManagerMsg{gameManager_.getPlayerPoint(), gameManager_.getAiPoint(),
+                                                  gameManager_.getMainName()}));
 
     gameManager_.setGameStatus(GameStatusDealing);
     phaseTicks_ = 0;
@@ -157,9 +152,4 @@ void CardPlay::waitTick(std::chrono::nanoseconds spent) {
     }
     std::unique_lock<std::mutex> lock(stopLock_);
     stopCv_.wait_for(lock, tick - spent, [this] { return !running_.load(); });
-}
-
-CmdPara* CardPlay::waitFreeCmdPara() {
-    if (!threaded_.load()) return cmdManager_.getFreeCmdPara();
-    return cmdManager_.waitFreeCmdPara();
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "flow/CardIds.h"
 #include "rules/Card.h"
 
-// Payload of message 15: the result of a finished deal. Allocated by the game thread; the table shows it,
-// clears its list and deletes it.
+// Payload of message 15: the result of a finished deal, a value the message owns.
 struct GameOverMsg {
     bool bottomTaken = false;                  // the defenders won the last trick and scored the bottom
     PlayerName mainName = PlayerNameNone;      // declarer of this deal
@@ -14,7 +14,7 @@ struct GameOverMsg {
     int nextMainPoint = 0;                     // level of the next declarer's side after this deal
     int score = 0;                             // the defenders' points, the bottom included
     int bottomScore = 0;                       // points added from the bottom, 0 when not taken
-    CardList pressCards;                       // the 8 bottom cards
+    CardIds pressCards;                        // the 8 bottom cards
 };
 
 // How a deal's points move the levels. The declarer keeps the deal below 80 points (3 levels for none at

@@ -119,10 +119,7 @@ void CardPlay::forcePlayCards(CardList lead) {
     }
     if (forced.empty()) return;
 
-    CmdPara* para = waitFreeCmdPara();
-    if (para == nullptr) return;  // the deal is shutting down
-    for (Card* card : forced) para->push_back(card);
-    cmdManager_.pushCmdToUI(CmdMsg::pool(CmdType::ForcePlayCards, para));
+    post(CmdMsg::cards(CmdType::ForcePlayCards, forced));
 }
 
 SeatHands CardPlay::getSeatHands() const { return {&player0_, &aiPlayer1_, &aiPlayer2_, &aiPlayer3_}; }

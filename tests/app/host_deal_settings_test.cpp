@@ -31,7 +31,7 @@ class DealSettingsTest : public ::testing::Test {
 TEST_F(DealSettingsTest, TheNextLaunchReadsTheLevelsAndDeclarerADealStored) {
     // Nobody can call, so the human declares the first deal at level 2.
     const StackedDeck deck = makeStackedDeck(kPairFreeHuman, kAllTwos);
-    GameOverMsg over;
+    SeenResult over;
     {
         CardPlay cp(&appKeyValueStore());
         cp.setTickInterval(std::chrono::milliseconds(0));

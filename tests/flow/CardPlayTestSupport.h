@@ -11,16 +11,12 @@
 #include "common/CardFixture.h"
 #include "flow/CardPlay.h"
 
-// What the game side has queued for the table, taken off the queue in order. The payloads are
-// disposed of when the object goes, as the table would.
+// What the game side has queued for the table, taken off the queue in order.
 class SentToUI {
   public:
     explicit SentToUI(CardPlay& cp) {
         CmdMsg msg;
-        while (cp.getThreadCmdManager().popCmdFromBack(&msg)) msgs.push_back(msg);
-    }
-    ~SentToUI() {
-        for (CmdMsg& msg : msgs) msg.disposeValue();
+        while (cp.getThreadCmdManager().popCmdFromBack(&msg)) msgs.push_back(std::move(msg));
     }
     SentToUI(const SentToUI&) = delete;
     SentToUI& operator=(const SentToUI&) = delete;

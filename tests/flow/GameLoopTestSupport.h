@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A scripted table for the game loop: it takes every message the game side sends, copies what it needs
-// and hands the payload back as the real table does, checks that the messages come in the order a deal
-// reaches the table, keeps the human's hand as the table sees it, and answers for the human.
+// A scripted table for the game loop: it takes every message the game side sends, copies what it needs,
+// checks that the messages come in the order a deal reaches the table, keeps the human's hand as the table
+// sees it, and answers for the human.
 //
 // The loop runs either stepped from the test's thread (the table answers between two ticks, so every
 // tick number is exact) or on its own game thread with the table on the test's thread.
@@ -34,6 +34,31 @@ inline std::string loopModeName(const testing::TestParamInfo<LoopMode>& info) {
     return info.param == LoopMode::Stepped ? "Stepped" : "Threads";
 }
 
+// The deal's result as the table received it, the bottom as cards of the array.
+struct SeenResult {
+    SeenResult() = default;
+    explicit SeenResult(const GameOverMsg& over)
+        : bottomTaken(over.bottomTaken),
+          mainName(over.mainName),
+          bottomTimes(over.bottomTimes),
+          upLevel(over.upLevel),
+          nextMainName(over.nextMainName),
+          nextMainPoint(over.nextMainPoint),
+          score(over.score),
+          bottomScore(over.bottomScore),
+          pressCards(over.pressCards.cards()) {}
+
+    bool bottomTaken = false;
+    PlayerName mainName = PlayerNameNone;
+    int bottomTimes = 0;
+    int upLevel = 0;
+    PlayerName nextMainName = PlayerNameNone;
+    int nextMainPoint = 0;
+    int score = 0;
+    int bottomScore = 0;
+    CardList pressCards;
+};
+
 // One message as the table received it, with its payload copied out.
 struct Seen {
     CmdType type = CmdType::DealCard;
@@ -44,7 +69,7 @@ struct Seen {
     CallMainKind call;
     GamePlayerCallMainStruct options;
     GameManagerMsg info;
-    GameOverMsg over;
+    SeenResult over;
 };
 
 // A trick as the table saw it: plays in order, and the winner the game side reported after the fourth.
@@ -140,22 +165,18 @@ class TableSide {
     ChoosePlay choosePlay;
     bool callWhenOffered = false;  // the first call button offered is pressed
     std::set<int> lookBackTurns;   // human turns (from 1) that start with the previous trick
-    bool keepCardLists = false;    // hold on to every card list instead of handing it back
 
     // ---- what the table sends ----
-    void send(CmdMsg msg) { cp_.getThreadCmdManager().pushCmdToBack(msg); }
+    void send(CmdMsg msg) { cp_.getThreadCmdManager().pushCmdToBack(std::move(msg)); }
     void sendExit() {
         send(CmdMsg::none(CmdType::ExitRequest));
         exitSent_ = true;
     }
     bool exitSent() const { return exitSent_; }
     void sendLookBack() { send(CmdMsg::none(CmdType::PreCardsRequest)); }
-    void sendCall(CardType type) { send(CmdMsg::intRecord(CmdType::PlayerCallMain, type)); }
+    void sendCall(CardType type) { send(CmdMsg::number(CmdType::PlayerCallMain, type)); }
     bool sendCards(CmdType type, const CardList& cards) {
-        CmdPara* para = cp_.getFreeCmdPara();
-        if (para == nullptr) return false;
-        for (Card* c : cards) para->push_back(c);
-        send(CmdMsg::pool(type, para));
+        send(CmdMsg::cards(type, cards));
         return true;
     }
     bool sendPlay(const CardList& cards) {
@@ -236,13 +257,6 @@ class TableSide {
     int playsSeen() const { return playsSeen_; }
     int cardsPlayed() const { return cardsPlayed_; }
     const std::vector<CardList>& sentPlays() const { return sentPlays_; }
-    std::vector<CmdMsg>& keptCardLists() { return kept_; }
-
-    // Hands back every card list kept so far.
-    void handBackKept() {
-        for (CmdMsg& msg : kept_) msg.disposeValue();
-        kept_.clear();
-    }
 
     // The deal's points as the table counted them: the score cards of the tricks the defenders took,
     // plus what the result says the bottom added. Stepped runs only (the winner of message 16 is read
@@ -260,57 +274,25 @@ class TableSide {
         ADD_FAILURE() << "message " << static_cast<int>(seen.type) << " (#" << log_.size() << "): " << what;
     }
 
-    Seen copy(CmdMsg& msg) {
+    Seen copy(const CmdMsg& msg) {
         Seen s;
         s.type = msg.type;
         if (mode_ == LoopMode::Stepped) s.tick = cp_.getTickCount() - 1;
-        switch (cmdPayloadOf(msg.type)) {
-            case CmdPayload::Card:
-                s.cards.push_back(msg.getCard());
-                break;
-            case CmdPayload::Pool:
-                s.cards = msg.getPara()->getList();
-                break;
-            case CmdPayload::Record:
-                switch (msg.type) {
-                    case CmdType::CallMainShow:
-                        s.options = *msg.getRecord<GamePlayerCallMainStruct>();
-                        break;
-                    case CmdType::CallMain:
-                    case CmdType::CallMainOver:
-                        s.call = *msg.getRecord<CallMainKind>();
-                        break;
-                    case CmdType::GameInfo:
-                        s.info = *msg.getRecord<GameManagerMsg>();
-                        break;
-                    case CmdType::GameOver:
-                        s.over = *msg.getRecord<GameOverMsg>();
-                        break;
-                    case CmdType::PlayError:
-                        s.value = msg.getRecord<PlayErrorMsg>()->code;
-                        s.reason = msg.getRecord<PlayErrorMsg>()->reason;
-                        break;
-                    case CmdType::Score:
-                    case CmdType::TrickWinner:
-                    case CmdType::PlaySound:
-                        s.value = msg.getIntRecord();
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case CmdPayload::None:
-                break;
+        if (const auto* dealt = msg.get<DealtCard>()) s.cards.push_back(cardOfId(dealt->card));
+        if (const auto* cards = msg.get<CardIds>()) s.cards = cards->cards();
+        if (const auto* options = msg.get<GamePlayerCallMainStruct>()) s.options = *options;
+        if (const auto* call = msg.get<CallMainKind>()) s.call = *call;
+        if (const auto* info = msg.get<GameManagerMsg>()) s.info = *info;
+        if (const auto* over = msg.get<GameOverMsg>()) s.over = SeenResult(*over);
+        if (const auto* error = msg.get<PlayErrorMsg>()) {
+            s.value = error->code;
+            s.reason = error->reason;
         }
-        if (keepCardLists && cmdPayloadOf(msg.type) == CmdPayload::Pool) {
-            kept_.push_back(msg);
-        } else {
-            msg.disposeValue();
-        }
+        if (const auto* value = msg.get<std::int32_t>()) s.value = *value;
         return s;
     }
 
-    void handle(CmdMsg& msg) {
+    void handle(const CmdMsg& msg) {
         const Seen seen = copy(msg);
         log_.push_back(seen);
         checkOrder(seen);
@@ -487,7 +469,6 @@ class TableSide {
     std::vector<SeenTrick> tricks_;
     std::vector<CardList> sentPlays_;
     CardList sentBury_;
-    std::vector<CmdMsg> kept_;
     PlayerName lastWinner_ = PlayerNameNone;
     DealMessageOrder order_;
     bool finished_ = false;

@@ -150,7 +150,7 @@ TEST_P(CallOrderTest, RequestIsAppliedOrRefused) {
         return;
     }
     ASSERT_EQ(sent.types(), (std::vector<CmdType>{CmdType::CallMain, CmdType::CallMainShow}));
-    const auto* shown = sent.msgs[0].getRecord<CallMainKind>();
+    const auto* shown = sent.msgs[0].get<CallMainKind>();
     EXPECT_EQ(callText(*shown), callText(*c.after));
     EXPECT_EQ(shown->kindE, c.kindE);
     EXPECT_FALSE(shown->mainDecided);
@@ -158,7 +158,7 @@ TEST_P(CallOrderTest, RequestIsAppliedOrRefused) {
     // The options that follow are those of the new call.
     GamePlayerCallMainStruct expected;
     cp.getGamePlayer().isCallMainShow(&expected);
-    EXPECT_EQ(optionsText(*sent.msgs[1].getRecord<GamePlayerCallMainStruct>()), optionsText(expected));
+    EXPECT_EQ(optionsText(*sent.msgs[1].get<GamePlayerCallMainStruct>()), optionsText(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRowOfTheCallOrder, CallOrderTest, ::testing::ValuesIn(kCallCases),
@@ -189,10 +189,10 @@ TEST_F(HumanCallTest, ReinforcesOwnCallWhenTheSecondCardArrives) {
     {
         SentToUI sent(cp);
         ASSERT_EQ(sent.msgs.size(), 2u);
-        EXPECT_EQ(sent.msgs[0].getRecord<CallMainKind>()->count, 1);
-        EXPECT_EQ(sent.msgs[0].getRecord<CallMainKind>()->kindE, CallMainKindEFirst);
+        EXPECT_EQ(sent.msgs[0].get<CallMainKind>()->count, 1);
+        EXPECT_EQ(sent.msgs[0].get<CallMainKind>()->kindE, CallMainKindEFirst);
         // One heart shown and nothing else to show: every button goes off.
-        EXPECT_EQ(optionsText(*sent.msgs[1].getRecord<GamePlayerCallMainStruct>()), "-----");
+        EXPECT_EQ(optionsText(*sent.msgs[1].get<GamePlayerCallMainStruct>()), "-----");
     }
 
     for (Card* c : deck.take("5H")) cp.getGamePlayer().insertCard(c);
@@ -200,10 +200,10 @@ TEST_F(HumanCallTest, ReinforcesOwnCallWhenTheSecondCardArrives) {
     cp.playerCallMainDo(CardTypeHeart);
     SentToUI sent(cp);
     ASSERT_EQ(sent.msgs.size(), 2u);
-    const auto* shown = sent.msgs[0].getRecord<CallMainKind>();
+    const auto* shown = sent.msgs[0].get<CallMainKind>();
     EXPECT_EQ(callText(*shown), callText(makeCall(CardTypeHeart, CardPoint5, PlayerNameHuman, 2)));
     EXPECT_EQ(shown->kindE, CallMainKindEDouble);
-    EXPECT_EQ(optionsText(*sent.msgs[1].getRecord<GamePlayerCallMainStruct>()), "-----");
+    EXPECT_EQ(optionsText(*sent.msgs[1].get<GamePlayerCallMainStruct>()), "-----");
 }
 
 TEST(HumanCall, CallsInTheCallingPhasesOnly) {
@@ -282,7 +282,7 @@ TEST_P(CallOverTest, DecidesTheDeclarerOnlyWhenOpen) {
     EXPECT_EQ(gm.getCurPlayName(), c.declarer) << "the declarer plays first";
     SentToUI sent(cp);
     ASSERT_EQ(sent.types(), std::vector<CmdType>{CmdType::CallMainOver});
-    const auto* over = sent.msgs[0].getRecord<CallMainKind>();
+    const auto* over = sent.msgs[0].get<CallMainKind>();
     EXPECT_EQ(over->mainDecided, c.mainDecided);
     if (c.inForce) {
         EXPECT_EQ(callText(*over), callText(*c.inForce));
@@ -326,7 +326,7 @@ TEST(CallOver, HumanCallThenEndInTheFirstDeal) {
     SentToUI sent(cp);
     ASSERT_EQ(sent.types(),
               (std::vector<CmdType>{CmdType::CallMain, CmdType::CallMainShow, CmdType::CallMainOver}));
-    const auto* over = sent.msgs[2].getRecord<CallMainKind>();
+    const auto* over = sent.msgs[2].get<CallMainKind>();
     EXPECT_EQ(callText(*over), callText(makeCall(CardTypeDiamond, CardPoint2, PlayerNameHuman, 2)));
     EXPECT_TRUE(over->mainDecided);
     EXPECT_EQ(gm.getMainName(), PlayerNameHuman);

@@ -209,8 +209,8 @@ TEST_P(DealResultTest, SettlesAndStoresTheNextDeal) {
 
     SentToUI sent(cp);
     ASSERT_EQ(sent.types(), (std::vector<CmdType>{CmdType::Score, CmdType::GameOver}));
-    EXPECT_EQ(sent.msgs[0].getIntRecord(), c.score);
-    const auto* r = sent.msgs[1].getRecord<GameOverMsg>();
+    EXPECT_EQ(sent.msgs[0].getNumber(), c.score);
+    const auto* r = sent.msgs[1].get<GameOverMsg>();
     EXPECT_EQ(r->bottomTaken, c.bottomTaken);
     EXPECT_EQ(r->mainName, c.declarer);
     EXPECT_EQ(r->bottomTimes, c.bottomTimes);
@@ -219,7 +219,7 @@ TEST_P(DealResultTest, SettlesAndStoresTheNextDeal) {
     EXPECT_EQ(r->nextMainPoint, c.nextMainPoint);
     EXPECT_EQ(r->score, c.score);
     EXPECT_EQ(r->bottomScore, c.bottomScore);
-    EXPECT_EQ(r->pressCards, gm.getPressCard());
+    EXPECT_EQ(r->pressCards.cards(), gm.getPressCard());
     EXPECT_EQ(r->pressCards.size(), 8u);
 
     EXPECT_EQ(store.getIntegerForKey("PlayerPointKey", 0), c.storedPlayer);

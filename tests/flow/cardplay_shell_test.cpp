@@ -46,38 +46,17 @@ TEST(CardPlayShell, LetsGoOfTheSeatsRulesObject) {
     EXPECT_EQ(Player::getGameManager(), nullptr);
 }
 
-TEST(CardPlayShell, TenPayloadsThenNone) {
-    MemoryKeyValueStore store;
-    CardPlay cp(&store);
-    std::set<CmdPara*> claimed;
-    for (int i = 0; i < kCmdParaPoolSize; ++i) {
-        CmdPara* para = cp.getFreeCmdPara();
-        ASSERT_NE(para, nullptr);
-        claimed.insert(para);
-    }
-    EXPECT_EQ(claimed.size(), static_cast<std::size_t>(kCmdParaPoolSize));
-    EXPECT_EQ(cp.getFreeCmdPara(), nullptr);
-
-    // A payload handed back is the next one claimed, by either form.
-    CmdPara* back = *claimed.begin();
-    back->setListEmpty();
-    EXPECT_EQ(cp.waitFreeCmdPara(), back);
-}
-
 TEST(CardPlayShell, GoesWithPayloadsStillQueued) {
     MemoryKeyValueStore store;
     auto cp = std::make_unique<CardPlay>(&store);
     cp->prepareDeal();
-    // A card list on its way to the table and one on its way back, a record, and a payload claimed but
-    // never sent: the controller goes without leaking or touching freed memory.
-    CmdPara* toUI = cp->getFreeCmdPara();
-    toUI->push_back(card("AS"));
-    cp->getThreadCmdManager().pushCmdToUI(CmdMsg::pool(CmdType::Seat1PlayCards, toUI));
-    CmdPara* toGame = cp->getFreeCmdPara();
-    toGame->push_back(card("KH"));
-    cp->getThreadCmdManager().pushCmdToBack(CmdMsg::pool(CmdType::PlayerPlay, toGame));
-    cp->getThreadCmdManager().pushCmdToUI(CmdMsg::record(CmdType::GameOver, new GameOverMsg()));
-    cp->getFreeCmdPara()->push_back(card("5D"));
+    // A card list on its way to the table and one on its way back, and a result: the controller goes
+    // without leaking or touching freed memory.
+    cp->getThreadCmdManager().pushCmdToUI(CmdMsg::cards(CmdType::Seat1PlayCards, CardList{card("AS")}));
+    cp->getThreadCmdManager().pushCmdToBack(CmdMsg::cards(CmdType::PlayerPlay, CardList{card("KH")}));
+    GameOverMsg over;
+    over.pressCards = CardIds(CardList{card("5D")});
+    cp->getThreadCmdManager().pushCmdToUI(CmdMsg(CmdType::GameOver, over));
     cp.reset();
     SUCCEED();
 }

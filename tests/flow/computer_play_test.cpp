@@ -54,7 +54,7 @@ class ComputerPlay : public ::testing::Test {
     std::string seat1PlaySent() {
         SentToUI sent(cp);
         for (const CmdMsg& msg : sent.msgs) {
-            if (msg.type == CmdType::Seat1PlayCards) return toString(msg.getPara()->getList());
+            if (msg.type == CmdType::Seat1PlayCards) return toString(msg.get<CardIds>()->cards());
         }
         return "(none)";
     }

@@ -188,8 +188,6 @@ TEST_P(DealPhases, BuryThatIsNotEightHeldCardsChangesNothing) {
     EXPECT_EQ(table.count(CmdType::PressOver), 1);
     EXPECT_EQ(cp->getGameManager().getPressCard(), deck.bottom);
     EXPECT_EQ(cp->getGamePlayer().getCardSize(), kDealHandCards);
-    // Every list came back, the refused ones too.
-    EXPECT_EQ(cp->getThreadCmdManager().getCmdParaPool().freeCount(), kCmdParaPoolSize);
     if (mode() == LoopMode::Stepped) {
         // Two refused lists, then the good one: one tick each.
         EXPECT_EQ(table.first(CmdType::PressOver)->tick, table.first(CmdType::PressCards)->tick + 3);

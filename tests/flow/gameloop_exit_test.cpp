@@ -177,8 +177,7 @@ TEST_P(LoopStop, NoMessageIsHandledAfterTheExit) {
 
     EXPECT_EQ(table.types(), (std::vector<CmdType>{CmdType::GameInfo, CmdType::ExitGame}));
     EXPECT_EQ(cp->getThreadCmdManager().cmdSizeUIToBack(), 3);
-    EXPECT_EQ(cp->getThreadCmdManager().getCmdParaPool().freeCount(), kCmdParaPoolSize - 1);
-    // Going away disposes of what is still queued (the leak checker watches the call's record).
+    // Going away destroys what is still queued (the leak checker watches the play's card list).
     cp.reset();
 }
 
@@ -247,32 +246,6 @@ TEST_F(OwnerStops, DestroyingWhileTheHumanIsToPlay) {
     EXPECT_FALSE(cp->startGameThread());
     ASSERT_TRUE(pumpUntil(*cp, table, [&] { return table.count(CmdType::PlayerTurn) > 0; }));
     // The loop waits for the human; the controller stops and joins it on its way out.
-    cp.reset();
-}
-
-TEST_F(OwnerStops, DestroyingWhileTheThreadWaitsForACardList) {
-    storeLevels(store, 4, 3, PlayerNameRight);
-    const StackedDeck deck =
-        makeStackedDeck("BJ SJ AS KS QS 10S 3S AH KH JH 9H 5H 2H AC QC 10C 8C 6C KD JD 9D 7D 5D 2D 3D",
-                        "4S 4S 4H 4H 4C 4C 4D 4D");
-    auto cp = std::make_unique<CardPlay>(&store);
-    cp->setTickInterval(std::chrono::milliseconds(0));
-    cp->setTickHook([&](CardPlay& play, std::int64_t tick) {
-        if (tick == 0) deck.stack(play.getGameManager());
-    });
-    TableSide table(*cp, LoopMode::Threads);
-    table.keepCardLists = true;
-    std::atomic<bool> stuck{false};
-    table.onMessage = [&](TableSide& t, const Seen& s) {
-        if (s.type != CmdType::PlayerTurn) return false;
-        if (!t.sendPlay(t.plainPlay())) stuck = true;  // the table has no list left to play with
-        return true;
-    };
-    ASSERT_TRUE(cp->startGameThread());
-    auto& pool = cp->getThreadCmdManager().getCmdParaPool();
-    ASSERT_TRUE(pumpUntil(*cp, table, [&] { return stuck.load() || pool.waitingSenders() > 0; }));
-    // The lists the table holds point into the controller: forget them before it goes.
-    table.keptCardLists().clear();
     cp.reset();
 }
 

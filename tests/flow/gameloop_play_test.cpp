@@ -76,11 +76,6 @@ TEST_P(PlayPhases, RefusedPlayLeavesTheTurnOpenAndTheRetryIsTaken) {
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->cards, table.sentPlays()[1]);
     EXPECT_EQ(table.count(CmdType::PlayError), 1);
-    // Every list came back: the refused one and the one passed on as message 7. (On its own thread the
-    // game may stop with a later play of the table still queued; the channel frees it when it goes.)
-    if (mode() == LoopMode::Stepped) {
-        EXPECT_EQ(cp->getThreadCmdManager().getCmdParaPool().freeCount(), kCmdParaPoolSize);
-    }
 }
 
 TEST_P(PlayPhases, FailedDumpIsCutDownToItsSmallestPart) {
@@ -190,7 +185,7 @@ void checkWholeDeal(CardPlay& cp, const TableSide& table, LoopMode mode, MemoryK
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back().type, CmdType::GameOver);
     EXPECT_EQ(log[log.size() - 2].type, CmdType::Score);
-    const GameOverMsg& over = log.back().over;
+    const auto& over = log.back().over;
     const PlayerName declarer = cp.getGameManager().getMainName();
     EXPECT_EQ(over.mainName, declarer);
     EXPECT_EQ(over.pressCards, cp.getGameManager().getPressCard());
@@ -251,57 +246,5 @@ TEST_P(PlayPhases, ComputerDeclarerDealRunsToTheResult) {
 
 INSTANTIATE_TEST_SUITE_P(Loop, PlayPhases, testing::Values(LoopMode::Stepped, LoopMode::Threads),
                          loopModeName);
-
-// Stepped, the game side never waits for a payload: with every card list held by the table the play
-// stops, and it goes on once they are handed back.
-TEST(SteppedLoop, PlayWaitsForCardListsHeldByTheTable) {
-    Random::setGenerator(&frontDraw, &ignoreSeed);
-    MemoryKeyValueStore store;
-    storeLevels(store, 4, 3, PlayerNameRight);
-    const StackedDeck deck =
-        makeStackedDeck("BJ SJ AS KS QS 10S 3S AH KH JH 9H 5H 2H AC QC 10C 8C 6C KD JD 9D 7D 5D 2D 3D",
-                        "4S 4S 4H 4H 4C 4C 4D 4D");
-    CardPlay cp(&store);
-    cp.setTickInterval(std::chrono::milliseconds(0));
-    cp.setTickHook([&](CardPlay& play, std::int64_t tick) {
-        if (tick == 0) deck.stack(play.getGameManager());
-    });
-    TableSide table(cp, LoopMode::Stepped);
-    table.keepCardLists = true;
-    CardList pendingPlay;
-    table.onMessage = [&](TableSide& t, const Seen& s) {
-        if (s.type != CmdType::PlayerTurn) return false;
-        // Nothing left to send it with: play once the lists are back.
-        const CardList play = t.plainPlay();
-        if (!t.sendPlay(play)) pendingPlay = play;
-        return true;
-    };
-
-    cp.beginDeal();
-    table.pump();
-    auto& pool = cp.getThreadCmdManager().getCmdParaPool();
-    while (pool.freeCount() > 0 && pendingPlay.empty() && cp.stepTick()) table.pump();
-    ASSERT_TRUE(cp.isRunning());
-    const int playsBefore = table.playsSeen();
-    for (int i = 0; i < 10 * kTurnTicks; ++i) {
-        ASSERT_TRUE(cp.stepTick());
-        table.pump();
-    }
-    EXPECT_EQ(table.playsSeen(), playsBefore);
-
-    table.keepCardLists = false;
-    table.handBackKept();
-    if (!pendingPlay.empty()) {
-        ASSERT_TRUE(table.sendPlay(pendingPlay));
-    }
-    while (cp.stepTick()) {
-        table.pump();
-        ASSERT_LT(cp.getTickCount(), 20000);
-    }
-    table.pump();
-    cp.endDeal();
-    checkWholeDeal(cp, table, LoopMode::Stepped, store);
-    Random::reset();
-}
 
 }  // namespace

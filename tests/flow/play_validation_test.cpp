@@ -55,7 +55,7 @@ class PlayCheck : public ::testing::Test {
         return out;
     }
 
-    // The cards of every message 17 sent so far, sorted by name; the payloads are handed back.
+    // The cards of every message 17 sent so far, sorted by name.
     std::vector<std::string> forcedSent() {
         std::vector<std::string> out;
         CmdMsg msg;
@@ -63,13 +63,12 @@ class PlayCheck : public ::testing::Test {
             EXPECT_EQ(msg.type, CmdType::ForcePlayCards);
             if (msg.type == CmdType::ForcePlayCards) {
                 std::vector<std::string> names;
-                for (const Card* c : msg.getPara()->getList()) names.push_back(cardName(c));
+                for (const Card* c : msg.get<CardIds>()->cards()) names.push_back(cardName(c));
                 std::sort(names.begin(), names.end());
                 std::string joined;
                 for (const std::string& n : names) joined += (joined.empty() ? "" : " ") + n;
                 out.push_back(joined);
             }
-            msg.disposeValue();
         }
         return out;
     }
@@ -322,7 +321,6 @@ TEST_P(ForcePlayCards, RaisesWhatTheRulesForce) {
     } else {
         EXPECT_EQ(sent, std::vector<std::string>{c.forced});
     }
-    EXPECT_EQ(cp.getThreadCmdManager().getCmdParaPool().freeCount(), kCmdParaPoolSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(

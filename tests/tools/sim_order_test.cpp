@@ -8,6 +8,7 @@
 #include "TableSide.h"
 #include "common/CardFixture.h"
 #include "common/CasePrinter.h"
+#include "common/MessageKind.h"
 
 namespace {
 
@@ -30,27 +31,22 @@ TEST_P(SimOrderTest, MessagesOutOfOrderAreFaults) {
     TableSide table(game, record, judges);
     ThreadCmdManager& channel = game.getThreadCmdManager();
     for (CmdType type : c.sent) {
-        switch (cmdPayloadOf(type)) {
-            case CmdPayload::Record:
-                if (type == CmdType::GameInfo)
-                    channel.pushCmdToUI(CmdMsg::record(type, new GameManagerMsg()));
-                if (type == CmdType::GameOver) channel.pushCmdToUI(CmdMsg::record(type, new GameOverMsg()));
+        switch (messageKindOf(type)) {
+            case MessageKind::Record:
+                if (type == CmdType::GameInfo) channel.pushCmdToUI(CmdMsg(type, GameManagerMsg()));
+                if (type == CmdType::GameOver) channel.pushCmdToUI(CmdMsg(type, GameOverMsg()));
                 if (type == CmdType::Score || type == CmdType::TrickWinner || type == CmdType::PlaySound)
-                    channel.pushCmdToUI(CmdMsg::intRecord(type, 0));
+                    channel.pushCmdToUI(CmdMsg::number(type, 0));
                 if (type == CmdType::CallMainShow)
-                    channel.pushCmdToUI(CmdMsg::record(type, new GamePlayerCallMainStruct()));
-                if (type == CmdType::CallMainOver)
-                    channel.pushCmdToUI(CmdMsg::record(type, new CallMainKind()));
+                    channel.pushCmdToUI(CmdMsg(type, GamePlayerCallMainStruct()));
+                if (type == CmdType::CallMainOver) channel.pushCmdToUI(CmdMsg(type, CallMainKind()));
                 break;
-            case CmdPayload::Card:
+            case MessageKind::Card:
                 channel.pushCmdToUI(CmdMsg::card(type, game.getGameManager().getRandCard()));
                 break;
-            case CmdPayload::Pool: {
-                CmdPara* para = game.getFreeCmdPara();
-                para->push_back(card("AS"));
-                channel.pushCmdToUI(CmdMsg::pool(type, para));
+            case MessageKind::Cards:
+                channel.pushCmdToUI(CmdMsg::cards(type, CardList{card("AS")}));
                 break;
-            }
             default:
                 channel.pushCmdToUI(CmdMsg::none(type));
                 break;

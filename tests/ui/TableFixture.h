@@ -155,21 +155,15 @@ class TableTest : public ::testing::Test {
     engine::Scene* runningScene() const { return app_->getDirector()->getRunningScene(); }
 
     // ---- the game's side, for a held table
-    void post(CmdMsg msg) { table().getCardPlay().getThreadCmdManager().pushCmdToUI(msg); }
-    void postCards(CmdType type, const CardList& cards) {
-        CmdPara* para = table().getCardPlay().getFreeCmdPara();
-        ASSERT_NE(para, nullptr);
-        for (Card* c : cards) para->push_back(c);
-        post(CmdMsg::pool(type, para));
-    }
+    void post(CmdMsg msg) { table().getCardPlay().getThreadCmdManager().pushCmdToUI(std::move(msg)); }
+    void postCards(CmdType type, const CardList& cards) { post(CmdMsg::cards(type, cards)); }
     void setStatus(GameStatus status) { table().getCardPlay().getGameManager().setGameStatus(status); }
-    int freePayloads() { return table().getCardPlay().getThreadCmdManager().getCmdParaPool().freeCount(); }
     int queuedForTable() { return table().getCardPlay().getThreadCmdManager().cmdSizeBackToUI(); }
     // What the table sent to the game, taken off the queue.
     std::vector<CmdMsg> takeSentToGame() {
         std::vector<CmdMsg> out;
         CmdMsg msg;
-        while (table().getCardPlay().getThreadCmdManager().popCmdFromUI(&msg)) out.push_back(msg);
+        while (table().getCardPlay().getThreadCmdManager().popCmdFromUI(&msg)) out.push_back(std::move(msg));
         return out;
     }
     // Deals the cards to the held table, one message each, and shows them all.

@@ -67,7 +67,7 @@ class AutoPlayDealTest : public AidsTest {
                     break;
                 }
                 case CmdType::PlayError:
-                    if (msg.getRecord<PlayErrorMsg>()->code == 0) {
+                    if (msg.get<PlayErrorMsg>()->code == 0) {
                         ++tally.refused;
                         ADD_FAILURE() << "the game refused a hinted play ("
                                       << playRejectReasonText(game.getPlayRejectReason()) << ")";
@@ -97,7 +97,7 @@ class AutoPlayDealTest : public AidsTest {
                     break;
                 }
                 case CmdType::CallMain: {
-                    const auto* call = msg.getRecord<CallMainKind>();
+                    const auto* call = msg.get<CallMainKind>();
                     if (call->caller == PlayerNameHuman) ++tally.humanCalls;
                     break;
                 }

@@ -64,7 +64,7 @@ TEST_F(AidsKeysTest, AWholeDealPlayedWithKeysAlone) {
     bool counterSeen = false;
     std::string lastError;
     table().setMessageObserver([&refusals](const CmdMsg& msg) {
-        if (msg.type == CmdType::PlayError && msg.getRecord<PlayErrorMsg>()->code == 0) ++refusals;
+        if (msg.type == CmdType::PlayError && msg.get<PlayErrorMsg>()->code == 0) ++refusals;
     });
     for (int frame = 0; frame < 20000 && !resultShown(); ++frame) {
         GameLayer& t = table();
@@ -228,9 +228,9 @@ TEST_F(AidsKeysTest, TheHintDuringCallingPulsesTheButtonTheSeatsWouldPress) {
     ASSERT_NE(openHeldTable(), nullptr);
     frames(2);
     dealToHand(parseCards("2S 2S AS AS KS QS JS 10S 9S 8S 7S BJ BJ SJ 3D"));
-    GamePlayerCallMainStruct* options = new GamePlayerCallMainStruct{};
+    auto options = std::make_unique<GamePlayerCallMainStruct>();
     (*options)[CallMainTypeSpade] = true;
-    post(CmdMsg::record(CmdType::CallMainShow, options));
+    post(CmdMsg(CmdType::CallMainShow, *options));
     frames(2);
     TableAids& a = aids();
     ASSERT_TRUE(a.hint()) << "no call shown";

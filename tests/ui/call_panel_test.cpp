@@ -47,15 +47,15 @@ class CallPanelTest : public TableTest {
     }
     CallMainSprite* panel() { return layer_->getCallMainPanel(); }
     void showOptions(std::initializer_list<CallMainType> types) {
-        post(CmdMsg::record(CmdType::CallMainShow, new GamePlayerCallMainStruct(lit(types))));
+        post(CmdMsg(CmdType::CallMainShow, GamePlayerCallMainStruct(lit(types))));
         frames(1);
     }
     void showCall(const CallMainKind& call) {
-        post(CmdMsg::record(CmdType::CallMain, new CallMainKind(call)));
+        post(CmdMsg(CmdType::CallMain, CallMainKind(call)));
         frames(1);
     }
     void settle(const CallMainKind& call) {
-        post(CmdMsg::record(CmdType::CallMainOver, new CallMainKind(call)));
+        post(CmdMsg(CmdType::CallMainOver, CallMainKind(call)));
         frames(1);
     }
     // The suits of the calls the table sent, in order.
@@ -63,8 +63,7 @@ class CallPanelTest : public TableTest {
         std::vector<int> suits;
         for (CmdMsg& msg : takeSentToGame()) {
             EXPECT_EQ(msg.type, CmdType::PlayerCallMain);
-            if (msg.type == CmdType::PlayerCallMain) suits.push_back(msg.getIntRecord());
-            msg.disposeValue();
+            if (msg.type == CmdType::PlayerCallMain) suits.push_back(msg.getNumber());
         }
         return suits;
     }

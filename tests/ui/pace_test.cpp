@@ -118,7 +118,7 @@ TEST_F(PaceTest, TheTablesTimersAreDividedByThePace) {
         EXPECT_EQ(sent[0].type, CmdType::CallMainTimeOver);
 
         // The error image: 1.5 s.
-        post(CmdMsg::record(CmdType::PlayError, new PlayErrorMsg{0, PlayRejectReason::None}));
+        post(CmdMsg(CmdType::PlayError, PlayErrorMsg{0, PlayRejectReason::None}));
         frames(1);
         ASSERT_NE(engine::findNodeByName(layer, "errorImage"), nullptr);
         app_->advance(1.5f / p * early);

@@ -50,14 +50,13 @@ class PlayControlsTest : public TableTest {
         }
     }
     void tapNode(const engine::Node* node) { app_->tap(centreOf(node)); }
-    // The card lists the table sent, by type; every payload goes back to the pool.
+    // The card lists the table sent, by type.
     std::vector<std::pair<CmdType, CardList>> sent() {
         std::vector<std::pair<CmdType, CardList>> out;
         for (CmdMsg& msg : takeSentToGame()) {
             CardList cards;
-            if (cmdPayloadOf(msg.type) == CmdPayload::Pool) cards = msg.getPara()->getList();
+            if (const auto* ids = msg.get<CardIds>()) cards = ids->cards();
             out.emplace_back(msg.type, cards);
-            msg.disposeValue();
         }
         return out;
     }
@@ -70,7 +69,7 @@ class PlayControlsTest : public TableTest {
                                 : dynamic_cast<engine::Label*>(engine::findNodeByName(image, "errorReason"));
     }
     void refuse(int code, PlayRejectReason reason) {
-        post(CmdMsg::record(CmdType::PlayError, new PlayErrorMsg{code, reason}));
+        post(CmdMsg(CmdType::PlayError, PlayErrorMsg{code, reason}));
         frames(1);
     }
 
@@ -135,7 +134,6 @@ TEST_F(PlayControlsTest, TurnShowsTheButtonsAndTheAcceptedPlayHidesThem) {
     EXPECT_EQ(layer_->getPlayMenu()->getOpacity(), 0);
     EXPECT_EQ(handText(), "AS KS JS 10S 9H 8H");
     ASSERT_NE(layer_->getTrickGroup(layer_->getTrickRow(), PlayerNameHuman), nullptr);
-    EXPECT_EQ(freePayloads(), 10);
 }
 
 TEST_F(PlayControlsTest, PlaySendsTheRaisedCardsInHandOrderOncePerSelection) {
@@ -157,7 +155,6 @@ TEST_F(PlayControlsTest, PlaySendsTheRaisedCardsInHandOrderOncePerSelection) {
     // The play button has no click of its own; the taps on the cards do.
     EXPECT_EQ(effectCount("sound/btn.mp3"), 0);
     EXPECT_EQ(effectCount("sound/chosecard.mp3"), 2);
-    EXPECT_EQ(freePayloads(), 10);
 }
 
 TEST_F(PlayControlsTest, PlayAndResetDoNothingOutsideTheHumansTurn) {
@@ -207,12 +204,12 @@ class BuryTest : public PlayControlsTest {
         dealToHand(parseCards("7S 6S 5S 4S 3S 2S AH KH QH JH 10H 7H 6H 5H 4H 3H 2H AC"));
         ASSERT_EQ(layer_->getHandSprites().size(), 25u);
         // Trump settles before the bottom comes (the human called hearts).
-        auto* call = new CallMainKind();
+        auto call = std::make_unique<CallMainKind>();
         call->callSuit = CardTypeHeart;
         call->callPoint = CardPoint2;
         call->caller = PlayerNameHuman;
         call->count = 1;
-        post(CmdMsg::record(CmdType::CallMainOver, call));
+        post(CmdMsg(CmdType::CallMainOver, *call));
         frames(1);
         setStatus(GameStatusHumanPress);
         postCards(CmdType::PressCards, parseCards("KC QC JC 10C 9C 8C 7C 6C"));
@@ -259,7 +256,6 @@ TEST_F(BuryTest, OnlyEightRaisedCardsBury) {
     EXPECT_EQ(layer_->countRaisedCards(), 0);
     EXPECT_EQ(engine::findNodeByName(layer_, "buryMenu"), nullptr);
     EXPECT_EQ(effectCount("sound/btn.mp3"), 1);
-    EXPECT_EQ(freePayloads(), 10);
 }
 
 TEST_F(BuryTest, ANinthCardDisablesTheButtonAgain) {
@@ -351,12 +347,12 @@ class ReasonLineTest : public PlayControlsTest, public ::testing::WithParamInter
 // called at level 2) and as "the suit" for a side-suit lead.
 TEST_P(ReasonLineTest, EachReasonHasItsLine) {
     const ReasonCase& c = GetParam();
-    auto* call = new CallMainKind();
+    auto call = std::make_unique<CallMainKind>();
     call->callSuit = CardTypeHeart;
     call->callPoint = CardPoint2;
     call->caller = PlayerNameRight;
     call->count = 1;
-    post(CmdMsg::record(CmdType::CallMainOver, call));
+    post(CmdMsg(CmdType::CallMainOver, *call));
     frames(1);
     setStatus(GameStatusHumanPlay);
     if (*c.lead != '\0') {

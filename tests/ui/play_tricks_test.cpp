@@ -44,14 +44,13 @@ class TrickTest : public TableTest {
         frames(1);
     }
     void winner(int seat) {
-        post(CmdMsg::intRecord(CmdType::TrickWinner, seat));
+        post(CmdMsg::number(CmdType::TrickWinner, seat));
         frames(1);
     }
     int scoreRequests() {
         int n = 0;
         for (CmdMsg& msg : takeSentToGame()) {
             n += msg.type == CmdType::ScoreRequest ? 1 : 0;
-            msg.disposeValue();
         }
         return n;
     }
@@ -108,7 +107,6 @@ TEST_F(TrickTest, EachPlayIsShownSmallInFrontOfItsSeat) {
         EXPECT_EQ(static_cast<int>(g->getCardSprites().size()), w.cards);
     }
     EXPECT_EQ(layer_->getTrickPlayCount(), 4);
-    EXPECT_EQ(freePayloads(), 10);
 }
 
 TEST_F(TrickTest, TheFourthPlayAsksForThePointsOnceAndTheTrickStaysUntilTheNextPlay) {
@@ -119,7 +117,7 @@ TEST_F(TrickTest, TheFourthPlayAsksForThePointsOnceAndTheTrickStaysUntilTheNextP
     play(PlayerNameRight, "5D");
     EXPECT_EQ(scoreRequests(), 1);
     winner(PlayerNameRight);
-    post(CmdMsg::intRecord(CmdType::Score, 10));
+    post(CmdMsg::number(CmdType::Score, 10));
     frames(3);
     EXPECT_EQ(scoreRequests(), 0);
     EXPECT_EQ(shownGroups().size(), 4u);
@@ -204,7 +202,7 @@ TEST_F(TrickTest, ASecondPlayOfASeatInOneTrickReplacesItsFirst) {
 TEST_F(TrickTest, NoticesAreDrawnOverTheWidestPlays) {
     // A long dump at a side seat reaches under the error image; the image stays on top.
     play(PlayerNameRight, "3D 4D 5D 6D 7D 8D 9D 10D JD QD");
-    post(CmdMsg::record(CmdType::PlayError, new PlayErrorMsg{1, PlayRejectReason::None}));
+    post(CmdMsg(CmdType::PlayError, PlayErrorMsg{1, PlayRejectReason::None}));
     frames(1);
     engine::Node* image = engine::findNodeByName(layer_, "errorImage");
     ASSERT_NE(image, nullptr);

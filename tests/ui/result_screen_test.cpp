@@ -19,9 +19,10 @@ using tabletest::TableTest;
 
 using tabletest::word;
 
-GameOverMsg* resultOf(bool taken, PlayerName declarer, PlayerName next, int nextLevel, int upLevel = 1,
-                      int times = 2, int bottomScore = 20) {
-    auto* over = new GameOverMsg();
+GameOverMsg resultOf(bool taken, PlayerName declarer, PlayerName next, int nextLevel, int upLevel = 1,
+                     int times = 2, int bottomScore = 20) {
+    GameOverMsg result;
+    GameOverMsg* over = &result;
     over->bottomTaken = taken;
     over->mainName = declarer;
     over->nextMainName = next;
@@ -30,8 +31,8 @@ GameOverMsg* resultOf(bool taken, PlayerName declarer, PlayerName next, int next
     over->bottomTimes = taken ? times : 0;
     over->bottomScore = taken ? bottomScore : 0;
     over->score = 100;
-    over->pressCards = parseCards("5H 10H KS 3D 4D 6C 7C SJ");
-    return over;
+    over->pressCards = CardIds(parseCards("5H 10H KS 3D 4D 6C 7C SJ"));
+    return result;
 }
 
 class ResultTest : public TableTest {
@@ -45,7 +46,7 @@ class ResultTest : public TableTest {
         layer_ = openHeldTable();
         ASSERT_NE(layer_, nullptr);
         // As in a deal: trump has settled long before the result (nobody called here).
-        post(CmdMsg::record(CmdType::CallMainOver, new CallMainKind()));
+        post(CmdMsg(CmdType::CallMainOver, CallMainKind()));
         frames(1);
         app_->getAudio().clearLog();
     }
@@ -53,9 +54,9 @@ class ResultTest : public TableTest {
         openApp(size);
         openSettledTable();
     }
-    void showResult(GameOverMsg* over) {
+    void showResult(GameOverMsg over) {
         setStatus(GameStatusOver);
-        post(CmdMsg::record(CmdType::GameOver, over));
+        post(CmdMsg(CmdType::GameOver, std::move(over)));
         frames(1);
     }
     std::string text(const std::string& name) {
@@ -154,7 +155,6 @@ TEST_F(ResultTest, PanelShowsTheBottomAndAsksForTheInterstitialOnce) {
     EXPECT_EQ(host_.count("showInterAd()"), 1);
     frames(10);
     EXPECT_EQ(host_.count("showInterAd()"), 1);
-    EXPECT_EQ(freePayloads(), kCmdParaPoolSize);
     savePicture("result_panel.png");
 }
 
@@ -167,7 +167,7 @@ TEST_F(ResultTest, TheTableIsClearedOfTricksAndThePreviousTrickButton) {
     postCards(CmdType::Seat1PlayCards, parseCards("AS"));
     postCards(CmdType::Seat2PlayCards, parseCards("KS"));
     postCards(CmdType::Seat3PlayCards, parseCards("QS"));
-    post(CmdMsg::intRecord(CmdType::TrickWinner, PlayerNameRight));
+    post(CmdMsg::number(CmdType::TrickWinner, PlayerNameRight));
     frames(4);
     // A human declarer looking at the bottom, and a refusal's notice, as the last trick ends.
     layer_->getCardPlay().getGameManager().setMainName(PlayerNameHuman);

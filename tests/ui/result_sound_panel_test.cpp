@@ -135,7 +135,7 @@ TEST_F(SoundPanelTest, WithEffectsOffNoPressIsHeard) {
 TEST_F(SoundPanelTest, TouchesOnThePanelReachNothingBeneathIt) {
     GamePlayerCallMainStruct all;
     for (bool& b : all.canCall) b = true;
-    post(CmdMsg::record(CmdType::CallMainShow, new GamePlayerCallMainStruct(all)));
+    post(CmdMsg(CmdType::CallMainShow, GamePlayerCallMainStruct(all)));
     frames(1);
     openPanel();
     setStatus(GameStatusDealing);
@@ -150,8 +150,7 @@ TEST_F(SoundPanelTest, TouchesOnThePanelReachNothingBeneathIt) {
     app_->tap({clubs.getMidX(), (panel.getMinY() + CallMainSprite::kBottom) / 2});
     std::vector<CmdMsg> sent = takeSentToGame();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].getIntRecord(), 1);
-    sent[0].disposeValue();
+    EXPECT_EQ(sent[0].getNumber(), 1);
 }
 
 TEST_F(SoundPanelTest, ThePlayButtonUnderThePanelIsNotPressedThroughIt) {
@@ -175,7 +174,6 @@ TEST_F(SoundPanelTest, ThePlayButtonUnderThePanelIsNotPressedThroughIt) {
     std::vector<CmdMsg> sent = takeSentToGame();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, CmdType::PlayerPlay);
-    sent[0].disposeValue();
 }
 
 }  // namespace

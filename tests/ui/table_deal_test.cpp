@@ -190,15 +190,15 @@ TEST_F(DealTest, ATableLeftMidTrickLeavesNothingBehind) {
     openApp({});
     openHeldTable();
     // The groups the table keeps a reference to: a shown call and a trick in progress.
-    auto* call = new CallMainKind();
+    auto call = std::make_unique<CallMainKind>();
     call->callSuit = CardTypeSpade;
     call->callPoint = CardPoint2;
     call->caller = PlayerNameRight;
     call->count = 2;
-    post(CmdMsg::record(CmdType::CallMain, call));
+    post(CmdMsg(CmdType::CallMain, *call));
     postCards(CmdType::Seat1PlayCards, parseCards("AS"));
     postCards(CmdType::Seat2PlayCards, parseCards("KS"));
-    post(CmdMsg::intRecord(CmdType::TrickWinner, PlayerNameRight));
+    post(CmdMsg::number(CmdType::TrickWinner, PlayerNameRight));
     frames(4);
     ASSERT_NE(table().getTrickGroup(table().getTrickRow(), PlayerNameRight), nullptr);
     ASSERT_NE(table().getCallCardsGroup(), nullptr);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The per-frame dispatcher: one message per frame in order, every payload disposed of as its kind asks,
+// The per-frame dispatcher: one message per frame in order, every kind of payload handled,
 // the info bar's levels and points, the voices of plays, leaving and the back key.
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
+#include "common/MessageKind.h"
 #include "ui/dialogs/LeaveDialog.h"
 #include "ui/widgets/BaseInfoSprite.h"
 
@@ -34,7 +35,7 @@ TEST_F(DispatchTest, LevelsOfBothSidesAndNoDeclarerMarkerBeforeOneIsKnown) {
 }
 
 TEST_F(DispatchTest, AKnownDeclarerIsMarkedOnTopOfItsPortrait) {
-    post(CmdMsg::record(CmdType::GameInfo, new GameManagerMsg{7, 9, PlayerNameRight}));
+    post(CmdMsg(CmdType::GameInfo, GameManagerMsg{7, 9, PlayerNameRight}));
     frames(1);
     engine::Node* marker = engine::findNodeByName(layer_, "declarerMarker");
     ASSERT_NE(marker, nullptr);
@@ -70,8 +71,8 @@ TEST_F(DispatchTest, DealtCardsAreSilentWithEffectsOff) {
     EXPECT_TRUE(app_->getAudio().getEffects().empty());
 }
 
-// Every message the game sends the table, with a payload of its kind: afterwards no card list is out
-// of the pool (records are freed; LeakSanitizer checks those in the sanitizer build).
+// Every message the game sends the table, with a payload of its kind: each is handled in its frame and
+// its value goes with it (LeakSanitizer checks that in the sanitizer build).
 TEST_F(DispatchTest, EveryPayloadIsDisposedOfAsItsKindAsks) {
     dealToHand(parseCards("AS KS QS JS 10S"));
     const CardList two = parseCards("3H 4H");
@@ -79,70 +80,63 @@ TEST_F(DispatchTest, EveryPayloadIsDisposedOfAsItsKindAsks) {
     for (int t = 0; t <= kLastCmdToUI; ++t) {
         const auto type = static_cast<CmdType>(t);
         if (type == CmdType::ExitGame) continue;  // leaves the table; tested on its own
-        switch (cmdPayloadOf(type)) {
-            case CmdPayload::Card:
+        switch (messageKindOf(type)) {
+            case MessageKind::Card:
                 post(CmdMsg::card(type, held));
                 break;
-            case CmdPayload::Pool:
+            case MessageKind::Cards:
                 postCards(type, type == CmdType::PlayerPlayCards ? CardList{} : two);
                 break;
-            case CmdPayload::None:
+            case MessageKind::None:
                 post(CmdMsg::none(type));
                 break;
-            case CmdPayload::Record:
+            case MessageKind::Record:
                 switch (type) {
                     case CmdType::CallMainShow:
-                        post(CmdMsg::record(type, new GamePlayerCallMainStruct()));
+                        post(CmdMsg(type, GamePlayerCallMainStruct()));
                         break;
                     case CmdType::CallMain:
                     case CmdType::CallMainOver:
-                        post(CmdMsg::record(type, new CallMainKind()));
+                        post(CmdMsg(type, CallMainKind()));
                         break;
                     case CmdType::GameInfo:
-                        post(CmdMsg::record(type, new GameManagerMsg()));
+                        post(CmdMsg(type, GameManagerMsg()));
                         break;
                     case CmdType::GameOver: {
-                        auto* over = new GameOverMsg();
-                        over->pressCards = two;
-                        post(CmdMsg::record(type, over));
+                        auto over = std::make_unique<GameOverMsg>();
+                        over->pressCards = CardIds(two);
+                        post(CmdMsg(type, *over));
                         break;
                     }
                     case CmdType::PlayError:
-                        post(CmdMsg::record(type, new PlayErrorMsg{1, PlayRejectReason::None}));
+                        post(CmdMsg(type, PlayErrorMsg{1, PlayRejectReason::None}));
                         break;
                     default:
-                        post(CmdMsg::intRecord(type, 40));
+                        post(CmdMsg::number(type, 40));
                         break;
                 }
                 break;
         }
         frames(1);
         EXPECT_EQ(queuedForTable(), 0) << "type " << t;
-        EXPECT_EQ(freePayloads(), kCmdParaPoolSize) << "type " << t;
     }
     EXPECT_EQ(layer_->getHandledMessages(), 1 + 5 + kLastCmdToUI);
 }
 
 TEST_F(DispatchTest, TypesBeyondTheTablesAreDroppedWithoutTouchingThePayload) {
-    CmdPara* para = layer_->getCardPlay().getFreeCmdPara();
-    ASSERT_NE(para, nullptr);
-    para->push_back(card("AS"));
-    post(CmdMsg::pool(CmdType::PlayerPlay, para));
+    postCards(CmdType::PlayerPlay, CardList{card("AS")});
     frames(1);
     EXPECT_EQ(queuedForTable(), 0);
-    EXPECT_TRUE(para->isBusy());
-    EXPECT_EQ(para->getList().size(), 1u);
     EXPECT_TRUE(layer_->getHandSprites().empty());
-    para->setListEmpty();
 }
 
 TEST_F(DispatchTest, PointsPopOnceForEachChange) {
-    post(CmdMsg::intRecord(CmdType::Score, 25));
+    post(CmdMsg::number(CmdType::Score, 25));
     frames(1);
     EXPECT_EQ(layer_->getInfoBar()->getScore(), 25);
     EXPECT_EQ(effectCount("sound/scoreChange.mp3"), 1);
     EXPECT_GT(layer_->getInfoBar()->getScoreSprite()->getNumberOfRunningActions(), 0u);
-    post(CmdMsg::intRecord(CmdType::Score, 25));
+    post(CmdMsg::number(CmdType::Score, 25));
     frames(1);
     EXPECT_EQ(effectCount("sound/scoreChange.mp3"), 1);
     // The pop settles back to the number's own scale.
@@ -158,13 +152,13 @@ struct VoiceCase {
 class VoiceTest : public DispatchTest, public ::testing::WithParamInterface<VoiceCase> {};
 
 TEST_P(VoiceTest, PlayIsVoicedByItsCode) {
-    post(CmdMsg::intRecord(CmdType::PlaySound, GetParam().code));
+    post(CmdMsg::number(CmdType::PlaySound, GetParam().code));
     frames(1);
     ASSERT_EQ(app_->getAudio().getEffects().size(), 1u);
     EXPECT_EQ(app_->getAudio().getEffects()[0].file, GetParam().file);
 
     SoundManager::getInstance()->setGameMusicPlay(false);
-    post(CmdMsg::intRecord(CmdType::PlaySound, GetParam().code));
+    post(CmdMsg::number(CmdType::PlaySound, GetParam().code));
     frames(1);
     EXPECT_EQ(app_->getAudio().getEffects().size(), 1u);
 }
@@ -178,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DispatchTest, NoTrumpSettlingIsAnnouncedAndNobodyCallingToo) {
     for (CardType suit : {CardTypeJoker, CardTypeNone, CardTypeHeart}) {
         app_->getAudio().clearLog();
-        auto* call = new CallMainKind();
+        auto call = std::make_unique<CallMainKind>();
         call->callSuit = suit;
-        post(CmdMsg::record(CmdType::CallMainOver, call));
+        post(CmdMsg(CmdType::CallMainOver, *call));
         frames(1);
         EXPECT_EQ(effectCount("sound/music/wuzhu.mp3"), suit == CardTypeHeart ? 0 : 1) << suit;
         EXPECT_EQ(layer_->getSettledCall().callSuit, suit);

@@ -20,12 +20,12 @@ class HandTest : public TableTest {
         return layer;
     }
     void settle(CardType suit, int point, int count = 1) {
-        auto* call = new CallMainKind();
+        auto call = std::make_unique<CallMainKind>();
         call->callSuit = suit;
         call->callPoint = static_cast<CardPoint>(point);
         call->caller = PlayerNameHuman;
         call->count = count;
-        post(CmdMsg::record(CmdType::CallMainOver, call));
+        post(CmdMsg(CmdType::CallMainOver, *call));
         frames(1);
     }
     std::string markedText() {
@@ -111,7 +111,6 @@ TEST_F(HandTest, BottomCardsSlideIntoTheirSortedPlacesWithNothingSelected) {
     const CardList bottom = parseCards("7H 3H SJ KS 4C 6D 8D 10S");
     postCards(CmdType::PressCards, bottom);
     frames(1);
-    EXPECT_EQ(freePayloads(), kCmdParaPoolSize);
     EXPECT_EQ(handText(), "BJ SJ 7H 7C KH 3H 2H AS KS QS 10S 9C 4C 8D 6D 5D");
     EXPECT_EQ(table().countRaisedCards(), 0);
     // The new cards start 20 up in their places and settle into the row over two seconds.
@@ -158,7 +157,6 @@ TEST_F(HandTest, PlayedCardsLeaveTheHandByIdentity) {
     // The second ace of spades is played, plus a card the hand does not hold.
     postCards(CmdType::PlayerPlayCards, {dealt.back(), *std::next(dealt.begin()), card("3C")});
     frames(1);
-    EXPECT_EQ(freePayloads(), kCmdParaPoolSize);
     EXPECT_EQ(handText(), "AS KS");
     EXPECT_EQ(handCard(0)->getCard(), dealt.front());
     EXPECT_FALSE(table().isHumanTurn());
@@ -174,7 +172,6 @@ TEST_F(HandTest, ForcedCardsAreRaisedOnceAndOthersLeftAlone) {
     ASSERT_EQ(raisedText(), "KS");
     postCards(CmdType::ForcePlayCards, {card("KS"), card("AS"), card("5H")});
     frames(1);
-    EXPECT_EQ(freePayloads(), kCmdParaPoolSize);
     EXPECT_EQ(raisedText(), "AS KS");
     EXPECT_FLOAT_EQ(handCard(0)->getPositionY(), 20);
     EXPECT_FLOAT_EQ(handCard(1)->getPositionY(), 20);

@@ -22,18 +22,18 @@ class Human {
         RulesScope scope(&seat_.picture());
         switch (msg.type) {
             case CmdType::GameInfo: {
-                const auto* info = msg.getRecord<GameManagerMsg>();
+                const auto* info = msg.get<GameManagerMsg>();
                 seat_.begin(info->playerPoint, info->aiPoint, static_cast<PlayerName>(info->mainName));
                 break;
             }
             case CmdType::DealCard:
-                seat_.addCard(msg.getCard());
+                seat_.addCard(cardOfId(msg.get<DealtCard>()->card));
                 break;
             case CmdType::CallMain:
-                seat_.setCall(*msg.getRecord<CallMainKind>());
+                seat_.setCall(*msg.get<CallMainKind>());
                 break;
             case CmdType::CallMainOver: {
-                const auto* call = msg.getRecord<CallMainKind>();
+                const auto* call = msg.get<CallMainKind>();
                 if (call->callSuit != CardTypeNone) seat_.setCall(*call);
                 seat_.setDeclarer(table.getCardPlay().getGameManager().getMainName());
                 break;
@@ -45,7 +45,7 @@ class Human {
                 const auto seat = static_cast<PlayerName>(
                     msg.type == CmdType::PlayerPlayCards ? 0 : static_cast<int>(msg.type) - 8);
                 if (next_ != PlayerNameNone && seat != next_) faults_.push_back("a play out of turn");
-                CardList cards = msg.getPara()->getList();
+                CardList cards = msg.get<CardIds>()->cards();
                 bool closed = false;
                 PlayerName winner = PlayerNameNone;
                 if (!seat_.applyPlay(seat, cards, closed, winner))
@@ -58,7 +58,7 @@ class Human {
                 turn_ = true;
                 break;
             case CmdType::PlayError:
-                if (msg.getRecord<PlayErrorMsg>()->code == 0) faults_.push_back("a play was refused");
+                if (msg.get<PlayErrorMsg>()->code == 0) faults_.push_back("a play was refused");
                 break;
             default:
                 break;
@@ -128,12 +128,8 @@ TEST_F(LateMessagesTest, FramesStoppedMidTrickCatchUpWithTheGame) {
         // Caught up at the human's turn: the table's picture is the game's.
         EXPECT_EQ(human.compareTrick(game), "") << "human play " << humanPlays;
         EXPECT_EQ(tableHand(*table), human.hand()) << "human play " << humanPlays;
-        EXPECT_EQ(freePayloads(), kCmdParaPoolSize);
 
-        CmdPara* para = game.getFreeCmdPara();
-        ASSERT_NE(para, nullptr);
-        for (Card* c : human.choose(game)) para->push_back(c);
-        channel.pushCmdToBack(CmdMsg::pool(CmdType::PlayerPlay, para));
+        channel.pushCmdToBack(CmdMsg::cards(CmdType::PlayerPlay, human.choose(game)));
         ++humanPlays;
         if (humanPlays % 4 != 1) continue;
 
@@ -159,7 +155,6 @@ TEST_F(LateMessagesTest, FramesStoppedMidTrickCatchUpWithTheGame) {
     EXPECT_GE(mostLate, 6u) << "the pauses left few messages late";
     EXPECT_TRUE(table->getHandSprites().empty());
     EXPECT_EQ(channel.cmdSizeBackToUI(), 0);
-    EXPECT_EQ(freePayloads(), kCmdParaPoolSize);
 }
 
 }  // namespace

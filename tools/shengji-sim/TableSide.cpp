@@ -48,20 +48,9 @@ void TableSide::handleAll() {
     }
 }
 
-void TableSide::send(CmdMsg msg) { game_.getThreadCmdManager().pushCmdToBack(msg); }
+void TableSide::send(CmdMsg msg) { game_.getThreadCmdManager().pushCmdToBack(std::move(msg)); }
 
-bool TableSide::sendCards(CmdType type, const CardVec& cards) {
-    // Every payload the game sent has been handed back before the table answers, so one is free unless
-    // the game keeps more than nine of its own.
-    CmdPara* para = game_.getFreeCmdPara();
-    if (para == nullptr) {
-        fault("no card-list payload was free for the table's answer");
-        return false;
-    }
-    for (Card* card : cards) para->push_back(card);
-    send(CmdMsg::pool(type, para));
-    return true;
-}
+void TableSide::sendCards(CmdType type, const CardVec& cards) { send(CmdMsg::cards(type, cards)); }
 
 void TableSide::fault(const std::string& what) {
     faults_.push_back(record_.tricks.empty() ? what
@@ -86,47 +75,44 @@ std::vector<std::string> TableSide::failures() const {
 void TableSide::checkOrder(const CmdMsg& msg) {
     int cards = 0;
     std::int32_t value = 0;
-    if (cmdPayloadOf(msg.type) == CmdPayload::Pool && msg.value != nullptr) {
-        cards = static_cast<int>(msg.getPara()->getList().size());
-    } else if (msg.type == CmdType::TrickWinner && msg.value != nullptr) {
-        value = msg.getIntRecord();
-    } else if (msg.type == CmdType::PlayError && msg.value != nullptr) {
-        value = msg.getRecord<PlayErrorMsg>()->code;
+    if (const auto* ids = msg.get<CardIds>()) {
+        cards = static_cast<int>(ids->size());
+    } else if (msg.type == CmdType::TrickWinner) {
+        value = msg.getNumber();
+    } else if (const auto* error = msg.get<PlayErrorMsg>()) {
+        value = error->code;
     }
     const std::string fault = order_.onMessage(msg.type, cards, value);
     if (!fault.empty()) faults_.push_back(fault);
 }
 
-void TableSide::onMessage(CmdMsg& msg) {
+void TableSide::onMessage(const CmdMsg& msg) {
     // The table's side reads the rules through its own picture of the deal, on whichever thread it runs:
     // the game thread's rules object is the game thread's alone.
     RulesScope scope(&seat_.picture());
     checkOrder(msg);
     switch (msg.type) {
         case CmdType::GameInfo:
-            onGameInfo(*msg.getRecord<GameManagerMsg>());
+            if (const auto* info = msg.get<GameManagerMsg>()) onGameInfo(*info);
             break;
         case CmdType::DealCard:
-            onDealCard(msg.getCard());
+            if (const auto* dealt = msg.get<DealtCard>()) onDealCard(cardOfId(dealt->card));
             break;
         case CmdType::CallMainShow:
-            onCallOptions(*msg.getRecord<GamePlayerCallMainStruct>());
+            if (const auto* options = msg.get<GamePlayerCallMainStruct>()) onCallOptions(*options);
             break;
         case CmdType::CallMain:
-            onCall(*msg.getRecord<CallMainKind>());
+            if (const auto* call = msg.get<CallMainKind>()) onCall(*call);
             break;
         case CmdType::CallMainCountdown:
             onCountdown();
             break;
         case CmdType::CallMainOver:
-            onCallingOver(*msg.getRecord<CallMainKind>());
+            if (const auto* call = msg.get<CallMainKind>()) onCallingOver(*call);
             break;
-        case CmdType::PressCards: {
-            const CardVec bottom = copyList(msg.getPara()->getList());
-            msg.disposeValue();
-            onBottom(bottom);
+        case CmdType::PressCards:
+            if (const auto* ids = msg.get<CardIds>()) onBottom(copyList(ids->cards()));
             break;
-        }
         case CmdType::PressOver:
             onBuried();
             break;
@@ -137,10 +123,9 @@ void TableSide::onMessage(CmdMsg& msg) {
         case CmdType::Seat1PlayCards:
         case CmdType::Seat2PlayCards:
         case CmdType::Seat3PlayCards: {
-            // The nodes are moved out of the payload, which is then handed back empty.
-            CardList cards;
-            cards.splice(cards.end(), msg.getPara()->getList());
-            msg.disposeValue();
+            const auto* ids = msg.get<CardIds>();
+            if (ids == nullptr) break;
+            CardList cards = ids->cards();
             const PlayerName seat =
                 msg.type == CmdType::PlayerPlayCards
                     ? PlayerNameHuman
@@ -151,24 +136,22 @@ void TableSide::onMessage(CmdMsg& msg) {
             break;
         }
         case CmdType::GameOver:
-            onGameOver(*msg.getRecord<GameOverMsg>());
+            if (const auto* over = msg.get<GameOverMsg>()) onGameOver(*over);
             break;
         case CmdType::ExitGame:
             over_ = true;
             break;
         case CmdType::PlayError:
-            onPlayError(*msg.getRecord<PlayErrorMsg>());
+            if (const auto* error = msg.get<PlayErrorMsg>()) onPlayError(*error);
             break;
         case CmdType::TrickWinner:
-            onTrickWinner(msg.getIntRecord());
+            if (const auto* winner = msg.get<std::int32_t>()) onTrickWinner(*winner);
             break;
         default:
             // The voice, the points, the forced cards and the previous trick change nothing the simulator
             // keeps.
             break;
     }
-    // Records are deleted and card lists handed back, as the table does once it has what it needs.
-    msg.disposeValue();
 }
 
 void TableSide::onGameInfo(const GameManagerMsg& info) {
@@ -195,7 +178,7 @@ void TableSide::onCallOptions(const GamePlayerCallMainStruct& options) {
     if (suit == CardTypeNone) return;
     if (!options[getCallMainTypeByCardType(suit)]) return;  // the human may not make that call now
     ++callRequests_;
-    send(CmdMsg::intRecord(CmdType::PlayerCallMain, suit));
+    send(CmdMsg::number(CmdType::PlayerCallMain, suit));
 }
 
 void TableSide::onCall(const CallMainKind& call) {
@@ -260,7 +243,8 @@ void TableSide::onTurn() {
     }
     sent_ = chooser_ ? chooser_(seat_, game_) : seat_.choosePlay(rules);
     cutDown_ = false;
-    if (sendCards(CmdType::PlayerPlay, sent_)) order_.playSent();
+    sendCards(CmdType::PlayerPlay, sent_);
+    order_.playSent();
 }
 
 void TableSide::onPlay(PlayerName seat, CardList& cards) {
@@ -302,7 +286,7 @@ void TableSide::onGameOver(const GameOverMsg& result) {
     record_.upLevel = result.upLevel;
     record_.nextDeclarer = result.nextMainName;
     record_.nextMainPoint = result.nextMainPoint;
-    if (!sameCards(copyList(result.pressCards), record_.buried)) {
+    if (!sameCards(copyList(result.pressCards.cards()), record_.buried)) {
         faults_.push_back("the result's bottom is not the bottom that was buried");
     }
     over_ = true;

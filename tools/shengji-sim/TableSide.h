@@ -14,7 +14,7 @@
 #include "flow/seat/SeatZero.h"
 
 // The table's side of one deal, as the simulator plays it. It takes every message the game sends the
-// table, hands each payload back as the table does, keeps the deal's record, runs the checks on every
+// table, reads each payload as the table does, keeps the deal's record, runs the checks on every
 // play, and answers for seat 0 the way the table answers for the human: a call request (22) when the
 // computer seats' judgement would call, the bury (23), the play (24), the end of the countdown (26), and
 // the request for the points after the fourth play of a trick (28).
@@ -53,7 +53,7 @@ class TableSide {
     int getCallRequests() const { return callRequests_; }
 
   private:
-    void onMessage(CmdMsg& msg);
+    void onMessage(const CmdMsg& msg);
     // The order in which a deal reaches the table (DealMessageOrder, the game-loop tests' check too).
     void checkOrder(const CmdMsg& msg);
     void onGameInfo(const GameManagerMsg& info);
@@ -70,8 +70,8 @@ class TableSide {
     void onPlayError(const PlayErrorMsg& error);
     void onTrickWinner(int seat);
 
-    // Sends a card list to the game in a payload of the pool; false when none is free.
-    bool sendCards(CmdType type, const CardVec& cards);
+    // Sends a card list to the game.
+    void sendCards(CmdType type, const CardVec& cards);
     void send(CmdMsg msg);
     // A fault of the deal: noted, and the deal ended.
     void fault(const std::string& what);

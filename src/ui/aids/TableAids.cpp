@@ -145,7 +145,7 @@ void TableAids::onMessage(const CmdMsg& msg) {
     counterDirty_ = true;
     switch (msg.type) {
         case CmdType::GameInfo:
-            if (auto* info = msg.getRecord<GameManagerMsg>()) {
+            if (const auto* info = msg.get<GameManagerMsg>()) {
                 seat_.begin(info->playerPoint, info->aiPoint, static_cast<PlayerName>(info->mainName));
                 // The hint and auto-play judge at the computer seats' level of this deal.
                 seat_.setComputerLevel(readComputerLevel(appKeyValueStore()));
@@ -155,9 +155,11 @@ void TableAids::onMessage(const CmdMsg& msg) {
             }
             break;
         case CmdType::DealCard:
-            if (Card* card = msg.getCard()) {
-                seat_.addCard(card);
-                ++cardsDealt_;
+            if (const auto* dealt = msg.get<DealtCard>()) {
+                if (Card* card = cardOfId(dealt->card)) {
+                    seat_.addCard(card);
+                    ++cardsDealt_;
+                }
             }
             break;
         case CmdType::CallMainShow:
@@ -168,10 +170,10 @@ void TableAids::onMessage(const CmdMsg& msg) {
             }
             break;
         case CmdType::CallMain:
-            if (auto* call = msg.getRecord<CallMainKind>()) seat_.setCall(*call);
+            if (const auto* call = msg.get<CallMainKind>()) seat_.setCall(*call);
             break;
         case CmdType::CallMainOver:
-            if (auto* call = msg.getRecord<CallMainKind>()) {
+            if (const auto* call = msg.get<CallMainKind>()) {
                 callDue_ = false;
                 // The declarer is one of the values the table reads from the game (atomic).
                 declarer_ = table_->getCardPlay().getGameManager().getMainName();
@@ -180,8 +182,8 @@ void TableAids::onMessage(const CmdMsg& msg) {
             }
             break;
         case CmdType::PressCards:
-            if (CmdPara* para = msg.getPara()) {
-                for (Card* card : para->getList()) {
+            if (const auto* cards = msg.get<CardIds>()) {
+                for (Card* card : cards->cards()) {
                     seat_.addCard(card);
                     bottomIn_.push_back(card);
                 }
@@ -211,20 +213,20 @@ void TableAids::onMessage(const CmdMsg& msg) {
         case CmdType::Seat1PlayCards:
         case CmdType::Seat2PlayCards:
         case CmdType::Seat3PlayCards:
-            if (CmdPara* para = msg.getPara()) {
+            if (const auto* cards = msg.get<CardIds>()) {
                 const PlayerName seat =
                     msg.type == CmdType::PlayerPlayCards
                         ? PlayerNameHuman
                         : static_cast<PlayerName>(static_cast<int>(msg.type) -
                                                   static_cast<int>(CmdType::Seat1PlayCards) +
                                                   PlayerNameRight);
-                onPlay(seat, para->getList());
+                onPlay(seat, cards->cards());
             }
             break;
         case CmdType::PlayError:
             // Auto-play's play refused: the person decides from here.
-            if (autoPlay_ && msg.getRecord<PlayErrorMsg>() != nullptr &&
-                msg.getRecord<PlayErrorMsg>()->code == 0) {
+            if (const auto* error = msg.get<PlayErrorMsg>();
+                autoPlay_ && error != nullptr && error->code == 0) {
                 setAutoPlay(false);
             }
             break;

@@ -19,6 +19,7 @@ bool CardSprite::init(Card* card) {
     // which work from the row geometry and not from the image.
     if (!initWithFile(kSheet, faceRect(*card))) return false;
     card_ = card;
+    cardId_ = cardIdOf(card);
     setAnchorPoint(engine::Vec2(0, 0));
     setScale(kScale);
     return true;

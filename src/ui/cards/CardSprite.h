@@ -7,9 +7,11 @@
 #include "engine/Geometry.h"
 #include "engine/Sprite.h"
 #include "rules/Card.h"
+#include "rules/CardId.h"
 
 // One card face cut from the card sheet. The card itself belongs to the rules core: the sprite only
-// points at it, so the table matches images to the rules' cards by the Card* they hold.
+// points at it. The game's messages name cards by their identity, and the table finds the image of a
+// card by the identity it shows (getCardId), so of two equal cards the right one is found.
 //
 // The image is drawn at kScale with its anchor at its bottom-left corner, so a card's position is its
 // bottom-left corner; the hand's row geometry (CardPosManager) works with those corners.
@@ -41,6 +43,7 @@ class CardSprite : public engine::Sprite {
     bool getBringOut() const { return raised_; }
 
     Card* getCard() const { return card_; }
+    CardId getCardId() const { return cardId_; }
 
     // The card was crossed by the touch in progress and will be flipped when the touch ends. A marked
     // card is tinted grey so the player sees what the drag has gathered.
@@ -51,6 +54,7 @@ class CardSprite : public engine::Sprite {
   private:
     bool raised_ = false;
     Card* card_ = nullptr;
+    CardId cardId_ = kNoCardId;
     bool touchMark_ = false;
     engine::Sprite* mainFlag_ = nullptr;  // a child, owned by the tree
 };

@@ -239,8 +239,7 @@ void GameLayer::startGame() {
 void GameLayer::stepGame() {
     if (!gameStarted_ || gameFinished_) return;
     ThreadCmdManager& channel = cardPlay.getThreadCmdManager();
-    // Only while the table has caught up: a stepped game never gets ahead of the screen, and every card
-    // list it sent has been handed back before it needs one again.
+    // Only while the table has caught up: a stepped game never gets ahead of the screen.
     // At a faster pace more of the deal's ticks pass in a frame, as more pass in a second on a thread.
     const int ticks = options_.ticksPerFrame * pace_;
     for (int i = 0; i < ticks && channel.cmdSizeBackToUI() == 0; ++i) {

@@ -74,7 +74,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
 
     // ---- the hand (GameLayerHand.cpp)
     // A card dealt to the human (message 0).
-    void setCardSpritePos(Card* card);
+    void setCardSpritePos(CardId card);
     // Sorted insertion: trumps of the deal first (jokers, level cards by suit), then the suits from
     // spades down, each from the ace down. A copy of a card already held goes after it.
     void insertCardSprite(std::list<CardSprite*>& cards, CardSprite* card);
@@ -85,14 +85,14 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // The hand's side of trump settling (message 4): re-sort, trump markers, layout.
     void settleHandTrump(const CallMainKind& call);
     // The hand's side of the bottom cards reaching a human declarer (message 5).
-    void addBottomCardsToHand(const CardList& cards);
+    void addBottomCardsToHand(const CardIds& cards);
     // Takes every raised card out of the hand and off the table and lays the rest out again (burying);
     // the cards taken, in hand order.
     CardList removeRaisedCards();
     // The hand's side of an accepted play (message 7): the played cards leave the hand.
-    void removePlayCardsSpite(const CardList& cards);
+    void removePlayCardsSpite(const CardIds& cards);
     // Pre-selection (message 17): raises the listed cards the hand holds.
-    void autoBringCards(const CardList& cards);
+    void autoBringCards(const CardIds& cards);
     // The raised cards in hand order, and how many there are.
     CardList getRaisedCards() const;
     int countRaisedCards() const;
@@ -123,13 +123,13 @@ class GameLayer : public engine::Layer, public ClickDelegate {
 
     // ---- buttons, tricks, the error image and burying (GameLayerPlay.cpp)
     void showPlayBtn();
-    void showPlayCards(CmdType type, const CardList& cards);
+    void showPlayCards(CmdType type, const CardIds& cards);
     void removePlayCards();
     void showPrePlayCards();
     void reStartGamePreLook();
     void showPreBtn();
     // The bury button's side of message 5; the hand's side is addBottomCardsToHand.
-    void pressCardDo(CmdPara* para);
+    void pressCardDo();
     // Message 16: the flag moves to the seat now winning the trick.
     void moveTrickWinnerFlag(int seat);
     void showErrorMsg(int code, PlayRejectReason reason = PlayRejectReason::None);
@@ -146,7 +146,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void touchPressCardShowBtn(engine::MenuItem* sender);
 
     // ---- the deal's result (GameLayerResult.cpp)
-    void doGameOverMsgShow(GameOverMsg* msg);
+    void doGameOverMsgShow(const GameOverMsg& msg);
     void touchNexGameBtn(engine::MenuItem* sender);
 
     // ---- the info bar, leaving and sound settings
@@ -301,13 +301,13 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void addHelp();
 
     // ---- GameLayerDispatch.cpp
-    void handleMessage(CmdMsg& msg);
+    void handleMessage(const CmdMsg& msg);
     // Message 20: the game thread has stopped after the player asked to leave.
     void leaveTable();
 
     // ---- GameLayerHand.cpp
-    // The image of a card the hand holds, or null.
-    CardSprite* findHandSprite(const Card* card) const;
+    // The image of a card the hand holds, by the card's identity, or null.
+    CardSprite* findHandSprite(CardId card) const;
     // Forgets the touch in progress if it was on `card`, which is leaving the hand.
     void forgetTouchedCard(const CardSprite* card);
     void removeHandSprite(CardSprite* sprite);

@@ -64,7 +64,7 @@ void GameLayer::gameDealCallMainDo(const engine::Vec2& point) {
     if (type == CallMainTypeNone || !callMainPanel->isCallMainEnabled(type)) return;
     // Whether the call is still allowed is the game's to decide; it answers with messages 2 and 1.
     cardPlay.getThreadCmdManager().pushCmdToBack(
-        CmdMsg::intRecord(CmdType::PlayerCallMain, CallMainSprite::suitOfButton(type)));
+        CmdMsg::number(CmdType::PlayerCallMain, CallMainSprite::suitOfButton(type)));
 }
 
 void GameLayer::showCallMainCard(const CallMainKind* call) {

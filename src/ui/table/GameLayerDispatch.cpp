@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The per-frame dispatcher: one message of the game thread per frame, each turned into screen work and
-// its payload disposed of as its kind asks (records deleted, card lists handed back to the pool, cards
-// and none left alone).
+// The per-frame dispatcher: one message of the game thread per frame, each turned into screen work. A
+// message owns its value and goes, value and all, when the frame is done with it.
 #include "engine/Director.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"
@@ -18,7 +17,7 @@ void GameLayer::update(float) {
     handleMessage(msg);
 }
 
-void GameLayer::handleMessage(CmdMsg& msg) {
+void GameLayer::handleMessage(const CmdMsg& msg) {
     const auto type = static_cast<std::int32_t>(msg.type);
     // Only the game thread's own types are handled; anything else is dropped as it came.
     if (type < 0 || type > kLastCmdToUI) return;
@@ -29,29 +28,26 @@ void GameLayer::handleMessage(CmdMsg& msg) {
 
     switch (msg.type) {
         case CmdType::DealCard:
-            setCardSpritePos(msg.getCard());
+            if (const auto* dealt = msg.get<DealtCard>()) setCardSpritePos(dealt->card);
             break;
 
         case CmdType::CallMainShow:
-            if (auto* options = msg.getRecord<GamePlayerCallMainStruct>()) showCallMainOptions(*options);
-            msg.disposeValue();
+            if (const auto* options = msg.get<GamePlayerCallMainStruct>()) showCallMainOptions(*options);
             break;
 
         case CmdType::CallMain:
-            showCallMainCard(msg.getRecord<CallMainKind>());
-            msg.disposeValue();
+            showCallMainCard(msg.get<CallMainKind>());
             break;
 
         case CmdType::GameInfo:
-            if (auto* info = msg.getRecord<GameManagerMsg>()) {
+            if (const auto* info = msg.get<GameManagerMsg>()) {
                 if (infoBar != nullptr) infoBar->setVS(info->mainName, info->playerPoint, info->aiPoint);
                 setMainPlayerSprite(static_cast<PlayerName>(info->mainName));
             }
-            msg.disposeValue();
             break;
 
         case CmdType::CallMainOver:
-            if (auto* call = msg.getRecord<CallMainKind>()) {
+            if (const auto* call = msg.get<CallMainKind>()) {
                 removeCallMainSpriteAndCallMainCard(call);
                 settleHandTrump(*call);
                 // Nobody called, or no-trump: the table says "no trump".
@@ -60,16 +56,13 @@ void GameLayer::handleMessage(CmdMsg& msg) {
                 }
                 if (call->mainDecided) setMainPlayerSprite(cardPlay.getGameManager().getMainName());
             }
-            msg.disposeValue();
             break;
 
         case CmdType::PressCards:
-            if (CmdPara* para = msg.getPara()) {
-                const CardList cards = para->getList();
-                pressCardDo(para);
-                addBottomCardsToHand(cards);
+            if (const auto* cards = msg.get<CardIds>()) {
+                pressCardDo();
+                addBottomCardsToHand(*cards);
             }
-            msg.disposeValue();
             break;
 
         case CmdType::PlayerTurn:
@@ -77,13 +70,11 @@ void GameLayer::handleMessage(CmdMsg& msg) {
             break;
 
         case CmdType::PlayerPlayCards:
-            if (CmdPara* para = msg.getPara()) {
-                const CardList cards = para->getList();
-                removePlayCardsSpite(cards);
-                showPlayCards(msg.type, cards);
+            if (const auto* cards = msg.get<CardIds>()) {
+                removePlayCardsSpite(*cards);
+                showPlayCards(msg.type, *cards);
                 setCardSpritePos();
             }
-            msg.disposeValue();
             break;
 
         case CmdType::ShowPreCards:
@@ -93,8 +84,7 @@ void GameLayer::handleMessage(CmdMsg& msg) {
         case CmdType::Seat1PlayCards:
         case CmdType::Seat2PlayCards:
         case CmdType::Seat3PlayCards:
-            if (CmdPara* para = msg.getPara()) showPlayCards(msg.type, para->getList());
-            msg.disposeValue();
+            if (const auto* cards = msg.get<CardIds>()) showPlayCards(msg.type, *cards);
             break;
 
         case CmdType::PressOver:
@@ -106,28 +96,21 @@ void GameLayer::handleMessage(CmdMsg& msg) {
             break;
 
         case CmdType::Score:
-            if (msg.value != nullptr) updateScore(msg.getIntRecord());
-            msg.disposeValue();
+            if (const auto* points = msg.get<std::int32_t>()) updateScore(*points);
             break;
 
         case CmdType::GameOver:
-            if (auto* over = msg.getRecord<GameOverMsg>()) {
-                doGameOverMsgShow(over);
-                over->pressCards.clear();
-            }
-            msg.disposeValue();
+            if (const auto* over = msg.get<GameOverMsg>()) doGameOverMsgShow(*over);
             // The game has stopped by itself after sending the result.
             finishGame();
             break;
 
         case CmdType::TrickWinner:
-            if (msg.value != nullptr) moveTrickWinnerFlag(msg.getIntRecord());
-            msg.disposeValue();
+            if (const auto* seat = msg.get<std::int32_t>()) moveTrickWinnerFlag(*seat);
             break;
 
         case CmdType::ForcePlayCards:
-            if (CmdPara* para = msg.getPara()) autoBringCards(para->getList());
-            msg.disposeValue();
+            if (const auto* cards = msg.get<CardIds>()) autoBringCards(*cards);
             break;
 
         case CmdType::CallMainCountdown:
@@ -135,8 +118,8 @@ void GameLayer::handleMessage(CmdMsg& msg) {
             break;
 
         case CmdType::PlaySound:
-            if (msg.value != nullptr && sound->isSfxOn()) sound->playCardMsgSound(msg.getIntRecord());
-            msg.disposeValue();
+            if (const auto* code = msg.get<std::int32_t>(); code != nullptr && sound->isSfxOn())
+                sound->playCardMsgSound(*code);
             break;
 
         case CmdType::ExitGame:
@@ -144,8 +127,7 @@ void GameLayer::handleMessage(CmdMsg& msg) {
             break;
 
         case CmdType::PlayError:
-            if (auto* error = msg.getRecord<PlayErrorMsg>()) showErrorMsg(error->code, error->reason);
-            msg.disposeValue();
+            if (const auto* error = msg.get<PlayErrorMsg>()) showErrorMsg(error->code, error->reason);
             break;
 
         default:

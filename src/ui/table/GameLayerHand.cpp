@@ -100,7 +100,8 @@ void GameLayer::reSortCardSprite(std::list<CardSprite*>& cards, const CallMainKi
 
 // ---- what the game's messages do to the hand ----
 
-void GameLayer::setCardSpritePos(Card* card) {
+void GameLayer::setCardSpritePos(CardId id) {
+    Card* card = cardOfId(id);
     if (card == nullptr) return;
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) sound->playSendCardSound();
@@ -128,7 +129,7 @@ void GameLayer::settleHandTrump(const CallMainKind& call) {
     setCardSpritePos();
 }
 
-void GameLayer::addBottomCardsToHand(const CardList& cards) {
+void GameLayer::addBottomCardsToHand(const CardIds& cards) {
     const CardPoint level = cardPlay.getGameManager().getMainPoint();
     // The deal order kept when trump settled. Should it not be the hand's (the bottom came without trump
     // settling first), it is made again: the deal's rule sorts the hand back into that order.
@@ -137,7 +138,8 @@ void GameLayer::addBottomCardsToHand(const CardList& cards) {
         for (CardSprite* card : handSprites) insertCardSprite(buryWorkSprites, card);
     }
     std::vector<CardSprite*> added;
-    for (Card* card : cards) {
+    for (CardId id : cards) {
+        Card* card = cardOfId(id);
         if (card == nullptr) continue;
         CardSprite* sprite = CardSprite::create(card);
         if (sprite == nullptr) continue;
@@ -180,16 +182,16 @@ CardList GameLayer::removeRaisedCards() {
     return taken;
 }
 
-void GameLayer::removePlayCardsSpite(const CardList& cards) {
-    for (const Card* card : cards) {
+void GameLayer::removePlayCardsSpite(const CardIds& cards) {
+    for (CardId card : cards) {
         if (CardSprite* sprite = findHandSprite(card)) removeHandSprite(sprite);
     }
     humanTurn = false;
     if (playMenu != nullptr) playMenu->setOpacity(0);
 }
 
-void GameLayer::autoBringCards(const CardList& cards) {
-    for (const Card* card : cards) {
+void GameLayer::autoBringCards(const CardIds& cards) {
+    for (CardId card : cards) {
         CardSprite* sprite = findHandSprite(card);
         if (sprite == nullptr || sprite->getBringOut()) continue;
         sprite->setBringOut(true);
@@ -210,9 +212,10 @@ int GameLayer::countRaisedCards() const {
                                           [](CardSprite* s) { return s->getBringOut(); }));
 }
 
-CardSprite* GameLayer::findHandSprite(const Card* card) const {
+CardSprite* GameLayer::findHandSprite(CardId card) const {
+    if (card == kNoCardId) return nullptr;
     for (CardSprite* sprite : handSprites) {
-        if (sprite->getCard() == card) return sprite;
+        if (sprite->getCardId() == card) return sprite;
     }
     return nullptr;
 }

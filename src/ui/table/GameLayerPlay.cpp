@@ -99,12 +99,7 @@ void GameLayer::playBtnCallBack() {
     if (!playEnabled || getGameStatus() != GameStatusHumanPlay) return;
     const CardList raised = getRaisedCards();
     if (raised.empty()) return;
-    // Every list the game sent has been handed back by now; should none be free, nothing is posted and
-    // the human can press again.
-    CmdPara* para = cardPlay.getFreeCmdPara();
-    if (para == nullptr) return;
-    for (Card* card : raised) para->push_back(card);
-    cardPlay.getThreadCmdManager().pushCmdToBack(CmdMsg::pool(CmdType::PlayerPlay, para));
+    cardPlay.getThreadCmdManager().pushCmdToBack(CmdMsg::cards(CmdType::PlayerPlay, raised));
     // One play at a time: the buttons come back when the game has answered, after a refusal with the
     // next change of the selection. The items keep their look until then.
     playPending_ = true;
@@ -124,11 +119,11 @@ void GameLayer::resetBtnCallBack() {
 
 // ---- the played cards ----
 
-void GameLayer::showPlayCards(CmdType type, const CardList& cards) {
+void GameLayer::showPlayCards(CmdType type, const CardIds& cards) {
     const int seat = seatOfPlay(type);
     if (seat < 0) return;
     if (seat == PlayerNameHuman) playPending_ = false;
-    CardsSprite* group = CardsSprite::create(cards, true);
+    CardsSprite* group = CardsSprite::create(cards.cards(), true);
     if (group == nullptr) return;
     removePlayCards();
 
@@ -286,7 +281,7 @@ void GameLayer::removePressCardsSprite(float) {
 
 // ---- burying ----
 
-void GameLayer::pressCardDo(CmdPara*) {
+void GameLayer::pressCardDo() {
     if (buryMenu != nullptr) return;  // already burying
     buryItem = engine::ImageMenuItem::create("images/presscard.png", "images/presscard1.png",
                                              "images/presscard2.png",
@@ -313,11 +308,9 @@ void GameLayer::updateBuryButton() {
 void GameLayer::pressCardBtnCallBack(engine::MenuItem*) {
     if (getGameStatus() != GameStatusHumanPress || buryMenu == nullptr) return;
     if (countRaisedCards() != kBottomCards) return;
-    CmdPara* para = cardPlay.getFreeCmdPara();
-    if (para == nullptr) return;  // nothing posted; the cards stay raised for another press
     playButtonSound();
-    for (Card* card : removeRaisedCards()) para->push_back(card);
-    cardPlay.getThreadCmdManager().pushCmdToBack(CmdMsg::pool(CmdType::PlayerPressCards, para));
+    cardPlay.getThreadCmdManager().pushCmdToBack(
+        CmdMsg::cards(CmdType::PlayerPressCards, removeRaisedCards()));
     // Removed from within its own item's action: the touch dispatch holds the menu until it returns.
     buryMenu->removeFromParent(true);
     buryMenu = nullptr;

@@ -69,8 +69,7 @@ std::string resultLineC(const GameOverMsg& msg) {
 
 }  // namespace
 
-void GameLayer::doGameOverMsgShow(GameOverMsg* msg) {
-    if (msg == nullptr) return;
+void GameLayer::doGameOverMsgShow(const GameOverMsg& msg) {
     const float W = winSize.width;
     const float H = winSize.height;
 
@@ -110,11 +109,11 @@ void GameLayer::doGameOverMsgShow(GameOverMsg* msg) {
         addChild(menu, 1);
     }
 
-    CardsSprite* bottom = CardsSprite::create(msg->pressCards, false);
+    CardsSprite* bottom = CardsSprite::create(msg.pressCards.cards(), false);
     if (bottom != nullptr) bottom->setName("resultBottomCards");
     SoundManager* sound = SoundManager::getInstance();
 
-    if (msg->nextMainPoint < kPastTheAce) {
+    if (msg.nextMainPoint < kPastTheAce) {
         engine::Sprite* panel = engine::Sprite::create("images/koudi_back2.png");
         if (panel != nullptr) {
             panel->setName("resultPanel");
@@ -132,10 +131,10 @@ void GameLayer::doGameOverMsgShow(GameOverMsg* msg) {
                 panel->addChild(bottom);
             }
             // The line of the bottom: a single word, further left, when the defenders did not take it.
-            const engine::Vec2 lineA = msg->bottomTaken ? engine::Vec2(201, 165) : engine::Vec2(93, 165);
-            add(resultLabel(resultLineA(*msg), 30, lineA), "resultLineA");
-            add(resultLabel(resultLineB(*msg), 30, {157, 110}), "resultLineB");
-            add(resultLabel(resultLineC(*msg), 30, {247, 55}), "resultLineC");
+            const engine::Vec2 lineA = msg.bottomTaken ? engine::Vec2(201, 165) : engine::Vec2(93, 165);
+            add(resultLabel(resultLineA(msg), 30, lineA), "resultLineA");
+            add(resultLabel(resultLineB(msg), 30, {157, 110}), "resultLineB");
+            add(resultLabel(resultLineC(msg), 30, {247, 55}), "resultLineC");
             // Added once it is complete.
             panel->setPosition(W / 2, H / 2);
             addChild(panel, 2);
@@ -155,7 +154,7 @@ void GameLayer::doGameOverMsgShow(GameOverMsg* msg) {
             bottom->setPosition(W / 2, y);
             addChild(bottom, 2);
         }
-        const bool won = isHumanSide(msg->nextMainName);
+        const bool won = isHumanSide(msg.nextMainName);
         if (sound->isSfxOn()) {
             if (won) {
                 sound->playWinSound();
