@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -24,6 +25,20 @@ bool parseNumber(const std::string& text, std::uint64_t lo, std::uint64_t hi, st
     if (value < lo || value > hi) return false;
     out = value;
     return true;
+}
+
+// True when the two names lead to one file: the same path spelt two ways ("./", "..", a link on the
+// way) or, for files that exist, one file under two names. "-" is standard output.
+bool sameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    auto named = [](const std::string& path) { return path == "-" ? std::string("/dev/stdout") : path; };
+    std::error_code ec;
+    if (fs::equivalent(named(a), named(b), ec) && !ec) return true;
+    std::error_code ea;
+    std::error_code eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(named(a), ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(named(b), eb), eb);
+    return !ea && !eb && ca == cb;
 }
 
 std::string knownStrategies() {
@@ -173,6 +188,12 @@ bool parseArenaOptions(int argc, const char* const* argv, ArenaOptions& out, std
     }
     if (seen.count("--pairs") == 0 || seen.count("--seed") == 0) {
         error = "--pairs and --seed are both needed";
+        return false;
+    }
+    // Both written into one file, the chart would end up over the log.
+    if (!out.logPath.empty() && !out.plotPath.empty() && sameFile(out.logPath, out.plotPath)) {
+        error = "--log and --plot name the same file ('" + out.logPath + "' and '" + out.plotPath +
+                "'): give the chart a file of its own";
         return false;
     }
     return true;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // shengji-arena: how strong the computer seats are, measured on mirrored deals. The logic is the `arena`
 // library; this file reads the command line, opens the files and says how the run ended.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -13,8 +16,8 @@
 
 namespace {
 
-// Exit codes: 0 the run is whole, 1 a game broke a rule or the chart could not be written, 2 bad options
-// or a log that cannot be written (as the simulator).
+// Exit codes: 0 the run is whole, 1 a game broke a rule or the report (or the replay) could not be
+// written, 2 bad options or a log or chart that cannot be written (as the simulator).
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
@@ -25,9 +28,27 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 void onInterrupt(int) { gInterrupted.store(true); }
 
+// A standard stream the caller closed (`>&-`) gets a descriptor that refuses every write: a file opened
+// later never takes its number (the report would land in the log), and writing to the stream fails as it
+// should, with "Bad file descriptor".
+void holdClosedStreams() {
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (held >= 0 && held != fd) {
+            dup2(held, fd);
+            close(held);
+        }
+    }
+}
+
+// The reason of the write that failed last; a failure that left no reason is still one.
+const char* writeError(int reason) { return reason != 0 ? std::strerror(reason) : "write error"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdClosedStreams();
     ArenaOptions options;
     std::string error;
     if (!parseArenaOptions(argc, argv, options, error)) {
@@ -39,10 +60,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.replay) {
-        return replayDeal(stdout, options.config, options.replaySeed,
-                          options.hasStart ? &options.start : nullptr)
-                   ? 0
-                   : kExitFailed;
+        errno = 0;
+        const bool played = replayDeal(stdout, options.config, options.replaySeed,
+                                       options.hasStart ? &options.start : nullptr);
+        if (std::ferror(stdout) != 0) {
+            std::fprintf(stderr, "shengji-arena: writing the replay failed: %s\n", writeError(errno));
+            return kExitFailed;
+        }
+        return played ? 0 : kExitFailed;
     }
 
     std::FILE* log = nullptr;
@@ -74,7 +99,11 @@ int main(int argc, char** argv) {
     int status = 0;
     // With the log on standard output the report goes to standard error, so the log stays clean JSON.
     std::FILE* report = log == stdout ? stderr : stdout;
-    if (!printReport(report, options.config, totals)) status = kExitFailed;
+    errno = 0;
+    if (!printReport(report, options.config, totals)) {
+        std::fprintf(stderr, "shengji-arena: writing the report failed: %s\n", writeError(errno));
+        status = kExitFailed;
+    }
     if (totals.failed) {
         std::fprintf(stderr,
                      "shengji-arena: pair %llu, game %d (deal seed %llu) broke the game's rules: %s\n"
@@ -101,11 +130,16 @@ int main(int argc, char** argv) {
     }
     if (plot != nullptr) {
         const std::string svg = plotSvg(options.config, totals);
+        errno = 0;
         const bool written = std::fwrite(svg.data(), 1, svg.size(), plot) == svg.size();
-        if (std::fclose(plot) != 0 || !written) {
-            std::fprintf(stderr, "shengji-arena: the chart %s could not be written\n",
-                         options.plotPath.c_str());
-            status = kExitFailed;
+        int reason = written ? 0 : errno;
+        errno = 0;
+        const bool closed = std::fclose(plot) == 0;
+        if (!closed && reason == 0) reason = errno;
+        if (!written || !closed) {
+            std::fprintf(stderr, "shengji-arena: the chart %s could not be written: %s\n",
+                         options.plotPath.c_str(), writeError(reason));
+            status = kExitUsage;
         }
     }
     return status;
