@@ -323,7 +323,11 @@ bool Image::savePng(const std::string& path) const {
         fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     } else {
         std::filesystem::path where(target);
-        temp = (where.parent_path() / ("." + where.filename().string() + ".tmp-XXXXXX")).string();
+        // Appended piece by piece: GCC 12 at -O2 sees a false overlap in `"." + std::string`.
+        std::string name = ".";
+        name += where.filename().string();
+        name += ".tmp-XXXXXX";
+        temp = (where.parent_path() / name).string();
         fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (fd >= 0 && ::fchmod(fd, mode) != 0) {
             int error = errno;

@@ -57,7 +57,10 @@ inline std::string cardsText(const CardList& cards) { return toString(cards); }
 
 inline std::string spritesText(const std::list<CardSprite*>& sprites) {
     std::string out;
-    for (const CardSprite* s : sprites) out += (out.empty() ? "" : " ") + cardName(s->getCard());
+    for (const CardSprite* s : sprites) {
+        if (!out.empty()) out += ' ';
+        out += cardName(s->getCard());
+    }
     return out;
 }
 

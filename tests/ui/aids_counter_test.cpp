@@ -18,7 +18,8 @@ std::string lineText(const CardCounter::Row& row) {
     std::string out;
     for (std::size_t i = 0; i < row.kinds.size(); ++i) {
         for (int c = 0; c < row.out[i]; ++c) {
-            out += (out.empty() ? "" : " ") + CardCounter::rankText(row.kinds[i], "SJ", "BJ");
+            if (!out.empty()) out += ' ';
+            out += CardCounter::rankText(row.kinds[i], "SJ", "BJ");
         }
     }
     return out;

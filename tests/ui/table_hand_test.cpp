@@ -31,7 +31,9 @@ class HandTest : public TableTest {
     std::string markedText() {
         std::string out;
         for (CardSprite* s : table().getHandSprites()) {
-            if (s->hasMainCardFlag()) out += (out.empty() ? "" : " ") + cardName(s->getCard());
+            if (!s->hasMainCardFlag()) continue;
+            if (!out.empty()) out += ' ';
+            out += cardName(s->getCard());
         }
         return out;
     }

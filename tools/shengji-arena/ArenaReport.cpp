@@ -83,7 +83,11 @@ std::string callLine(const CallMainKind& call) {
     }
     Card shown{call.callSuit, call.callPoint};
     text += cardText(&shown);
-    if (call.count == 2) text += " " + cardText(&shown);
+    if (call.count == 2) {
+        // Appended piece by piece: GCC 12 at -O2 sees a false overlap in `" " + std::string`.
+        text += ' ';
+        text += cardText(&shown);
+    }
     return text;
 }
 
