@@ -10,7 +10,9 @@ class AppHost {
   public:
     virtual ~AppHost();
 
-    virtual void openBrowser(const std::string& url) = 0;
+    // True when the link was handed to the browser (whether the page then shows is the browser's
+    // business); false when it could not be, so that the game can show the person the page to open.
+    virtual bool openBrowser(const std::string& url) = 0;
     // Interstitial advertisements: load one of a kind, show the one loaded.
     virtual void loadInterAd(int kind) = 0;
     virtual void showInterAd() = 0;

@@ -52,12 +52,12 @@ bool DesktopHost::isOpenableUrl(const std::string& url) {
     return scheme == "http" || scheme == "https" || scheme == "file";
 }
 
-void DesktopHost::openBrowser(const std::string& url) {
+bool DesktopHost::openBrowser(const std::string& url) {
     reapFinished();
     if (!isOpenableUrl(url)) {
         std::fprintf(stderr, "desktop: not opening \"%s\": only http, https and file links are opened\n",
                      printable(url).c_str());
-        return;
+        return false;
     }
     // posix_spawnp takes a vector of non-const strings; the child gets its own copy of them.
     std::string name = "xdg-open";
@@ -82,9 +82,10 @@ void DesktopHost::openBrowser(const std::string& url) {
     if (err != 0) {
         std::fprintf(stderr, "desktop: cannot start %s to open \"%s\" (%s)\n", opener_.c_str(),
                      printable(url).c_str(), std::strerror(err));
-        return;
+        return false;
     }
     children_.push_back(pid);
+    return true;
 }
 
 void DesktopHost::reapFinished() {

@@ -24,8 +24,9 @@ class DesktopHost : public AppHost {
 
     // Opens http, https and file links only. The opener is started as a child process with the URL as
     // its one argument (no shell sees it), and the UI thread does not wait for it. A refused link, or
-    // an opener that cannot be started, gives one line on standard error and nothing else.
-    void openBrowser(const std::string& url) override;
+    // an opener that cannot be started (no xdg-open on PATH), gives one line on standard error and
+    // false.
+    bool openBrowser(const std::string& url) override;
     void loadInterAd(int kind) override;
     void showInterAd() override;
     void onUserAgreed() override;

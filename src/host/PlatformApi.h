@@ -4,6 +4,8 @@
 // when it cannot find its activity. UI thread only.
 #pragma once
 
+#include <string>
+
 #include "host/AppHost.h"
 
 class PlatformApi {
@@ -14,8 +16,11 @@ class PlatformApi {
     static void setHost(AppHost* host);
     static AppHost* getHost();
 
-    // A null URL is ignored.
-    static void openUrl(const char* url);
+    // False when the link was not opened: a null URL, no host, or a host that could not hand it on.
+    static bool openUrl(const char* url);
+    // What a person can open by hand for a link: a file link's path, its %XX escapes decoded; any other
+    // link as it is. Control characters (a terminal or a label would act on them) become '?'.
+    static std::string linkAsText(const std::string& url);
     static void loadInterAd(int kind);
     static void showInterAd();
     static void onUserAgreed();

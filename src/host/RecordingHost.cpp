@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
-void RecordingHost::openBrowser(const std::string& url) { calls_.push_back("openBrowser(" + url + ")"); }
+bool RecordingHost::openBrowser(const std::string& url) {
+    calls_.push_back("openBrowser(" + url + ")");
+    return !openFails_;
+}
 
 void RecordingHost::loadInterAd(int kind) { calls_.push_back("loadInterAd(" + std::to_string(kind) + ")"); }
 

@@ -10,7 +10,8 @@
 
 class RecordingHost : public AppHost {
   public:
-    void openBrowser(const std::string& url) override;
+    // Answers true, or false once setOpenFails(true) was given (an opener that cannot be started).
+    bool openBrowser(const std::string& url) override;
     void loadInterAd(int kind) override;
     void showInterAd() override;
     void onUserAgreed() override;
@@ -20,6 +21,7 @@ class RecordingHost : public AppHost {
     bool getLoginStatus() override;
 
     void setLoginStatus(bool signedIn) { loginStatus_ = signedIn; }
+    void setOpenFails(bool fails) { openFails_ = fails; }
     std::vector<std::string> calls() const { return calls_; }
     // How many recorded calls equal `call` exactly.
     int count(const std::string& call) const;
@@ -28,4 +30,5 @@ class RecordingHost : public AppHost {
   private:
     std::vector<std::string> calls_;
     bool loginStatus_ = true;
+    bool openFails_ = false;
 };

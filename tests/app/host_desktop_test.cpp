@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,7 +71,7 @@ TEST_F(DesktopHostTest, TheUrlReachesTheOpenerAsOneArgumentThatNoShellSees) {
     const std::string url = "https://example.org/a b?x=1&y=`touch " + dir_.file("pwned") + "`;$(touch " +
                             dir_.file("pwned") + ")|'\"";
     testing::internal::CaptureStderr();
-    host_.openBrowser(url);
+    EXPECT_TRUE(host_.openBrowser(url));
     host_.waitForOpeners();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(readFile(dir_.file("out")), "1\n" + url + "\n");
@@ -97,7 +98,7 @@ TEST_F(DesktopHostTest, ARefusedUrlGivesOneLineAndStartsNothing) {
     writeOpener(false);
     for (const std::string url : {"javascript:alert(1)", "https://x\n\nFAKE LOG LINE", "ftp://x"}) {
         testing::internal::CaptureStderr();
-        host_.openBrowser(url);
+        EXPECT_FALSE(host_.openBrowser(url));
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(lineCount(err), 1) << err;
         EXPECT_NE(err.find("not opening"), std::string::npos) << err;
@@ -109,11 +110,33 @@ TEST_F(DesktopHostTest, ARefusedUrlGivesOneLineAndStartsNothing) {
 TEST_F(DesktopHostTest, AMissingOpenerGivesOneLineAndStartsNothing) {
     host_.setOpenerProgram("shengji-test-no-such-opener");
     testing::internal::CaptureStderr();
-    host_.openBrowser("https://example.org");
+    EXPECT_FALSE(host_.openBrowser("https://example.org"));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(lineCount(err), 1) << err;
     EXPECT_NE(err.find("shengji-test-no-such-opener"), std::string::npos) << err;
     EXPECT_EQ(host_.pendingOpeners(), 0u);
+}
+
+// A system without xdg-open: the host as the game makes it, a PATH on which nothing is found.
+TEST_F(DesktopHostTest, NoXdgOpenOnPathFailsAndSaysSo) {
+    const char* before = std::getenv("PATH");
+    const std::string saved = before != nullptr ? before : "";
+    const TempDir empty;
+    ASSERT_EQ(::setenv("PATH", empty.path().c_str(), 1), 0);
+    DesktopHost plain;
+    testing::internal::CaptureStderr();
+    const bool opened = plain.openBrowser("file:///usr/share/shengji/docs/user-agreement.html");
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (before != nullptr) {
+        ::setenv("PATH", saved.c_str(), 1);
+    } else {
+        ::unsetenv("PATH");
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(err,
+              "desktop: cannot start xdg-open to open \"file:///usr/share/shengji/docs/user-agreement.html\" "
+              "(No such file or directory)\n");
+    EXPECT_EQ(plain.pendingOpeners(), 0u);
 }
 
 TEST_F(DesktopHostTest, NoAdvertisementsNoSignInAndExitRunsTheHandler) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CasePrinter.h"
 #include "host/PlatformApi.h"
 #include "host/RecordingHost.h"
 
@@ -19,7 +20,7 @@ class PlatformApiTest : public ::testing::Test {
 TEST_F(PlatformApiTest, WithoutHostEveryCallIsHarmlessAndTheUserCountsAsSignedIn) {
     PlatformApi::setHost(nullptr);
     EXPECT_EQ(PlatformApi::getHost(), nullptr);
-    PlatformApi::openUrl("https://example.org");
+    EXPECT_FALSE(PlatformApi::openUrl("https://example.org")) << "nothing opened it";
     PlatformApi::loadInterAd(1);
     PlatformApi::showInterAd();
     PlatformApi::onUserAgreed();
@@ -60,9 +61,46 @@ TEST_F(PlatformApiTest, OnlyAHostThatAnswersCanSayTheUserIsNotSignedIn) {
 
 TEST_F(PlatformApiTest, ANullUrlReachesNoHost) {
     PlatformApi::setHost(&host_);
-    PlatformApi::openUrl(nullptr);
+    EXPECT_FALSE(PlatformApi::openUrl(nullptr));
     EXPECT_TRUE(host_.calls().empty());
 }
+
+TEST_F(PlatformApiTest, OpenUrlSaysWhetherTheHostCouldOpenTheLink) {
+    PlatformApi::setHost(&host_);
+    EXPECT_TRUE(PlatformApi::openUrl("https://example.org/a"));
+    host_.setOpenFails(true);
+    EXPECT_FALSE(PlatformApi::openUrl("https://example.org/b"));
+    EXPECT_EQ(host_.calls(), (std::vector<std::string>{"openBrowser(https://example.org/a)",
+                                                       "openBrowser(https://example.org/b)"}));
+}
+
+struct LinkTextCase {
+    const char* name;
+    const char* url;
+    const char* text;
+};
+SHENGJI_CASE_PRINTER(LinkTextCase, name)
+
+class LinkAsTextTest : public ::testing::TestWithParam<LinkTextCase> {};
+
+TEST_P(LinkAsTextTest, WhatAPersonCanOpenByHand) {
+    EXPECT_EQ(PlatformApi::linkAsText(GetParam().url), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkAsTextTest,
+    ::testing::Values(
+        LinkTextCase{"FilePath", "file:///usr/share/shengji/docs/a.html", "/usr/share/shengji/docs/a.html"},
+        LinkTextCase{"EscapesDecoded", "file:///home/li%20ming/%E6%96%87%E6%A1%A3/a.html",
+                     "/home/li ming/文档/a.html"},
+        LinkTextCase{"SchemeInCapitals", "FILE:///tmp/a", "/tmp/a"},
+        LinkTextCase{"LocalHost", "file://localhost/tmp/a", "/tmp/a"},
+        LinkTextCase{"OtherHostKeptAsItIs", "file://server/tmp/a", "file://server/tmp/a"},
+        LinkTextCase{"BrokenEscapesKept", "file:///tmp/%zz%4", "/tmp/%zz%4"},
+        LinkTextCase{"ControlCharactersHidden", "file:///tmp/a%0Ab%1B", "/tmp/a?b?"},
+        LinkTextCase{"WebAddressAsItIs", "https://example.org/a%20b", "https://example.org/a%20b"},
+        LinkTextCase{"WebAddressControlHidden", "https://example.org/\x1b[2J", "https://example.org/?[2J"}),
+    [](const ::testing::TestParamInfo<LinkTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformApiTest, RemovingTheHostStopsForwarding) {
     PlatformApi::setHost(&host_);

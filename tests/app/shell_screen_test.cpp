@@ -2,10 +2,13 @@
 // The start screen: where its elements are, the consent gate, the two notices, the start button and
 // the back key.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/shell/GameApp.h"
 #include "app/shell/ShellText.h"
+#include "common/CasePrinter.h"
+#include "host/DesktopHost.h"
 #include "shell_fixture.h"
 #include "ui/table/GameScene.h"
 
@@ -232,6 +235,7 @@ TEST_F(ShellTest, DocumentLinksOpenTheLocalPages) {
     ASSERT_EQ(linkUrls(body).size(), 2u);
     tap(linkCentre(body, 0));
     tap(linkCentre(body, body->getLinks().size() - 1));
+    EXPECT_EQ(dialog->getUnopenedLinkLine(), nullptr) << "the pages opened: nothing to show";
     tapNode(dialog->getButton("同意"));
     auto* links = dynamic_cast<engine::RichText*>(node("documentLinks"));
     tap(linkCentre(links, 1));
@@ -252,6 +256,180 @@ TEST_F(ShellTest, DocumentLinksOpenTheLocalPages) {
     }
     EXPECT_NE(agreement.find("/docs/user-agreement.html"), std::string::npos);
     EXPECT_NE(privacy.find("/docs/privacy-policy.html"), std::string::npos);
+}
+
+// ---- a page the host cannot open is shown, so that the person can open it by hand
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool validUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+float unopenedLineWidth(const std::string& text) {
+    return engine::Label::measure(text, "Arial", kUnopenedLinkFontSize).width;
+}
+
+// Inside `outer` with at least `margin` to spare on every side.
+void expectInside(const engine::Rect& inner, const engine::Rect& outer, float margin, const char* what) {
+    EXPECT_GE(inner.getMinX(), outer.getMinX() + margin) << what;
+    EXPECT_LE(inner.getMaxX(), outer.getMaxX() - margin) << what;
+    EXPECT_GE(inner.getMinY(), outer.getMinY() + margin) << what;
+    EXPECT_LE(inner.getMaxY(), outer.getMaxY() - margin) << what;
+}
+
+}  // namespace
+
+struct ShortenCase {
+    const char* name;
+    std::string path;
+    bool shortened;
+};
+SHENGJI_CASE_PRINTER(ShortenCase, name)
+
+class UnopenedLinkText : public ShellTest, public testing::WithParamInterface<ShortenCase> {};
+
+TEST_P(UnopenedLinkText, OneLineThatFitsLosingItsMiddle) {
+    const ShortenCase& c = GetParam();
+    constexpr float kWidth = 540;
+    const std::string text = unopenedLinkText(shell::fileUrlForPath(c.path), kWidth);
+    EXPECT_LE(unopenedLineWidth(text), kWidth) << text;
+    EXPECT_TRUE(validUtf8(text)) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.rfind("请手动打开：/", 0), 0u) << text;
+    if (!c.shortened) {
+        EXPECT_EQ(text, "请手动打开：" + c.path);
+        return;
+    }
+    // The start and the end of the path stay, the file's name whole, and the line is as full as it can be.
+    const std::size_t cut = text.find("…");
+    ASSERT_NE(cut, std::string::npos) << text;
+    EXPECT_EQ(text.find("…", cut + 1), std::string::npos) << text;
+    EXPECT_TRUE(endsWith(text, c.path.substr(c.path.rfind('/')))) << text;
+    const std::string head =
+        text.substr(std::string("请手动打开：").size(), cut - std::string("请手动打开：").size());
+    EXPECT_EQ(c.path.rfind(head, 0), 0u) << text;
+    EXPECT_GT(unopenedLineWidth(text), kWidth * 0.9f) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnopenedLinkText,
+    testing::Values(
+        ShortenCase{"Short", "/usr/share/games/shengji/docs/user-agreement.html", false},
+        ShortenCase{"Long",
+                    "/home/someone/a/very/long/folder/name/that/goes/on/and/on/and/on/and/on/and/on/"
+                    "and/on/shengji/docs/user-agreement.html",
+                    true},
+        ShortenCase{"LongInChinese",
+                    "/home/用户/这是一个非常非常非常非常非常非常非常非常非常非常非常非常非常非常长的文件"
+                    "夹名字/升级/文档/隐私政策.html",
+                    true}),
+    [](const testing::TestParamInfo<ShortenCase>& info) { return std::string(info.param.name); });
+
+class UnopenedLinkLine : public ShellTest, public testing::WithParamInterface<int> {};
+
+TEST_P(UnopenedLinkLine, ShowsThePageOnTheDialogAndOnTheStartScreen) {
+    const int height = GetParam();
+    openApp(1280, height);
+    ASSERT_NE(openStartScreen(), nullptr);
+    UserAgreedLayer* dialog = layer()->getUserAgreedLayer();
+    ASSERT_NE(dialog, nullptr);
+    host_.setOpenFails(true);
+    engine::RichText* body = dialog->getBody();
+    const std::vector<std::string> urls = linkUrls(body);
+    ASSERT_EQ(urls.size(), 2u);
+
+    tap(linkCentre(body, 0));
+    engine::Label* line = dialog->getUnopenedLinkLine();
+    ASSERT_NE(line, nullptr) << "a failed open shows nothing";
+    EXPECT_EQ(line->getParent(), dialog->getPanel());
+    EXPECT_FLOAT_EQ(line->getFontSize(), kUnopenedLinkFontSize);
+    const float room = dialog->getPanel()->getContentSize().width - 2 * ShellDialog::kUnopenedLinkMargin;
+    EXPECT_EQ(line->getString(), unopenedLinkText(urls[0], room));
+    EXPECT_TRUE(endsWith(line->getString(), "/docs/user-agreement.html")) << line->getString();
+    const engine::Rect box = line->getWorldBoundingBox();
+    expectInside(box, dialog->getPanel()->getWorldBoundingBox(), 15, "the line in the panel");
+    EXPECT_FALSE(overlaps(box, body->getWorldBoundingBox()));
+    for (engine::Node* b : dialog->getButtonMenu()->getChildren())
+        EXPECT_FALSE(overlaps(box, b->getWorldBoundingBox()));
+    if (height == 720) savePicture("consent-unopened-link.png");
+
+    // The other page takes the same line's place.
+    tap(linkCentre(body, body->getLinks().size() - 1));
+    EXPECT_EQ(dialog->getUnopenedLinkLine(), line);
+    EXPECT_TRUE(endsWith(line->getString(), "/docs/privacy-policy.html")) << line->getString();
+    int lines = 0;
+    for (engine::Node* child : dialog->getPanel()->getChildren()) lines += child->getName() == "unopenedLink";
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(host_.count("openBrowser(" + urls[0] + ")"), 1);
+    EXPECT_EQ(host_.count("openBrowser(" + urls[1] + ")"), 1);
+    if (height == 576) {
+        // A path too long for the line (a deep home folder) loses its middle and stays in the panel.
+        const std::string deep = shell::fileUrlForPath(
+            "/home/someone/games/installed/by/hand/in/a/folder/with/a/long/name/shengji-0.1/share/shengji/"
+            "docs/privacy-policy.html");
+        showUnopenedLink(dialog->getPanel(), deep, line->getPosition(), room);
+        EXPECT_NE(line->getString().find("…"), std::string::npos) << line->getString();
+        expectInside(line->getWorldBoundingBox(), dialog->getPanel()->getWorldBoundingBox(), 15,
+                     "a long path");
+        savePicture("consent-unopened-link-576.png");
+    }
+
+    // The start screen's links: the line across the screen, clear of everything else.
+    tapNode(dialog->getButton("同意"));
+    auto* links = dynamic_cast<engine::RichText*>(node("documentLinks"));
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(layer()->getChildByName("unopenedLink"), nullptr);
+    tap(linkCentre(links, 0));
+    auto* screenLine = dynamic_cast<engine::Label*>(layer()->getChildByName("unopenedLink"));
+    ASSERT_NE(screenLine, nullptr) << "a failed open shows nothing";
+    EXPECT_TRUE(endsWith(screenLine->getString(), "/docs/user-agreement.html")) << screenLine->getString();
+    const engine::Rect screenBox = screenLine->getWorldBoundingBox();
+    expectInside(screenBox, engine::Rect(0, 0, 1280, static_cast<float>(height)), 0,
+                 "the line on the screen");
+    for (const char* name : {"documentLinks", "healthAdvice", "holderLine", "startButton", "noticeButton"})
+        EXPECT_FALSE(overlaps(screenBox, node(name)->getWorldBoundingBox())) << name;
+    if (height == 720) savePicture("start-unopened-link.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenHeights, UnopenedLinkLine, testing::Values(720, 576));
+
+// The desktop host on a system without xdg-open: the page on the dialog, the reason on standard error.
+TEST_F(ShellTest, WithoutXdgOpenTheDialogShowsThePage) {
+    ASSERT_NE(openStartScreen(), nullptr);
+    UserAgreedLayer* dialog = layer()->getUserAgreedLayer();
+    ASSERT_NE(dialog, nullptr);
+    DesktopHost desktop([] {});
+    PlatformApi::setHost(&desktop);
+    const char* before = std::getenv("PATH");
+    const std::string saved = before != nullptr ? before : "";
+    const TempDir empty;
+    ASSERT_EQ(::setenv("PATH", empty.path().c_str(), 1), 0);
+    testing::internal::CaptureStderr();
+    tap(linkCentre(dialog->getBody(), 0));
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (before != nullptr) {
+        ::setenv("PATH", saved.c_str(), 1);
+    } else {
+        ::unsetenv("PATH");
+    }
+    PlatformApi::setHost(&host_);
+    EXPECT_NE(err.find("desktop: cannot start xdg-open to open \"file://"), std::string::npos) << err;
+    ASSERT_NE(dialog->getUnopenedLinkLine(), nullptr);
+    EXPECT_TRUE(endsWith(dialog->getUnopenedLinkLine()->getString(), "/docs/user-agreement.html"));
 }
 
 // ---- the two notices

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/Dialogs.h"
 
+#include <algorithm>
+
 #include "app/shell/ShellText.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -14,14 +16,73 @@ using engine::MenuItem;
 namespace {
 
 const Color3B kAcceptColor{0, 60, 255};
+const char* const kUnopenedLinkFont = "Arial";
+const char* const kOpenByHand = "请手动打开：";
 
-// The link handler of every document link: an address that did not resolve is left alone rather than
-// handed to the browser empty.
-void openDocument(const std::string& url) {
-    if (!url.empty()) PlatformApi::openUrl(url.c_str());
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+float textWidth(const std::string& text) {
+    return engine::Label::measure(text, kUnopenedLinkFont, kUnopenedLinkFontSize).width;
 }
 
 }  // namespace
+
+std::string unopenedLinkText(const std::string& url, float maxWidth) {
+    const std::string path = PlatformApi::linkAsText(url);
+    std::string line = std::string(kOpenByHand) + path;
+    if (textWidth(line) <= maxWidth) return line;
+    // The most characters that still fit, as many from the start as from the end, but the file's name
+    // (from the last '/') whole where it takes no more than all of them.
+    const std::vector<std::string> chars = characters(path);
+    std::size_t nameLength = 0;
+    while (nameLength < chars.size() && chars[chars.size() - 1 - nameLength] != "/") ++nameLength;
+    auto shortened = [&](std::size_t keep) {
+        std::string text = kOpenByHand;
+        const std::size_t tail = std::min(keep, std::max(keep - keep / 2, nameLength + 1));
+        const std::size_t head = keep - tail;
+        for (std::size_t i = 0; i < head; ++i) text += chars[i];
+        text += "…";
+        for (std::size_t i = chars.size() - tail; i < chars.size(); ++i) text += chars[i];
+        return text;
+    };
+    std::size_t lo = 0;
+    std::size_t hi = chars.size() - 1;  // the whole path did not fit
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (textWidth(shortened(mid)) <= maxWidth) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return shortened(lo);
+}
+
+engine::Label* showUnopenedLink(engine::Node* parent, const std::string& url, const engine::Vec2& centre,
+                                float maxWidth) {
+    const std::string text = unopenedLinkText(url, maxWidth);
+    auto* line = dynamic_cast<engine::Label*>(parent->getChildByName("unopenedLink"));
+    if (line == nullptr) {
+        line = engine::Label::createWithSystemFont(text, kUnopenedLinkFont, kUnopenedLinkFontSize);
+        if (line == nullptr) return nullptr;
+        line->setName("unopenedLink");
+        parent->addChild(line);
+    } else {
+        line->setString(text);
+    }
+    line->setPosition(centre.x, centre.y);
+    return line;
+}
 
 bool ShellDialog::initDialog(const DialogLook& look) {
     if (!ColorLayer::init(Color4B{0, 0, 0, kDimAlpha})) return false;
@@ -53,7 +114,7 @@ bool ShellDialog::initDialog(const DialogLook& look) {
     body_->setName("dialogBody");
     body_->setAnchorsUnderlined(true);
     body_->setFixedWidth(look.bodyWidth);
-    body_->setLinkHandler(openDocument);
+    body_->setLinkHandler([this](const std::string& url) { openDocument(url); });
     body_->setPosition(panelWidth / 2, look.bodyY);
     panel_->addChild(body_);
 
@@ -71,7 +132,23 @@ bool ShellDialog::initDialog(const DialogLook& look) {
     buttonMenu_->alignItemsHorizontallyWithPadding(kButtonSpacing);
     buttonMenu_->setPosition(panelWidth / 2, look.buttonY);
     panel_->addChild(buttonMenu_);
+
+    // A page that cannot be opened is shown midway between the body and the buttons' tops.
+    float buttonsTop = look.buttonY;
+    for (MenuItem* item : items) {
+        buttonsTop =
+            std::max(buttonsTop, look.buttonY + item->getContentSize().height * item->getScaleY() / 2);
+    }
+    unopenedLinkY_ = (body_->getBoundingBox().getMinY() + buttonsTop) / 2;
     return true;
+}
+
+// An address that did not resolve is left alone rather than handed to the browser empty.
+void ShellDialog::openDocument(const std::string& url) {
+    if (url.empty() || PlatformApi::openUrl(url.c_str())) return;
+    const float panelWidth = panel_->getContentSize().width;
+    unopenedLink_ =
+        showUnopenedLink(panel_, url, {panelWidth / 2, unopenedLinkY_}, panelWidth - 2 * kUnopenedLinkMargin);
 }
 
 void ShellDialog::draw(engine::Renderer& renderer, const engine::Transform& world, std::uint8_t opacity) {

@@ -10,10 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/RichText.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+
+// A page the host could not open (no browser opener on this system), shown so that the person can open
+// it by hand: one line of small text, "请手动打开：" and the page's path (a web page's address), no wider
+// than `maxWidth`; a longer path loses its middle to "…". The line is made under `parent` the first time
+// and changed after, named "unopenedLink".
+constexpr float kUnopenedLinkFontSize = 16;
+std::string unopenedLinkText(const std::string& url, float maxWidth);
+engine::Label* showUnopenedLink(engine::Node* parent, const std::string& url, const engine::Vec2& centre,
+                                float maxWidth);
 
 // What sets one dialog apart from the others.
 struct DialogLook {
@@ -42,6 +52,8 @@ class ShellDialog : public engine::ColorLayer {
     static constexpr float kTitleY = 320;
     static constexpr float kTitleFontSize = 38;
     static constexpr float kButtonSpacing = 200;
+    // The room a page that could not be opened leaves on either side inside the panel.
+    static constexpr float kUnopenedLinkMargin = 25;
 
     engine::Sprite* getPanel() const { return panel_; }
     engine::RichText* getBody() const { return body_; }
@@ -49,6 +61,9 @@ class ShellDialog : public engine::ColorLayer {
     // The button showing this text, or null.
     engine::MenuItem* getButton(const std::string& text) const;
     std::uint8_t getDimAlpha() const { return kDimAlpha; }
+    // The line showing a page that a link could not open, on the panel between the body and the
+    // buttons; null until that happens.
+    engine::Label* getUnopenedLinkLine() const { return unopenedLink_; }
 
     // The engine fades a node's children with the node, so the dim's alpha is kept out of the layer's
     // opacity and applied to its fill alone: the panel and its text stay opaque over the dimmed screen.
@@ -58,9 +73,14 @@ class ShellDialog : public engine::ColorLayer {
     bool initDialog(const DialogLook& look);
 
   private:
+    // A link of the body: handed to the host, and shown on the panel when the host cannot open it.
+    void openDocument(const std::string& url);
+
     engine::Sprite* panel_ = nullptr;
     engine::RichText* body_ = nullptr;
     engine::Menu* buttonMenu_ = nullptr;
+    engine::Label* unopenedLink_ = nullptr;
+    float unopenedLinkY_ = 0;
 };
 
 // The consent dialog. "不同意" leaves the app; "同意" runs the action given at creation (the start

@@ -84,8 +84,15 @@ bool GameReadyLayer::buildScreen() {
     links->setName("documentLinks");
     links->setAnchorsUnderlined(true);
     links->setFixedWidth(400);
-    links->setLinkHandler([](const std::string& url) {
-        if (!url.empty()) PlatformApi::openUrl(url.c_str());
+    links->setLinkHandler([this](const std::string& url) {
+        if (url.empty() || PlatformApi::openUrl(url.c_str())) return;
+        // A page the host cannot open is shown across the screen, midway between the health advice and
+        // the links.
+        engine::Node* health = getChildByName("healthAdvice");
+        engine::Node* linkLine = getChildByName("documentLinks");
+        if (health == nullptr || linkLine == nullptr) return;
+        const float y = (health->getBoundingBox().getMaxY() + linkLine->getBoundingBox().getMinY()) / 2;
+        showUnopenedLink(this, url, {getContentSize().width / 2, y}, getContentSize().width - 80);
     });
     const engine::Size& linkSize = links->getContentSize();
     links->setPosition(w - linkSize.width / 2, linkSize.height / 2 + 100);
