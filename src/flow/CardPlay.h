@@ -93,6 +93,13 @@ class CardPlay {
     void endDeal();
     // Ticks begun since beginDeal; the deal's own clock (one tick stands for 50 ms of play).
     std::int64_t getTickCount() const { return tickCount_.load(); }
+    // For a stepping driver that acts only on what the game sends (it answers between two steps and
+    // never at a chosen tick): with a tick interval of 0, each stepTick first jumps over the ticks that
+    // would do nothing (no message of the table's waits, and the phase's pace has not come round), counting
+    // them as ticks begun, and then runs the next tick that acts. Such a driver sees the same deal tick for
+    // tick; the tick hook is called only for the ticks that run, with their own numbers. Off by default;
+    // it has no effect on a game thread or with a real pause. Set before the loop starts.
+    void setSkipIdleTicks(bool skip) { skipIdleTicks_ = skip; }
 
     // Called on the game thread at the start of every tick, with the tick's number from 0. Set before
     // the loop starts. A tool keeps a virtual clock with it; a test can act at a chosen moment.
@@ -248,6 +255,8 @@ class CardPlay {
     void playerPressCards(const CardIds& ids);
     // Acts on the status: the first part of a tick.
     void actOnStatus();
+    // How many of the coming ticks would do nothing, when they may be jumped over (setSkipIdleTicks).
+    int idleTicksAhead() const;
     // The second part: the rest of the tick's pause after `spent` on the first, cut short by a stop
     // request.
     void waitTick(std::chrono::nanoseconds spent = std::chrono::nanoseconds(0));
@@ -265,6 +274,7 @@ class CardPlay {
     std::thread gameThread_;
     std::atomic<bool> threaded_{false};
     bool begun_ = false;
+    bool skipIdleTicks_ = false;
     bool hostAttached_ = false;
     // The pause's wake-up on a stop request.
     std::mutex stopLock_;

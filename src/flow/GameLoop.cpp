@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The game loop: its thread, its ticks, and the steps a driver takes when it runs the loop itself.
+#include <algorithm>
 #include <atomic>
 
 #include "flow/CardPlay.h"
@@ -90,18 +91,31 @@ void CardPlay::beginDeal() {
 
 bool CardPlay::stepTick() {
     if (!begun_ || !running_.load()) return false;
+    // The clock is read only when there is a pause to keep: at a tick of 0 the loop runs flat out.
+    const bool paced = tickInterval_.load().count() > 0;
     // Only the thread that runs the loop moves the count, so a load and a store do (no locked add).
-    const std::int64_t tick = tickCount_.load(std::memory_order_relaxed);
+    std::int64_t tick = tickCount_.load(std::memory_order_relaxed);
+    if (skipIdleTicks_ && !paced && !threaded_.load()) {
+        // The idle ticks are counted as if they had run: the deal's clock reads the same at every tick
+        // that acts.
+        const int idle = idleTicksAhead();
+        if (gameManager_.getGameStatus() == GameStatusLookBack) {
+            pauseTicks_ += idle;
+        } else {
+            phaseTicks_ += idle;
+        }
+        tick += idle;
+    }
     tickCount_.store(tick + 1, std::memory_order_release);
     if (tickHook_) tickHook_(*this, tick);
     if (!running_.load()) return false;
 
-    const auto acting = std::chrono::steady_clock::now();
+    const auto acting = paced ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     actOnStatus();
     // The deal's result ends the loop at once: no pause, and no message is handled after it.
     if (!running_.load()) return false;
     // A tick that thought for a while pauses only for what is left of it, so the pace holds.
-    waitTick(std::chrono::steady_clock::now() - acting);
+    waitTick(paced ? std::chrono::steady_clock::now() - acting : std::chrono::nanoseconds(0));
     if (!running_.load()) return false;
     UIMsgHandle();
     return running_.load();
@@ -140,6 +154,30 @@ void CardPlay::actOnStatus() {
             break;
         default:
             break;
+    }
+}
+
+int CardPlay::idleTicksAhead() const {
+    // A message of the table's is handled in the very next tick.
+    if (cmdManager_.cmdSizeUIToBack() > 0) return 0;
+    // The ticks before the one that acts, by the counting of actOnStatus. A phase that waits for the
+    // table (the person's bury or play, the countdown) or acts every tick (burying) jumps nothing.
+    switch (gameManager_.getGameStatus()) {
+        case GameStatusDealing:
+            return std::max(0, kDealStepTicks - 1 - phaseTicks_);
+        case GameStatusCallWindow: {
+            // The computer seats call at the middle and at the end of the window.
+            const int acts = phaseTicks_ < kCallWindowTicks / 2 ? kCallWindowTicks / 2 : kCallWindowTicks;
+            return std::max(0, acts - 1 - phaseTicks_);
+        }
+        case GameStatusPlaying:
+            // The expert thinks at the first tick of a turn.
+            if (computerLevel_ == ComputerLevel::Expert && phaseTicks_ == 0) return 0;
+            return std::max(0, kTurnTicks - 1 - phaseTicks_);
+        case GameStatusLookBack:
+            return std::max(0, kLookBackTicks - 1 - pauseTicks_);
+        default:
+            return 0;
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-// A deal takes about 1,750 ticks; one that runs far past that is stuck.
+// A deal takes about 1,750 ticks (most of them jumped over); one that runs far past that is stuck.
 constexpr std::int64_t kMaxDealTicks = 30'000;
 // The same in the two-thread mode, by the wall clock.
 constexpr std::chrono::seconds kMaxDealTime{120};
@@ -39,6 +39,8 @@ void Simulator::playDeal(std::uint64_t deal, DealOutcome& out) {
 
     CardPlay game(&store_);
     game.setTickInterval(std::chrono::milliseconds(0));
+    // The table answers only what the game sends, so the ticks that do nothing need not run.
+    game.setSkipIdleTicks(true);
     // The seats re-seed from the clock: it shows the deal's own time. The loop's thread draws from the
     // deal's stream, whichever thread that is.
     simrandom::Stream* stream = simrandom::currentStream();
