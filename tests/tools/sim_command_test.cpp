@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadInput{"DealsNotANumber", "--deals x --seed 1"},
                     BadInput{"DealsNegative", "--deals -4 --seed 1"},
                     BadInput{"UnknownFlag", "--deals 3 --seed 1 --quick"},
+                    BadInput{"JobsZero", "--deals 3 --seed 1 --jobs 0"},
+                    BadInput{"JobsTooMany", "--deals 3 --seed 1 --jobs 65"},
                     BadInput{"UnwritableLog", "--deals 1 --seed 1 --log /nonexistent-folder/deals.jsonl"}),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
@@ -91,6 +93,15 @@ TEST(SimCommand, LogWriteFailureStopsTheRunAtThatLineWithTheReason) {
     EXPECT_NE(result.out.find("deals: 1\n"), std::string::npos) << result.out;
 }
 
+TEST(SimCommand, LogWriteFailureStopsARunOnSeveralThreadsAtThatLine) {
+    // On several threads the lines are written a block of deals at a time: the run ends with the block.
+    const ProgramRun result = runSim(words("--deals 1000000 --seed 1 --jobs 4 --log /dev/full"));
+    EXPECT_EQ(result.code, 2) << result.err;
+    EXPECT_NE(result.err.find("writing the log '/dev/full' failed at deal 1: "), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.out.find("deals: 1\n"), std::string::npos) << result.out;
+}
+
 TEST(SimCommand, SummaryThatCannotBeWrittenIsExitCode1) {
     const ProgramRun result = runSim(words("--deals 1 --seed 1"), "/dev/full");
     EXPECT_EQ(result.code, 1) << result.err;
@@ -113,7 +124,9 @@ TEST(SimCommand, AbsurdOptionValueIsEchoedShort) {
     EXPECT_LT(result.err.size(), 200u) << result.err;
 }
 
-TEST(SimCommand, InterruptFinishesTheLineInHand) {
+// Runs a million deals with the log on standard output and interrupts the run once its first line is
+// out; the log must end in whole lines, numbered from 1.
+void interruptRun(const char* jobs) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t child = fork();
@@ -124,8 +137,8 @@ TEST(SimCommand, InterruptFinishesTheLineInHand) {
         dup2(devNull, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(SHENGJI_SIM_PATH, SHENGJI_SIM_PATH, "--deals", "1000000", "--seed", "3", "--log", "-",
-              static_cast<char*>(nullptr));
+        execl(SHENGJI_SIM_PATH, SHENGJI_SIM_PATH, "--deals", "1000000", "--seed", "3", "--log", "-", "--jobs",
+              jobs, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -161,11 +174,16 @@ TEST(SimCommand, InterruptFinishesTheLineInHand) {
     EXPECT_LT(deals, 1000000);
 }
 
+TEST(SimCommand, InterruptFinishesTheLineInHand) { interruptRun("1"); }
+
+TEST(SimCommand, InterruptOnSeveralThreadsFinishesTheLinesInHand) { interruptRun("4"); }
+
 TEST(SimCommand, HelpShowsTheUsage) {
     const ProgramRun result = runSim(words("--help"));
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out.rfind("usage: shengji-sim --deals N --seed S [--log FILE] [--threads]", 0), 0u)
         << result.out;
+    EXPECT_NE(result.out.find("  --jobs J "), std::string::npos) << result.out;
 }
 
 }  // namespace

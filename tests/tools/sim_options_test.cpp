@@ -19,6 +19,7 @@ struct OptionCase {
     std::string log;
     bool threads = false;
     std::string error;  // a part of the error line
+    int jobs = 1;
 };
 SHENGJI_CASE_PRINTER(OptionCase, name)
 
@@ -35,6 +36,7 @@ TEST_P(SimOptionsTest, ParsesOrNamesTheFault) {
         EXPECT_EQ(options.seed, c.seed);
         EXPECT_EQ(options.logPath, c.log);
         EXPECT_EQ(options.threads, c.threads);
+        EXPECT_EQ(options.jobs, c.jobs);
     }
     if (outcome == ParseOutcome::Error) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
@@ -153,6 +155,64 @@ const OptionCase kCases[] = {
      "",
      false,
      "--threads takes no value"},
+    {"Jobs", {"--deals", "10", "--seed", "7", "--jobs", "4"}, ParseOutcome::Run, 10, 7, "", false, "", 4},
+    {"JobsInlineWithThreads",
+     {"--jobs=64", "--deals", "1", "--seed", "1", "--threads"},
+     ParseOutcome::Run,
+     1,
+     1,
+     "",
+     true,
+     "",
+     64},
+    {"NoJobs",
+     {"--deals", "1", "--seed", "1", "--jobs", "0"},
+     ParseOutcome::Error,
+     0,
+     0,
+     "",
+     false,
+     "--jobs must be a whole number from 1 to 64, not '0'"},
+    {"TooManyJobs",
+     {"--deals", "1", "--seed", "1", "--jobs=65"},
+     ParseOutcome::Error,
+     0,
+     0,
+     "",
+     false,
+     "--jobs must be a whole number from 1 to 64, not '65'"},
+    {"NegativeJobs",
+     {"--deals", "1", "--seed", "1", "--jobs", "-2"},
+     ParseOutcome::Error,
+     0,
+     0,
+     "",
+     false,
+     "--jobs must be a whole number from 1 to 64, not '-2'"},
+    {"JobsNotANumber",
+     {"--deals", "1", "--seed", "1", "--jobs", "four"},
+     ParseOutcome::Error,
+     0,
+     0,
+     "",
+     false,
+     "--jobs must be a whole number from 1 to 64, not 'four'"},
+    {"JobsEmpty",
+     {"--deals", "1", "--seed", "1", "--jobs="},
+     ParseOutcome::Error,
+     0,
+     0,
+     "",
+     false,
+     "--jobs must be a whole number from 1 to 64, not ''"},
+    {"JobsWithoutValue",
+     {"--deals", "1", "--seed", "1", "--jobs"},
+     ParseOutcome::Error,
+     0,
+     0,
+     "",
+     false,
+     "--jobs needs a value"},
     // An absurd value is shown cut to 80 characters.
     {"AbsurdValueCutShort",
      {"--deals", std::string(77, '9') + std::string(4000, 'x'), "--seed", "1"},

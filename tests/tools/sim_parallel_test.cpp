@@ -3,6 +3,7 @@
 // from their own deal's stream, so each match writes the log it writes when it runs alone.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <latch>
 #include <string>
 #include <thread>
@@ -55,6 +56,68 @@ TEST(SimParallel, TwoMatchesOnTwoThreadsWriteTheLogsTheyWriteAlone) {
     EXPECT_EQ(failedAlone + failedA + failedB, 0);
     EXPECT_EQ(sideA, aloneA);
     EXPECT_EQ(sideB, aloneB);
+}
+
+// A whole run through Simulator::run: its log and its summary's counts.
+struct RunResult {
+    std::string log;
+    std::string report;
+    SimSummary summary;
+};
+
+std::string readBack(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+RunResult runWithJobs(std::uint64_t seed, std::uint64_t deals, int jobs, std::uint64_t stretchDeals) {
+    SimOptions options;
+    options.deals = deals;
+    options.seed = seed;
+    options.jobs = jobs;
+    options.stretchDeals = stretchDeals;
+    Simulator sim(options);
+    std::FILE* log = std::tmpfile();
+    std::FILE* report = std::tmpfile();
+    RunResult out;
+    out.summary = sim.run(log, report);
+    out.log = readBack(log);
+    out.report = readBack(report);
+    return out;
+}
+
+// The run's log and counts are those of one thread for any number of threads. Short stretches make
+// most guessed starts wrong and cross many blocks, so that every way of putting them right is taken.
+TEST(SimParallel, AnyNumberOfJobsWritesTheLogOfOne) {
+    constexpr std::uint64_t kDeals = 150;
+    const RunResult one = runWithJobs(11, kDeals, 1, 20);
+    ASSERT_EQ(one.summary.deals, kDeals);
+    EXPECT_EQ(one.summary.failedDeals, 0u) << one.report;
+    for (const int jobs : {2, 4}) {
+        const RunResult many = runWithJobs(11, kDeals, jobs, 20);
+        EXPECT_EQ(many.log, one.log) << jobs << " jobs";
+        EXPECT_EQ(many.report, one.report) << jobs << " jobs";
+        const SimSummary& a = one.summary;
+        const SimSummary& b = many.summary;
+        EXPECT_EQ(b.deals, a.deals);
+        EXPECT_EQ(b.finished, a.finished);
+        EXPECT_EQ(b.declarerWins, a.declarerWins);
+        EXPECT_EQ(b.totalScore, a.totalScore);
+        EXPECT_EQ(b.bottomsTaken, a.bottomsTaken);
+        EXPECT_EQ(b.matchesWon02, a.matchesWon02);
+        EXPECT_EQ(b.matchesWon13, a.matchesWon13);
+        EXPECT_EQ(b.failedDumps + b.rejected + b.computerFailedDumps + b.fallbacks + b.failedDeals,
+                  a.failedDumps + a.rejected + a.computerFailedDumps + a.fallbacks + a.failedDeals);
+        EXPECT_FALSE(b.interrupted);
+        EXPECT_FALSE(b.logFailed);
+    }
+    // More jobs than deals, and the default stretch.
+    EXPECT_EQ(runWithJobs(11, 3, 8, 2'000).log, runWithJobs(11, 3, 1, 2'000).log);
 }
 
 }  // namespace

@@ -45,12 +45,14 @@ bool numberOption(const std::string& name, const std::string& value, std::uint64
 }  // namespace
 
 const char* simUsage() {
-    return "usage: shengji-sim --deals N --seed S [--log FILE] [--threads]\n"
+    return "usage: shengji-sim --deals N --seed S [--log FILE] [--threads] [--jobs J]\n"
            "  --deals N    play N consecutive deals of one match (levels and declarer carry over)\n"
            "  --seed S     the run's seed; the same seed plays the same deals\n"
            "  --log FILE   write one JSON object per deal per line to FILE ('-': standard output,\n"
            "               the summary then going to standard error)\n"
-           "  --threads    run the game on its own thread, as the game does (not reproducible)\n";
+           "  --threads    run the game on its own thread, as the game does (not reproducible)\n"
+           "  --jobs J     play deals on J threads at once (1..64, default 1); the log, the reports and\n"
+           "               the summary's counts are the same for any J\n";
 }
 
 ParseOutcome parseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -71,7 +73,7 @@ ParseOutcome parseSimOptions(const std::vector<std::string>& args, SimOptions& o
         }
         if (name == "--help" || name == "-h") return ParseOutcome::Help;
 
-        const bool takesValue = name == "--deals" || name == "--seed" || name == "--log";
+        const bool takesValue = name == "--deals" || name == "--seed" || name == "--log" || name == "--jobs";
         if (name == "--threads") {
             if (inlineValue) {
                 error = "--threads takes no value";
@@ -98,6 +100,14 @@ ParseOutcome parseSimOptions(const std::vector<std::string>& args, SimOptions& o
         } else if (name == "--seed") {
             if (!numberOption(name, value, options.seed, error)) return ParseOutcome::Error;
             haveSeed = true;
+        } else if (name == "--jobs") {
+            std::uint64_t jobs = 0;
+            if (!parseCount(value, jobs) || jobs < 1 || jobs > static_cast<std::uint64_t>(kMaxSimJobs)) {
+                error = "--jobs must be a whole number from 1 to " + std::to_string(kMaxSimJobs) + ", not '" +
+                        shown(value) + "'";
+                return ParseOutcome::Error;
+            }
+            options.jobs = static_cast<int>(jobs);
         } else {
             if (value.empty()) {
                 error = "--log needs a file name";

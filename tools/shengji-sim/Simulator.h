@@ -53,6 +53,9 @@ class Simulator {
     // file before the next deal, and the run stops at the first line that cannot be written. Each failed
     // check is reported on `report` as one line with the run's seed, the deal and its seed, and the
     // trick. When `stop` (may be null) becomes true the run ends after the deal in hand, its line whole.
+    //
+    // With options.jobs above 1 the deals are played on that many threads and written in order, the log,
+    // the reports and the summary's counts the same as on one thread (see runJobs).
     SimSummary run(std::FILE* log, std::FILE* report, const volatile std::sig_atomic_t* stop = nullptr);
 
     // Plays deal number `deal` (1-based) of the run, its levels taken from the store. The simulator's
@@ -69,6 +72,14 @@ class Simulator {
     void setComputerChoiceHook(CardPlay::ChoiceHook hook) { choiceHook_ = std::move(hook); }
 
   private:
+    // The run on options.jobs threads. A deal is fixed by its number and the three values the deal before
+    // it stored, so the deals of a match depend on each other only through those values. The run goes in
+    // blocks of a stretch of deals per thread. Each thread plays its stretch at once, the first from the
+    // values known, the others from a fresh match's. A stretch's guess is then put right by playing it
+    // again from the values its previous stretch ended with, up to the deal where the two plays start
+    // from the same values: from there on the deals are the same deals, and the first play's are kept.
+    // Every deal written was played from the values the deal written before it left.
+    SimSummary runJobs(std::FILE* log, std::FILE* report, const volatile std::sig_atomic_t* stop);
     void playStepped(CardPlay& game, TableSide& table, DealOutcome& out);
     void playThreaded(CardPlay& game, TableSide& table, DealOutcome& out);
 
