@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,7 +124,13 @@ constexpr double kLongestWait = 0.25;
 // time it meant to wait.
 constexpr double kLongestStep = 0.25;
 
+// Set by a signal handler: a lock-free flag is all it may touch.
+std::atomic<bool> gEndRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 }  // namespace
+
+void WindowApp::requestEndFromSignal() { gEndRequested.store(true); }
 
 WindowApp::WindowApp() {
     onEnterBackground = [] { Director::getInstance()->stopAnimation(); };
@@ -134,14 +141,17 @@ WindowApp::~WindowApp() { close(); }
 
 bool WindowApp::open(const WindowConfig& config) {
     // Without a display SDL would probe for Wayland and complain; the offscreen driver is the honest
-    // choice.
-    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
-        SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+    // choice. (The game itself refuses to start without a display unless asked to run off-screen.)
+    if (config.offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && SDL_getenv("DISPLAY") == nullptr &&
+               SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     // The close button of the window is a request the app may answer (see onCloseRequest); only a
     // signal (SIGTERM, SIGINT) still arrives as SDL's quit event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    prepareDisplayWatch(config.offscreen);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "engine: cannot start the video system: %s\n", SDL_GetError());
         return false;
@@ -175,6 +185,8 @@ bool WindowApp::open(const WindowConfig& config) {
         renderer_ = std::make_unique<SoftwareRenderer>();
         accelerated_ = false;
     }
+    // Now that the renderer is made: an accelerated one may have made the window anew.
+    watchDisplay();
 
     Director* director = Director::getInstance();
     director->setDesignResolution(config.designWidth, config.designHeight);
@@ -195,6 +207,7 @@ void WindowApp::close() {
     renderer_.reset();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+    unwatchDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -303,6 +316,9 @@ void WindowApp::handle(const SDL_Event& event) {
         case SDL_QUIT:
             quit_ = true;
             break;
+        case SDL_SYSWMEVENT:
+            if (destroyedBy(event)) quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
@@ -392,7 +408,9 @@ void WindowApp::present() {
     SDL_UpdateWindowSurface(window_);
 }
 
-bool WindowApp::ending() const { return quit_ || Director::getInstance()->isExitRequested(); }
+bool WindowApp::ending() const {
+    return quit_ || gEndRequested.load() || windowGone() || Director::getInstance()->isExitRequested();
+}
 
 bool WindowApp::waitForEvent(double seconds, SDL_Event* event) {
     // Whole milliseconds, at least one, so that a wait never turns into a spin.

@@ -47,6 +47,9 @@ struct WindowConfig {
     bool fullscreenKey = true;
     // Skip the accelerated renderer.
     bool software = false;
+    // Open the window with the window system's off-screen driver: nothing is shown and no display is
+    // needed. (Without it and without a display the off-screen driver is chosen as well.)
+    bool offscreen = false;
     // Open SDL_mixer (falls back to silence when there is no audio device).
     bool audio = true;
     std::vector<std::string> assetPaths;
@@ -95,11 +98,31 @@ class WindowApp {
     std::function<void()> onEnterBackground;
     std::function<void()> onEnterForeground;
 
+    // Called when the connection to the X server is lost (the server went away), on the thread that
+    // saw it, just before the process ends with exit code 0: the last moment to stop threads and save.
+    // The window system cannot be used any more, and the loop does not return. A window destroyed from
+    // outside (the display still there) is a close instead: the loop ends without asking.
+    std::function<void()> onDisplayLost;
+
+    // Ends the loop as SIGTERM does (without asking). Safe to call in a signal handler: the loop sees
+    // it within its longest wait.
+    static void requestEndFromSignal();
+
     // The engine key for an SDL key (Unknown for keys the engine does not name).
     static KeyCode mapKey(int sdlKey);
 
   private:
     void handle(const SDL_Event& event);
+    // The X server's errors and a lost connection (WindowId.cpp, where the X headers are kept): the
+    // handlers are set before the window system starts, and look at the window from its opening to
+    // its close.
+    static void prepareDisplayWatch(bool offscreen);
+    void watchDisplay();
+    void unwatchDisplay();
+    // Whether the window was destroyed from outside: a window-system event saying so, or an error of
+    // a request on it.
+    bool destroyedBy(const SDL_Event& event) const;
+    static bool windowGone();
     void updateFrameSize();
     // Waits up to `seconds` for input and answers whether some came: into `event` when given, else
     // handled at once.

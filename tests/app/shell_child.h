@@ -33,9 +33,14 @@ struct ChildRun {
 using commontest::changedEnvironment;
 using commontest::EnvChanges;
 
+// Where the child's standard error goes: read by the test, or a pipe whose reading end is already
+// closed (a launcher's log that went away: every write to it fails).
+enum class ErrorStream { Read, Broken };
+
 class Child {
   public:
-    Child(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env = {}) {
+    Child(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env = {},
+          ErrorStream errorStream = ErrorStream::Read) {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> cargv;
@@ -54,17 +59,34 @@ class Child {
             close(outPipe[1]);
             return;
         }
+        if (errorStream == ErrorStream::Broken) {
+            close(errPipe[0]);
+            errPipe[0] = -1;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
         posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-        if (posix_spawnp(&pid_, program.c_str(), &actions, nullptr, cargv.data(), cenv.data()) != 0)
+        // The child starts with the usual signal dispositions and none blocked, whatever the test's
+        // own runner left ignored (a shell's background job ignores SIGINT, nohup SIGHUP).
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int sig : {SIGPIPE, SIGHUP, SIGINT, SIGTERM}) sigaddset(&defaults, sig);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        if (posix_spawnp(&pid_, program.c_str(), &actions, &attributes, cargv.data(), cenv.data()) != 0)
             pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(outPipe[1]);
         close(errPipe[1]);
         outReader_ = std::thread([this, fd = outPipe[0]] { drain(fd, out_); });
-        errReader_ = std::thread([this, fd = errPipe[0]] { drain(fd, err_); });
+        if (errPipe[0] >= 0) errReader_ = std::thread([this, fd = errPipe[0]] { drain(fd, err_); });
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

@@ -72,9 +72,9 @@ head -n 1 "$prefix/share/doc/shengji/copyright" |
 version=$("$prefix/bin/shengji" --version)
 case "$version" in shengji\ *) ;; *) fail "--version printed '$version'" ;; esac
 
-# A short run with no display (the offscreen window) on a data folder of its own.
+# A short run with no display (asked to run off-screen) on a data folder of its own.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SHENGJI_ASSET_DIR \
-  "$prefix/bin/shengji" --data-dir "$scratch/data" --software --quit-after 0.3 \
+  "$prefix/bin/shengji" --data-dir "$scratch/data" --software --offscreen --quit-after 0.3 \
   || fail "the installed game did not end its short run with 0"
 grep -q '^WindowWidth=' "$scratch/data/settings.txt" || fail "the short run stored no window size"
 
@@ -82,7 +82,7 @@ grep -q '^WindowWidth=' "$scratch/data/settings.txt" || fail "the short run stor
 mv "$prefix/share/shengji" "$prefix/share/shengji.away"
 set +e
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SHENGJI_ASSET_DIR \
-  "$prefix/bin/shengji" --data-dir "$scratch/data" --software --quit-after 0.3 2>&1)
+  "$prefix/bin/shengji" --data-dir "$scratch/data" --software --offscreen --quit-after 0.3 2>&1)
 status=$?
 set -e
 if [ -d /usr/local/share/shengji ] || [ -d /usr/share/shengji ]; then

@@ -49,6 +49,7 @@ TEST_P(CommandLine, IsReadOrRefusedInOneLine) {
     EXPECT_EQ(o.windowWidth, c.expected.windowWidth);
     EXPECT_EQ(o.windowHeight, c.expected.windowHeight);
     EXPECT_EQ(o.software, c.expected.software);
+    EXPECT_EQ(o.offscreen, c.expected.offscreen);
     EXPECT_EQ(o.help, c.expected.help);
     EXPECT_EQ(o.version, c.expected.version);
     EXPECT_DOUBLE_EQ(o.quitAfter, c.expected.quitAfter);
@@ -75,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                 o.windowWidth = 800;
                 o.windowHeight = 600;
             })},
+        OptionsCase{
+            "offscreen", {"--offscreen"}, true, "", with([](ProgramOptions& o) { o.offscreen = true; })},
+        OptionsCase{"offscreenWithValue", {"--offscreen=1"}, false, "--offscreen takes no value", {}},
         OptionsCase{"help", {"--help"}, true, "", with([](ProgramOptions& o) { o.help = true; })},
         OptionsCase{"shortHelp", {"-h"}, true, "", with([](ProgramOptions& o) { o.help = true; })},
         OptionsCase{"version", {"--version"}, true, "", with([](ProgramOptions& o) { o.version = true; })},
@@ -147,8 +151,10 @@ TEST(AssetSearch, TheFirstFolderHoldingEveryMarkerWins) {
 
 // ---- the program, run
 
-// No display for the child: its window is opened by the offscreen driver.
-const shelltest::EnvChanges kNoDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+// No display for the child: it is asked to run off-screen, and its window is opened by the offscreen
+// driver.
+const shelltest::EnvChanges kNoDisplay = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SHENGJI_OFFSCREEN", "1"}};
 
 shelltest::EnvChanges noDisplay(const shelltest::EnvChanges& more = {}) {
     shelltest::EnvChanges env = kNoDisplay;
@@ -252,7 +258,10 @@ TEST(Program, AShortRunEndsCleanlyAndRemembersTheWindow) {
     EXPECT_EQ(stored(dir.path(), "WindowHeight"), 720);
 }
 
-TEST(Program, SigtermEndsTheGameWithExitCode0) {
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) end the game in order, with 0.
+class EndSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndSignal, EndsTheGameWithExitCode0) {
     TempDir dir;
     Child child(SHENGJI_PROGRAM, {"--data-dir", dir.path(), "--software"}, noDisplay());
     ASSERT_TRUE(child.started());
@@ -263,10 +272,72 @@ TEST(Program, SigtermEndsTheGameWithExitCode0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the next look, not a guess
     }
     ASSERT_TRUE(fs::exists(dir.file("instance.lock")));
-    child.signal(SIGTERM);
+    child.signal(GetParam());
     ChildRun run = child.wait();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(stored(dir.path(), "WindowWidth"), 1280) << "the window was remembered on the way out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+// Without a display the game says so in one line and does not start, unless running off-screen was
+// asked for: by the option, by SHENGJI_OFFSCREEN=1, or by the window system's own variable.
+TEST(Program, WithoutADisplayItSaysSoUnlessOffscreenWasAsked) {
+    const shelltest::EnvChanges none = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SHENGJI_OFFSCREEN", ""}};
+    for (const shelltest::EnvChanges& env : {none, shelltest::EnvChanges{{"DISPLAY", ""},
+                                                                         {"WAYLAND_DISPLAY", ""},
+                                                                         {"SDL_VIDEODRIVER", ""},
+                                                                         {"SHENGJI_OFFSCREEN", "0"}}}) {
+        TempDir dir;
+        Child child(SHENGJI_PROGRAM, {"--data-dir", dir.path(), "--software", "--quit-after", "0.3"}, env);
+        ChildRun run = child.wait();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string(kNoDisplayMessage) + "\n");
+        EXPECT_FALSE(fs::exists(dir.file("settings.txt"))) << "nothing written";
+    }
+    struct Asked {
+        const char* name;
+        std::vector<std::string> args;
+        shelltest::EnvChanges env;
+    };
+    for (const Asked& asked :
+         {Asked{"option", {"--offscreen"}, {}}, Asked{"variable", {}, {{"SHENGJI_OFFSCREEN", "1"}}},
+          Asked{"driver", {}, {{"SDL_VIDEODRIVER", "offscreen"}}}}) {
+        TempDir dir;
+        std::vector<std::string> args = {"--data-dir", dir.path(), "--software", "--quit-after", "0.3"};
+        args.insert(args.end(), asked.args.begin(), asked.args.end());
+        shelltest::EnvChanges env = none;
+        for (const auto& change : asked.env) {
+            for (auto& e : env) {
+                if (e.first == change.first) e.second = change.second;
+            }
+        }
+        Child child(SHENGJI_PROGRAM, args, env);
+        ChildRun run = child.wait();
+        EXPECT_EQ(run.status, 0) << asked.name << ": " << run.err;
+        EXPECT_EQ(stored(dir.path(), "WindowWidth"), 1280) << asked.name;
+    }
+}
+
+// A standard error that nobody reads any more (its pipe's reading end closed) costs the game its
+// messages, not its life: a refused command line still ends with 2, and a game that warns as it
+// starts (a settings file it cannot read) still runs and ends with 0.
+TEST(Program, AClosedStandardErrorDoesNotKillTheGame) {
+    {
+        Child child(SHENGJI_PROGRAM, {"--bogus"}, noDisplay(), shelltest::ErrorStream::Broken);
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.wait().status, 2) << "not 128 + SIGPIPE";
+    }
+    TempDir dir;
+    std::ofstream(dir.file("settings.txt")) << "this is not a settings file\n\x01\x02\n";
+    Child child(SHENGJI_PROGRAM, {"--data-dir", dir.path(), "--software", "--quit-after", "0.3"}, noDisplay(),
+                shelltest::ErrorStream::Broken);
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait().status, 0) << "not 128 + SIGPIPE";
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ class VirtualScreen {
         server_.signal(SIGTERM);
         server_.wait();
     }
+    // The server goes away at once, as a crashed or logged-out one does (this side's connection is
+    // closed first, so that it is not this process that loses it).
+    void crash() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+        display_ = nullptr;
+        server_.signal(SIGKILL);
+        server_.wait();
+    }
     bool ok() const { return display_ != nullptr; }
     const std::string& name() const { return name_; }
     Display* display() const { return display_; }
@@ -217,6 +225,11 @@ class RealWindow : public ::testing::Test {
     bool handShown(Window window) {
         return screen_->countPixels(window, 0, 600, 1280, 100, cardWhite, 40 * 100);
     }
+    void tool(const std::vector<std::string>& args) {
+        Child run("xdotool", args, {{"DISPLAY", screen_->name()}});
+        ChildRun done = run.wait();
+        EXPECT_EQ(done.status, 0) << done.err;
+    }
     int stored(const std::string& key) {
         return engine::SettingsStore((fs::path(data_.path()) / "settings.txt").string()).getInteger(key, -1);
     }
@@ -282,6 +295,65 @@ TEST_F(RealWindow, ConsentStartDealCloseThenASecondStartWithoutTheDialog) {
         ChildRun run = game->wait();
         EXPECT_EQ(run.status, 0) << run.err;
     }
+}
+
+// The window taken away from outside: destroyed by another client (xdotool windowclose), or the X
+// server gone. Either ends the game in order, with 0, and the settings are whole: the ones stored
+// before are kept and the window's size is remembered.
+class WindowTakenAway : public RealWindow {
+  protected:
+    void SetUp() override {
+        RealWindow::SetUp();
+        if (IsSkipped()) return;
+        engine::SettingsStore settings((fs::path(data_.path()) / "settings.txt").string());
+        settings.setInteger("UserAgreed", 1);
+        settings.setInteger("PlayerPointKey", 7);
+        settings.setInteger("AIPOINTKEY", 9);
+    }
+    void expectSettingsWhole() {
+        EXPECT_EQ(stored("UserAgreed"), 1);
+        EXPECT_EQ(stored("PlayerPointKey"), 7);
+        EXPECT_EQ(stored("AIPOINTKEY"), 9);
+        EXPECT_EQ(stored("WindowWidth"), 1280);
+        EXPECT_EQ(stored("WindowHeight"), 720);
+    }
+};
+
+TEST_F(WindowTakenAway, DestroyedByAnotherClientAtTheStartScreenAndAtTheTable) {
+    for (bool atTable : {false, true}) {
+        SCOPED_TRACE(atTable ? "at the table" : "at the start screen");
+        std::unique_ptr<Child> game = startGame();
+        ASSERT_TRUE(game->started());
+        Window window = windowOf(*game);
+        ASSERT_NE(window, 0u) << "no window";
+        ASSERT_TRUE(
+            eventually([&] { return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000); }));
+        if (atTable) {
+            click(window, 640, 570);
+            ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
+        }
+        tool({"windowclose", std::to_string(window)});
+        ChildRun run = game->wait(kPatience);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("X Error"), std::string::npos) << run.err;
+        expectSettingsWhole();
+    }
+}
+
+TEST_F(WindowTakenAway, TheServerGoneAtTheTable) {
+    std::unique_ptr<Child> game = startGame();
+    ASSERT_TRUE(game->started());
+    Window window = windowOf(*game);
+    ASSERT_NE(window, 0u) << "no window";
+    ASSERT_TRUE(
+        eventually([&] { return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000); }));
+    click(window, 640, 570);
+    ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
+    screen_->crash();
+    ChildRun run = game->wait(kPatience);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("connection to the display was lost"), std::string::npos) << run.err;
+    expectSettingsWhole();
 }
 
 }  // namespace

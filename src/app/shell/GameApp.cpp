@@ -51,3 +51,16 @@ bool GameApp::askBeforeClosing() {
     if (fade != nullptr) director->replaceScene(scene);
     return true;
 }
+
+void GameApp::stopGameThreads() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    auto* fade = dynamic_cast<engine::FadeTransition*>(running);
+    for (engine::Scene* scene :
+         {fade != nullptr ? fade->getOutScene() : running, fade != nullptr ? fade->getInScene() : nullptr}) {
+        auto* table = dynamic_cast<GameScene*>(scene);
+        GameLayer* layer = table != nullptr ? table->getGameLayer() : nullptr;
+        if (layer == nullptr) continue;
+        layer->getCardPlay().requestStop();
+        layer->getCardPlay().joinGameThread();
+    }
+}

@@ -45,6 +45,11 @@ class GameApp {
     // Anything else closes at once (false).
     static bool askBeforeClosing();
 
+    // Stops the game thread of every table on screen (one, or two during the fade between them) and
+    // waits for it, without tearing the screen down: the last orderly step when the window system is
+    // gone and the process must end at once.
+    static void stopGameThreads();
+
   private:
     ViewOpener openView_;
     GLContextAttrs glContextAttrs_;

@@ -63,16 +63,41 @@ void rememberWindow(engine::SettingsStore& settings, const engine::WindowApp& wi
     store(kWindowFullscreenKey, window.isFullscreen() ? 1 : 0);
 }
 
+void ignoreSignal(int) {}
+void endOnSignal(int) { engine::WindowApp::requestEndFromSignal(); }
+
 }  // namespace
 
 int runShengji(int argc, char** argv) {
-    // SIGTERM and SIGINT end the game as a close of the window does: the window system's handler turns
-    // them into a quit event. Until that handler is in place (the window is open) they are held back,
-    // so a signal that comes early waits for it instead of killing the game mid-start.
+    // A write to a pipe nobody reads (a launcher's log pipe that closed) fails instead of killing the
+    // game; what was written to standard error is lost, and nothing else minds. A handler that does
+    // nothing rather than ignoring: programs the game starts (the browser) get the usual signal back.
+    struct sigaction pipeAction {};
+    pipeAction.sa_handler = ignoreSignal;
+    pipeAction.sa_flags = SA_RESTART;
+    sigemptyset(&pipeAction.sa_mask);
+    sigaction(SIGPIPE, &pipeAction, nullptr);
+
+    // SIGTERM, SIGINT and SIGHUP (the terminal that started the game closed) end the game as a close
+    // of the window does, without asking: the window system's handler turns the first two into a
+    // quit event, the game's own handler the third. Until the window is open they are held back, so
+    // a signal that comes early waits for it instead of killing the game mid-start.
+    // A game started to outlive its terminal (nohup: SIGHUP ignored) keeps running, as the window
+    // system leaves an ignored SIGINT or SIGTERM ignored too.
+    struct sigaction hangUpAction {};
+    sigaction(SIGHUP, nullptr, &hangUpAction);
+    if (hangUpAction.sa_handler != SIG_IGN) {
+        hangUpAction = {};
+        hangUpAction.sa_handler = endOnSignal;
+        hangUpAction.sa_flags = SA_RESTART;
+        sigemptyset(&hangUpAction.sa_mask);
+        sigaction(SIGHUP, &hangUpAction, nullptr);
+    }
     sigset_t endSignals;
     sigemptyset(&endSignals);
     sigaddset(&endSignals, SIGTERM);
     sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGHUP);
     sigset_t previousMask;
     pthread_sigmask(SIG_BLOCK, &endSignals, &previousMask);
 
@@ -90,6 +115,12 @@ int runShengji(int argc, char** argv) {
     if (options.version) {
         std::printf("%s\n", programVersion().c_str());
         return 0;
+    }
+
+    const bool offscreen = offscreenAsked(options, [](const char* name) { return std::getenv(name); });
+    if (!offscreen && !displayPresent([](const char* name) { return std::getenv(name); })) {
+        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        return 1;
     }
 
     std::vector<std::string> places =
@@ -129,6 +160,7 @@ int runShengji(int argc, char** argv) {
     config.title = "升级";
     config.resizable = true;
     config.software = options.software;
+    config.offscreen = offscreen;
     config.minWidth = kMinWindowWidth;
     config.minHeight = kMinWindowHeight;
     config.assetPaths = {assets};
@@ -153,6 +185,13 @@ int runShengji(int argc, char** argv) {
     window.onEnterForeground = [&app] { app.applicationWillEnterForeground(); };
     // At the table, in the middle of a deal, the close button first asks whether to give the deal up.
     window.onCloseRequest = [] { return GameApp::askBeforeClosing(); };
+    // The X server gone: no screen to tear down, but the deal's thread is stopped and the window's
+    // last size kept before the process ends (with 0, as a close would).
+    window.onDisplayLost = [&window, &settings] {
+        GameApp::stopGameThreads();
+        rememberWindow(settings, window);
+        PlatformApi::setHost(nullptr);
+    };
     if (options.quitAfter > 0) {
         engine::Director::getInstance()->getScheduler()->schedule(
             [](float) { engine::Director::getInstance()->requestExit(); }, nullptr, "shengji.quitAfter",

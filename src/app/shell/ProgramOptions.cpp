@@ -84,6 +84,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
             }
         } else if (name == "--software") {
             o.software = true;
+        } else if (name == "--offscreen") {
+            o.offscreen = true;
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else if (name == "--version") {
@@ -97,20 +99,50 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
 }
 
 std::string programUsage() {
-    return "usage: shengji [--data-dir DIR] [--window WxH] [--software] [--help] [--version]\n"
+    return "usage: shengji [--data-dir DIR] [--window WxH] [--software] [--offscreen]\n"
+           "               [--quit-after S] [--help] [--version]\n"
            "\n"
            "Shengji (升级), the card game, for one player and three computer seats.\n"
            "\n"
            "  --data-dir DIR   keep the settings (levels, sound, consent) in DIR/settings.txt\n"
            "  --window WxH     open the window at this size in pixels (else the size it had last)\n"
            "  --software       draw without the graphics card\n"
-           "  --quit-after S   close the game by itself after S seconds (tests and timings)\n"
+           "  --offscreen      run without a display, in a window nobody sees (also\n"
+           "                   SHENGJI_OFFSCREEN=1 or SDL_VIDEODRIVER=offscreen); without\n"
+           "                   it and without DISPLAY or WAYLAND_DISPLAY the game does not start\n"
+           "  --quit-after S   close the game by itself after S seconds, as the window's close\n"
+           "                   button would, without asking (tests and timings)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
            "Keys: F11 switches full screen, Escape leaves the table or the game.\n"
+           "SIGTERM, SIGINT and SIGHUP end the game as a close of the window does, without\n"
+           "asking, and so does the window taken away from outside (destroyed, or the X server\n"
+           "gone); the settings are kept and the exit code is 0.\n"
+           "Exit codes: 0 a normal end, 1 the game could not start, 2 a bad command line.\n"
            "Assets are looked for next to the program in its build tree, in the installed\n"
            "share/shengji, then in $SHENGJI_ASSET_DIR.\n";
+}
+
+bool offscreenAsked(const ProgramOptions& options, const std::function<const char*(const char*)>& getenv) {
+    if (options.offscreen) return true;
+    const char* own = getenv("SHENGJI_OFFSCREEN");
+    if (own != nullptr && std::string(own) == "1") return true;
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && std::string(driver) == "offscreen";
+}
+
+bool displayPresent(const std::function<const char*(const char*)>& getenv) {
+    auto set = [&getenv](const char* name) {
+        const char* value = getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+    // A driver the user named that needs no display server (the console's, say): their choice.
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr) return false;
+    const std::string named = driver;
+    return !named.empty() && named != "x11" && named != "wayland";
 }
 
 std::vector<std::string> assetCandidates(const std::string& executableDir, const char* assetDirVariable) {

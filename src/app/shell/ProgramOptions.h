@@ -2,6 +2,7 @@
 // The command line of the `shengji` program, and where it finds its assets.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct ProgramOptions {
     int windowWidth = 0;
     int windowHeight = 0;
     bool software = false;
+    // Runs without a display, in a window nobody sees (tests, timings, a machine without a desktop).
+    bool offscreen = false;
     bool help = false;
     bool version = false;
     // Ends the game by itself after this many seconds, as a close of the window would; 0 never. For
@@ -38,6 +41,16 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args);
 bool parseWindowSize(const std::string& text, int& width, int& height);
 std::string programUsage();
 std::string programVersion();
+
+// What the game says, and exits with 1, when there is no display to open its window on and running
+// off-screen was not asked for.
+inline constexpr const char* kNoDisplayMessage = "no display found; set DISPLAY or run in a desktop session";
+// Whether running off-screen was asked for: the option, SHENGJI_OFFSCREEN=1, or the window system's own
+// SDL_VIDEODRIVER=offscreen. `getenv` reads the environment (std::getenv in the program).
+bool offscreenAsked(const ProgramOptions& options, const std::function<const char*(const char*)>& getenv);
+// Whether there is a display to open a window on: DISPLAY or WAYLAND_DISPLAY set and not empty, or a
+// video driver other than x11 and wayland named in SDL_VIDEODRIVER (the user's own choice).
+bool displayPresent(const std::function<const char*(const char*)>& getenv);
 
 // Where the assets are looked for, in this order: the build tree's asset folder (found from the
 // executable's folder), the install prefix's share/shengji (found from the executable's folder, then
