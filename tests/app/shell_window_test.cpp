@@ -10,9 +10,12 @@
 // The points clicked and looked at are the layout's, in a 1280 x 720 window (the design size, so a
 // window pixel is a design unit, y counted from the top): the consent dialog's "同意" at (792, 495),
 // the start button at (640, 570), the hand along the bottom from y 545.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "engine/Settings.h"
 #include "shell_child.h"
@@ -354,6 +357,178 @@ TEST_F(WindowTakenAway, TheServerGoneAtTheTable) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("connection to the display was lost"), std::string::npos) << run.err;
     expectSettingsWhole();
+}
+
+// ---- SIGINT and SIGTERM at any moment of a deal
+
+// The moments a signal is sent at: while the cards come in, in the countdown after them, while the
+// computer seats play (at 高手, thinking), on the result screen, and in the fade to the next deal.
+enum class Phase { Dealing, Countdown, Thinking, Result, Fade };
+constexpr Phase kPhases[] = {Phase::Dealing, Phase::Countdown, Phase::Thinking, Phase::Result, Phase::Fade};
+const char* phaseName(Phase p) {
+    switch (p) {
+        case Phase::Dealing:
+            return "dealing";
+        case Phase::Countdown:
+            return "countdown";
+        case Phase::Thinking:
+            return "thinking";
+        case Phase::Result:
+            return "result";
+        case Phase::Fade:
+            return "fade";
+    }
+    return "?";
+}
+
+struct Kill {
+    Phase phase = Phase::Dealing;
+    int signal = SIGINT;
+    double delay = 0;  // seconds into the phase
+};
+
+struct KillOutcome {
+    Kill kill;
+    int status = -1;
+    double seconds = 0;  // from the signal to the exit
+    std::string err;
+};
+
+int envNumber(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
+// One worker: a virtual screen of its own (the windows of two games would overlap), games one after
+// another, each ended by one signal at its moment.
+class KillWorker {
+  public:
+    explicit KillWorker(std::vector<Kill> kills) : kills_(std::move(kills)) {}
+    void run() {
+        screen_ = std::make_unique<VirtualScreen>();
+        if (!screen_->ok()) {
+            failure_ = "the virtual X server did not start";
+            return;
+        }
+        for (const Kill& kill : kills_) outcomes_.push_back(play(kill));
+    }
+    const std::vector<KillOutcome>& outcomes() const { return outcomes_; }
+    const std::string& failure() const { return failure_; }
+
+  private:
+    void xdotool(const std::vector<std::string>& args) {
+        Child tool("xdotool", args, {{"DISPLAY", screen_->name()}});
+        tool.wait();
+    }
+    KillOutcome play(const Kill& kill) {
+        KillOutcome outcome;
+        outcome.kill = kill;
+        TempDir data;
+        {
+            engine::SettingsStore settings((fs::path(data.path()) / "settings.txt").string());
+            settings.setInteger("UserAgreed", 1);
+            settings.setInteger("GamePace", 4);
+            settings.setInteger("AILEVELKEY", 1);  // 高手
+        }
+        Child game(SHENGJI_PROGRAM, {"--data-dir", data.path(), "--window", "1280x720", "--software"},
+                   {{"DISPLAY", screen_->name()},
+                    {"SDL_VIDEODRIVER", ""},
+                    {"SDL_AUDIODRIVER", "dummy"},
+                    {"LSAN_OPTIONS", leakOptions()}});
+        Window window = 0;
+        eventually([&] { return (window = screen_->windowOf(game.pid())) != 0; });
+        auto click = [&](int x, int y) {
+            xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+                     "click", "1"});
+        };
+        auto hand = [&] { return screen_->countPixels(window, 0, 600, 1280, 100, cardWhite, 40 * 100); };
+        auto blueButton = [&] { return screen_->countPixels(window, 540, 560, 200, 60, brightBlue, 2000); };
+        bool ready = window != 0 && eventually(blueButton);
+        auto clicked = std::chrono::steady_clock::now();
+        if (ready) {
+            click(640, 570);
+            clicked = std::chrono::steady_clock::now();
+            ready = eventually(hand);
+        }
+        auto start = std::chrono::steady_clock::now();
+        if (ready && kill.phase >= Phase::Thinking) {
+            // The computer plays the person's seat too (托管), so the deal runs to its end by itself:
+            // the key once the fade to the table, which holds keys back, is over: it takes one second
+            // from the click, whatever the pace.
+            std::this_thread::sleep_until(clicked + std::chrono::milliseconds(1300));
+            xdotool({"key", "--window", std::to_string(window), "a"});
+        }
+        if (ready && kill.phase >= Phase::Result) {
+            // The result: the next deal's blue button is up (where only the hand was during the deal).
+            ready = eventually([&] { return blueButton(); });
+            start = std::chrono::steady_clock::now();
+            if (ready && kill.phase == Phase::Fade) {
+                click(640, 590);
+                start = std::chrono::steady_clock::now();
+            }
+        }
+        if (!ready) {
+            outcome.err = "the phase was never reached";
+            return outcome;
+        }
+        // Dealing lasts about 2.2 s at four times the pace, the calling window and the countdown
+        // about 1.5 s after it; the computer seats play from about 4 s on.
+        double offset = kill.phase == Phase::Countdown ? 2.7 : kill.phase == Phase::Thinking ? 5.0 : 0.0;
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(offset + kill.delay));
+        const auto sent = std::chrono::steady_clock::now();
+        game.signal(kill.signal);
+        ChildRun run = game.wait(std::chrono::seconds(2));
+        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        outcome.status = run.status;
+        outcome.err = run.err;
+        return outcome;
+    }
+
+    std::vector<Kill> kills_;
+    std::vector<KillOutcome> outcomes_;
+    std::unique_ptr<VirtualScreen> screen_;
+    std::string failure_;
+};
+
+// SIGINT and SIGTERM at random (seeded) moments of every phase of a deal at 高手 and four times the
+// pace: every game ends with 0 within 2 s. SHENGJI_SIGNAL_STRESS_KILLS sets how many (5 by default,
+// one a phase; 200 for the full run), SHENGJI_SIGNAL_STRESS_WORKERS how many games at once (2),
+// SHENGJI_SIGNAL_STRESS_SEED the seed.
+TEST_F(RealWindow, SignalsAtAnyMomentOfADealEndTheGameWithin2Seconds) {
+    const int kills = envNumber("SHENGJI_SIGNAL_STRESS_KILLS", 5);
+    const int workers = envNumber("SHENGJI_SIGNAL_STRESS_WORKERS", 2);
+    std::mt19937 random(static_cast<unsigned>(envNumber("SHENGJI_SIGNAL_STRESS_SEED", 30)));
+    std::vector<std::vector<Kill>> plans(static_cast<std::size_t>(workers));
+    for (int i = 0; i < kills; ++i) {
+        Kill kill;
+        kill.phase = kPhases[i % 5];
+        kill.signal = random() % 2 == 0 ? SIGINT : SIGTERM;
+        const double span = kill.phase == Phase::Thinking ? 10.0 : kill.phase == Phase::Dealing ? 1.5 : 1.0;
+        kill.delay = std::uniform_real_distribution<double>(0, span)(random);
+        plans[static_cast<std::size_t>(i % workers)].push_back(kill);
+    }
+    std::vector<std::unique_ptr<KillWorker>> running;
+    std::vector<std::thread> threads;
+    for (std::vector<Kill>& plan : plans) {
+        running.push_back(std::make_unique<KillWorker>(plan));
+        threads.emplace_back([worker = running.back().get()] { worker->run(); });
+    }
+    for (std::thread& t : threads) t.join();
+
+    std::vector<double> times;
+    for (const auto& worker : running) {
+        EXPECT_TRUE(worker->failure().empty()) << worker->failure();
+        for (const KillOutcome& o : worker->outcomes()) {
+            EXPECT_EQ(o.status, 0) << phaseName(o.kill.phase) << " + " << o.kill.delay << " s, signal "
+                                   << o.kill.signal << ": " << o.err;
+            if (o.status == 0) times.push_back(o.seconds);
+        }
+    }
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        std::printf("signal stress: %zu games ended, exit after the signal: median %.3f s, max %.3f s\n",
+                    times.size(), times[times.size() / 2], times.back());
+    }
 }
 
 }  // namespace
