@@ -55,32 +55,6 @@ bool writeAll(int fd, const std::string& data) {
 
 std::string errorText(int error) { return std::strerror(error); }
 
-// `path` with the links of its last part followed, so that a write replaces the file a link names
-// and not the link. A link to a file not made yet answers that file's name. Empty, with `problem`,
-// when the path cannot be looked at or the links go round in a circle.
-std::string followLinks(const std::string& path, std::string& problem) {
-    std::filesystem::path current(path);
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0) {
-            if (errno == ENOENT) return current.string();
-            problem = "cannot be read (" + errorText(errno) + ")";
-            return "";
-        }
-        if (!S_ISLNK(st.st_mode)) return current.string();
-        std::vector<char> buffer(PATH_MAX + 1);
-        ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size() - 1);
-        if (n < 0) {
-            problem = "is a link that cannot be read (" + errorText(errno) + ")";
-            return "";
-        }
-        std::filesystem::path next(std::string(buffer.data(), static_cast<std::size_t>(n)));
-        current = next.is_absolute() ? next : current.parent_path() / next;
-    }
-    problem = "is a link that leads round in a circle or through too many links";
-    return "";
-}
-
 // One line of the file as it can be shown in a warning: quoted, control bytes as '?', long lines cut.
 std::string shownLine(const std::string& line) {
     constexpr std::size_t kShown = 60;
@@ -203,24 +177,6 @@ ParsedSettings parseSettings(const std::string& data) {
     return out;
 }
 
-// Whether `file` (which is there) lies inside the folder of `path`, with every link followed;
-// `folder` answers that folder as it is named in messages.
-bool isInsideFolder(const std::string& path, const std::string& file, std::string& folder) {
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (parent.empty()) parent = ".";
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::canonical(parent, ec);
-    folder = ec ? parent.string() : base.string();
-    if (ec) return false;
-    std::filesystem::path where = std::filesystem::canonical(file, ec);
-    if (ec) return false;
-    auto w = where.begin();
-    for (auto b = base.begin(); b != base.end(); ++b, ++w) {
-        if (w == where.end() || *b != *w) return false;
-    }
-    return w != where.end();
-}
-
 // Takes the writers' lock on "<file>.lock"; released by closing the answer. -1 with errno on failure.
 int lockForWriting(const std::string& target) {
     std::string lockPath = target + ".lock";
@@ -237,6 +193,50 @@ int lockForWriting(const std::string& target) {
 }
 
 }  // namespace
+
+// `path` with the links of its last part followed, so that a write replaces the file a link names
+// and not the link. A link to a file not made yet answers that file's name. Empty, with `problem`,
+// when the path cannot be looked at or the links go round in a circle.
+std::string followFileLinks(const std::string& path, std::string& problem) {
+    std::filesystem::path current(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno == ENOENT) return current.string();
+            problem = "cannot be read (" + errorText(errno) + ")";
+            return "";
+        }
+        if (!S_ISLNK(st.st_mode)) return current.string();
+        std::vector<char> buffer(PATH_MAX + 1);
+        ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size() - 1);
+        if (n < 0) {
+            problem = "is a link that cannot be read (" + errorText(errno) + ")";
+            return "";
+        }
+        std::filesystem::path next(std::string(buffer.data(), static_cast<std::size_t>(n)));
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    problem = "is a link that leads round in a circle or through too many links";
+    return "";
+}
+
+// Whether `file` (which is there) lies inside the folder of `path`, with every link followed;
+// `folder` answers that folder as it is named in messages.
+bool isInsideFolderOf(const std::string& path, const std::string& file, std::string& folder) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::canonical(parent, ec);
+    folder = ec ? parent.string() : base.string();
+    if (ec) return false;
+    std::filesystem::path where = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    auto w = where.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++w) {
+        if (w == where.end() || *b != *w) return false;
+    }
+    return w != where.end();
+}
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) { load(); }
 
@@ -288,7 +288,7 @@ void SettingsStore::load() {
     struct stat st {};
     isLink_ = ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     std::string linkProblem;
-    target_ = followLinks(path_, linkProblem);
+    target_ = followFileLinks(path_, linkProblem);
     if (!linkProblem.empty()) return refuse(linkProblem);
     if (isLink_ && ::lstat(target_.c_str(), &st) != 0) return refuse("leads to no file");
 
@@ -331,7 +331,7 @@ void SettingsStore::load() {
     if (isLink_) {
         std::string folder;
         std::string why;
-        if (!isInsideFolder(path_, target_, folder)) why = "leads outside the data folder " + folder;
+        if (!isInsideFolderOf(path_, target_, folder)) why = "leads outside the data folder " + folder;
         if (!parsed.isSettingsFile) {
             why +=
                 (why.empty() ? "" : " and ") + std::string("is not a settings file (") + parsed.fault + ")";

@@ -87,6 +87,15 @@ class SettingsStore {
     bool unsaved_ = false;  // the last write failed
 };
 
+// The rules of the settings file for links, shared with the game's other files of the data folder.
+// `path` with the links of its last part followed, so that a write replaces the file a link names and
+// not the link; a link to a file not made yet answers that file's name. Empty, with `problem`, when the
+// path cannot be looked at or the links go round in a circle.
+std::string followFileLinks(const std::string& path, std::string& problem);
+// Whether `file` (which is there) lies inside the folder of `path`, with every link followed; `folder`
+// answers that folder as it is named in messages.
+bool isInsideFolderOf(const std::string& path, const std::string& file, std::string& folder);
+
 // One copy of the game per data folder: the app takes this lock at start-up and holds it while it
 // runs, so a second copy started on the same folder stops instead of playing against the same
 // stored match. The lock is an advisory `flock` on "<folder>/instance.lock"; the system drops it

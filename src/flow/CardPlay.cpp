@@ -3,6 +3,9 @@
 // result.
 #include "flow/CardPlay.h"
 
+#include <memory>
+#include <mutex>
+
 #include "ai/AiDeal.h"
 
 CardPlay::CardPlay(KeyValueStore* store) : gameManager_(store) {
@@ -451,6 +454,25 @@ DealSettlement settleDeal(int playerPoint, int aiPoint, PlayerName declarer, int
     return out;
 }
 
+namespace {
+
+std::mutex g_dealObserverLock;
+std::shared_ptr<const CardPlay::DealObserver> g_dealObserver;
+
+// Held while it runs, so that a removal on another thread never frees it under the call.
+std::shared_ptr<const CardPlay::DealObserver> currentDealObserver() {
+    std::lock_guard<std::mutex> guard(g_dealObserverLock);
+    return g_dealObserver;
+}
+
+}  // namespace
+
+void CardPlay::setDealObserver(DealObserver observer) {
+    auto next = observer ? std::make_shared<const DealObserver>(std::move(observer)) : nullptr;
+    std::lock_guard<std::mutex> guard(g_dealObserverLock);
+    g_dealObserver = std::move(next);
+}
+
 void CardPlay::sendGameOverMsg() {
     GameManager& gm = gameManager_;
     const PlayerName declarer = gm.getMainName();
@@ -483,6 +505,10 @@ void CardPlay::sendGameOverMsg() {
                            next.nextMainName);
     }
 
+    if (std::shared_ptr<const DealObserver> observer = currentDealObserver()) {
+        (*observer)(FinishedDeal{result, gm.getPlayerPoint(), gm.getAiPoint(), computerLevel_,
+                                 gm.getKeyValueStore()});
+    }
     post(CmdMsg(CmdType::GameOver, std::move(result)));
     gm.setGameStatus(GameStatusOver);
     running_.store(false);

@@ -170,6 +170,22 @@ class CardPlay {
     // status 9 and stops the loop.
     void sendGameOverMsg();
 
+    // What a finished deal tells the deal observer: the result as the table gets it, the levels the deal
+    // was played at (seats 0 and 2, seats 1 and 3), the computer seats' level and the store the next
+    // deal's levels went to (a tool or a picture has a store of its own).
+    struct FinishedDeal {
+        const GameOverMsg& result;
+        int playerPoint = 0;
+        int aiPoint = 0;
+        ComputerLevel computerLevel = ComputerLevel::Normal;
+        const KeyValueStore* store = nullptr;
+    };
+    using DealObserver = std::function<void(const FinishedDeal&)>;
+    // One observer for every deal of the process (the app records its history with it); empty removes
+    // it. Called on the game thread (or the stepping driver's) right after the next deal's levels are
+    // stored and before message 15 is sent. Safe to set from any thread.
+    static void setDealObserver(DealObserver observer);
+
     // ---- access ----
     ThreadCmdManager& getThreadCmdManager() { return cmdManager_; }
     GameManager& getGameManager() { return gameManager_; }

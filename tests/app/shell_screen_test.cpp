@@ -13,6 +13,7 @@
 #include "ui/table/GameScene.h"
 
 using engine::Vec2;
+using commontest::TempDir;
 using shelltest::ShellTest;
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/shell/GameReadyScene.h"
+#include "app/shell/MatchRecorder.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "rules/GameManager.h"
@@ -13,6 +14,8 @@
 #include "ui/table/StartScreen.h"
 
 GameApp::GameApp(ViewOpener openView) : openView_(std::move(openView)) {}
+
+GameApp::~GameApp() { uninstallMatchRecorder(); }
 
 void GameApp::initGLContextAttrs() { glContextAttrs_ = GLContextAttrs{}; }
 
@@ -24,6 +27,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setDesignResolution(kDesignWidth, kDesignHeight);
     GameManager::initcardlist();
     Random::seedFromClock();
+    installMatchRecorder();
 
     // The table goes back to the start screen through this factory when the player leaves it.
     setStartScreenFactory([](int from) -> engine::Scene* { return GameReadyScene::create(from); });

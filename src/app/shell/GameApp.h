@@ -28,12 +28,17 @@ class GameApp {
     static constexpr double kFrameInterval = 1.0 / 60;
 
     explicit GameApp(ViewOpener openView = {});
+    // Stops recording the deals into the match's history.
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
 
     void initGLContextAttrs();
     const GLContextAttrs& getGLContextAttrs() const { return glContextAttrs_; }
 
     // Launch, in order: the view, the frame interval, the design resolution (width fixed at 1280), the
-    // card table, the random seed from the clock, then the start screen as the first scene. False
+    // card table, the random seed from the clock, the recording of every finished deal into the
+    // match's history, then the start screen as the first scene. False
     // when the view or the start screen cannot be made.
     bool applicationDidFinishLaunching();
     // The frame loop stops in the background and runs again in the foreground; nothing else pauses.

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "app/shell/MatchRecorder.h"
+
+#include "host/AppSettings.h"
+#include "rules/Random.h"
+
+DealRecord recordOfDeal(const CardPlay::FinishedDeal& deal, std::int64_t time) {
+    const GameOverMsg& result = deal.result;
+    const DealSettlement settled = settleDeal(deal.playerPoint, deal.aiPoint, result.mainName, result.score);
+    DealRecord record;
+    record.time = time;
+    record.computerLevel = deal.computerLevel == ComputerLevel::Expert ? 1 : 0;
+    record.declarer = static_cast<int>(result.mainName);
+    record.points = result.score;
+    record.usBefore = deal.playerPoint;
+    record.themBefore = deal.aiPoint;
+    record.usAfter = settled.playerPoint;
+    record.themAfter = settled.aiPoint;
+    record.takeBack = false;
+    return record;
+}
+
+void installMatchRecorder() {
+    CardPlay::setDealObserver([](const CardPlay::FinishedDeal& deal) {
+        if (deal.store != &appKeyValueStore()) return;
+        appMatchHistory().append(recordOfDeal(deal, Random::time()));
+    });
+}
+
+void uninstallMatchRecorder() { CardPlay::setDealObserver({}); }
