@@ -12,8 +12,8 @@
 #include "shell_fixture.h"
 #include "ui/table/GameScene.h"
 
-using engine::Vec2;
 using commontest::TempDir;
+using engine::Vec2;
 using shelltest::ShellTest;
 
 namespace {
@@ -122,8 +122,16 @@ TEST_P(StartScreenLayout, ElementsSitWhereTheScreenPutsThem) {
     expectAt(node("ageBadge"), w - 100, h - 100);
 
     // Nothing overlaps anything else, and nothing leaves the screen.
-    std::vector<engine::Node*> elements = {node("startButton"), links, notice, holder, health,
-                                           node("ageBadge")};
+    std::vector<engine::Node*> elements = {node("startButton"),
+                                           links,
+                                           notice,
+                                           holder,
+                                           health,
+                                           node("ageBadge"),
+                                           node("matchLine"),
+                                           node("newMatchButton"),
+                                           node("statisticsButton")};
+    for (engine::Node* element : elements) ASSERT_NE(element, nullptr);
     const engine::Rect screen(0, 0, w, h);
     for (std::size_t i = 0; i < elements.size(); ++i) {
         engine::Rect a = elements[i]->getWorldBoundingBox();

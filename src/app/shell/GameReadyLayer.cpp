@@ -12,8 +12,14 @@
 #include "engine/Sprite.h"
 #include "host/AppSettings.h"
 #include "host/PlatformApi.h"
+#include "host/WordCache.h"
+#include "rules/GameManager.h"
+#include "ui/dialogs/ConfirmDialog.h"
 #include "ui/dialogs/HelpPage.h"
+#include "ui/dialogs/StatsPage.h"
+#include "ui/sound/SoundManager.h"
 #include "ui/table/GameScene.h"
+#include "ui/widgets/LevelText.h"
 
 using engine::MenuItem;
 using engine::Vec2;
@@ -28,6 +34,36 @@ engine::Sprite* startButtonFace(const char* image) {
     text->setPosition(face->getContentSize().width / 2, face->getContentSize().height / 2);
     face->addChild(text);
     return face;
+}
+
+std::string word(const char* key) { return WordCache::getInstance()->getChineseWord(key); }
+
+// The word-table keys of the match's words.
+constexpr const char* kNewMatchKey = "345";
+constexpr const char* kNewMatchTitleKey = "346";
+constexpr const char* kNewMatchNoteKey = "347";
+constexpr const char* kStatisticsKey = "350";
+constexpr const char* kDeclarerKey = "340";
+constexpr const char* kUndecidedKey = "341";
+constexpr const char* kLevelKey = "342";
+constexpr float kMatchLineY = 80;
+constexpr float kMatchLineSize = 24;
+// The two buttons left of the start button, on its line.
+constexpr float kMatchMenuX = 235;
+
+// A small button of the start screen: the dialog button's image with a word on it.
+engine::MenuItem* wordButton(const std::string& text, std::function<void()> action) {
+    engine::MenuItem* item = engine::ImageMenuItem::create(
+        "images/dialog_ok.png", "images/dialog_ok1.png", [action = std::move(action)](MenuItem*) {
+            if (SoundManager::getInstance()->isSfxOn()) SoundManager::getInstance()->playBtnPressSound();
+            action();
+        });
+    if (item == nullptr) return nullptr;
+    engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", 28);
+    if (label == nullptr) return nullptr;
+    label->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
+    item->addChild(label, 1);
+    return item;
 }
 
 }  // namespace
@@ -77,6 +113,7 @@ bool GameReadyLayer::buildScreen() {
     startMenu->setName("startMenu");
     startMenu->setPosition(w / 2, 150);
     addChild(startMenu);
+    if (!buildMatch(w)) return false;
 
     engine::RichText* links = engine::RichText::create(
         shell::agreementLinkMarkup() + shell::privacyLinkMarkup() + " ", 30, engine::Color3B::WHITE);
@@ -145,6 +182,67 @@ bool GameReadyLayer::buildScreen() {
     HelpPage::addKey(this);
     return true;
 }
+
+bool GameReadyLayer::buildMatch(float w) {
+    engine::Label* line = engine::Label::createWithSystemFont(matchLineText(), "Arial", kMatchLineSize);
+    if (line == nullptr) return false;
+    line->setName("matchLine");
+    line->setPosition(w / 2, kMatchLineY);
+    addChild(line);
+
+    engine::MenuItem* newMatch = wordButton(word(kNewMatchKey), [this] { askNewMatch(); });
+    engine::MenuItem* statistics = wordButton(word(kStatisticsKey), [this] { openStatistics(); });
+    if (newMatch == nullptr || statistics == nullptr) return false;
+    newMatch->setName("newMatchButton");
+    statistics->setName("statisticsButton");
+    engine::Menu* menu = engine::Menu::create({newMatch, statistics});
+    if (menu == nullptr) return false;
+    menu->setName("matchMenu");
+    menu->alignItemsHorizontallyWithPadding(20);
+    menu->setPosition(kMatchMenuX, 150);
+    addChild(menu);
+
+    // N asks for a new match, S opens the statistics; not while the consent is asked for, and a dialog
+    // on top takes the keys before they come here.
+    engine::KeyListener* keys = engine::KeyListener::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
+        if (userAgreedLayer != nullptr) return;
+        if (code == engine::KeyCode::N) askNewMatch();
+        if (code == engine::KeyCode::S) openStatistics();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addKeyListener(keys, this);
+    return true;
+}
+
+std::string GameReadyLayer::matchLineText() {
+    // Read as the next deal reads them: anything unusable is a fresh match.
+    GameManager match(&appKeyValueStore());
+    match.init();
+    const int declarer = match.getMainName();
+    const std::string seat =
+        declarer >= 0 && declarer <= 3 ? word(std::to_string(declarer + 5).c_str()) : word(kUndecidedKey);
+    return word("2") + " " + levelText(match.getPlayerPoint()) + word(kLevelKey) + "　" + word("1") + " " +
+           levelText(match.getAiPoint()) + word(kLevelKey) + "　" + word(kDeclarerKey) + " " + seat;
+}
+
+ConfirmDialog* GameReadyLayer::askNewMatch() {
+    if (auto* up = dynamic_cast<ConfirmDialog*>(getChildByName("newMatchDialog"))) {
+        if (!up->isDismissed()) return up;
+    }
+    ConfirmDialog* question = ConfirmDialog::create(word(kNewMatchTitleKey), word(kNewMatchNoteKey),
+                                                    "newMatchDialog", [this] { startNewMatch(); }, {});
+    if (question != nullptr) addChild(question, kDialogZOrder);
+    return question;
+}
+
+void GameReadyLayer::startNewMatch() {
+    // What the match starts from after a side has gone past the ace, and what a first start reads.
+    GameManager(&appKeyValueStore()).setNextGameInfo(CardPoint2, CardPoint2, PlayerNameNone);
+    if (auto* line = dynamic_cast<engine::Label*>(getChildByName("matchLine")))
+        line->setString(matchLineText());
+}
+
+void GameReadyLayer::openStatistics() { StatsPage::open(engine::Director::getInstance()->getRunningScene()); }
 
 void GameReadyLayer::separateLinksFromNotice() {
     // Placed as laid out, the links' line (its box reaching the right edge) and the notice button just

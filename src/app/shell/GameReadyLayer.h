@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The start screen: the start button, the links to the two documents, the anti-gambling notice, the
-// age badge, the holder line and the health advice. At the first launch the consent dialog covers it
-// until the player accepts.
+// The start screen: the start button with the match under it (the two sides' levels and the next
+// declarer), the new match and the statistics beside it, the links to the two documents, the
+// anti-gambling notice, the age badge, the holder line and the health advice. At the first launch the
+// consent dialog covers it until the player accepts.
 #pragma once
+
+#include <string>
 
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 
+class ConfirmDialog;
 class UserAgreedLayer;
 
 class GameReadyLayer : public engine::Layer {
@@ -28,12 +32,21 @@ class GameReadyLayer : public engine::Layer {
     void onAgePromptLayerShow(engine::MenuItem* sender);
     // The consent dialog's "同意".
     void onAgree(engine::MenuItem* sender);
+    // The new-match button (and the key N): asks 开始新比赛？; "确定" starts the match over.
+    ConfirmDialog* askNewMatch();
+    // Both sides back to level 2 and the declarer open, as at the first start; the statistics stay.
+    void startNewMatch();
+    // The statistics button (and the key S).
+    void openStatistics();
+    // The line under the start button, as the stored levels and declarer read now.
+    static std::string matchLineText();
 
     // The consent dialog on show, or null.
     UserAgreedLayer* getUserAgreedLayer() const { return userAgreedLayer; }
 
   private:
     bool buildScreen();
+    bool buildMatch(float w);
     // Keeps the document links clear of the notice button above them.
     void separateLinksFromNotice();
 

@@ -7,40 +7,24 @@
 
 #include <functional>
 
-#include "ui/dialogs/ModalLayer.h"
+#include "ui/dialogs/ConfirmDialog.h"
 
-namespace engine {
-class Menu;
-class Sprite;
-}  // namespace engine
-
-class LeaveDialog : public ModalLayer {
+class LeaveDialog : public ConfirmDialog {
   public:
     // Word-table keys of the dialog's words.
     static constexpr const char* kTitleKey = "300";
     static constexpr const char* kNoteKey = "301";
-    static constexpr const char* kGiveUpKey = "302";
-    static constexpr const char* kStayKey = "303";
+    static constexpr const char* kGiveUpKey = kOkKey;
+    static constexpr const char* kStayKey = kCancelKey;
 
     // `onGiveUp` runs when the player confirms, `onStay` when they go back; the dialog has left the
     // screen by then.
     static LeaveDialog* create(std::function<void()> onGiveUp, std::function<void()> onStay);
     bool init(std::function<void()> onGiveUp, std::function<void()> onStay);
 
-    void giveUp();
-    void stay();
+    void giveUp() { confirm(); }
+    void stay() { cancel(); }
 
-    engine::Sprite* getPanel() const { return panel_; }
-    engine::MenuItem* getGiveUpItem() const { return giveUpItem_; }
-    engine::MenuItem* getStayItem() const { return stayItem_; }
-
-  protected:
-    void onKey(engine::KeyCode code) override;
-
-  private:
-    std::function<void()> onGiveUp_;
-    std::function<void()> onStay_;
-    engine::Sprite* panel_ = nullptr;
-    engine::MenuItem* giveUpItem_ = nullptr;
-    engine::MenuItem* stayItem_ = nullptr;
+    engine::MenuItem* getGiveUpItem() const { return getOkItem(); }
+    engine::MenuItem* getStayItem() const { return getCancelItem(); }
 };
