@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The match on the start screen: its levels and next declarer under the start button, a new match
-// after its question, every finished deal recorded in the history, and the statistics page.
+// after its question, every finished deal recorded in the history, the statistics page, and
+// `shengji --stats` showing the page's figures.
 #include <chrono>
 #include <fstream>
 
 #include "app/shell/MatchRecorder.h"
 #include "flow/GameLoopTestSupport.h"
 #include "host/MatchStats.h"
-#include "common/ProgramRun.h"
+#include "shell_child.h"
 #include "shell_fixture.h"
 #include "ui/dialogs/ConfirmDialog.h"
 #include "ui/dialogs/StatsPage.h"
@@ -257,6 +258,41 @@ TEST_F(MatchTest, TheStatisticsPageShowsTheFiguresAndItsResetEmptiesThem) {
     app_->keyTap(engine::KeyCode::S);
     app_->step();
     EXPECT_NE(StatsPage::find(running()), nullptr);
+}
+
+TEST_F(MatchTest, StatsOnTheCommandLineAreThePagesFigures) {
+    settings_->setInteger("UserAgreed", 1);
+    std::vector<DealRecord> deals = storedMatch(30);
+    storeHistory(deals);
+    {
+        std::ofstream out(historyPath(), std::ios::binary | std::ios::app);
+        out << "not a deal\n";
+    }
+    ASSERT_NE(openStartScreen(), nullptr);
+    testing::internal::CaptureStderr();
+    StatsPage* page = StatsPage::open(running());
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(page, nullptr);
+
+    shelltest::Child text(SHENGJI_PROGRAM, {"--data-dir", dir_.path(), "--stats"});
+    const shelltest::ChildRun plain = text.wait();
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, figuresText(page->getFigures()));
+    EXPECT_NE(plain.out.find("deals played: 30\n"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.err.find("line 31"), std::string::npos) << "the bad line is named: " << plain.err;
+
+    shelltest::Child json(SHENGJI_PROGRAM, {"--data-dir", dir_.path(), "--stats", "--json"});
+    const shelltest::ChildRun one = json.wait();
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, figuresJson(page->getFigures()));
+    EXPECT_EQ(commontest::lineCount(one.out), 1);
+    EXPECT_EQ(commontest::readFile(historyPath()).find("not a deal") != std::string::npos, true)
+        << "reading changes nothing";
+
+    shelltest::Child alone(SHENGJI_PROGRAM, {"--json"});
+    const shelltest::ChildRun refused = alone.wait();
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--json goes with --stats"), std::string::npos) << refused.err;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/shell/GameApp.h"
 #include "app/shell/ProgramOptions.h"
+#include "app/shell/StatsCommand.h"
 #include "engine/Director.h"
 #include "engine/Settings.h"
 #include "engine/Window.h"
@@ -116,6 +117,7 @@ int runShengji(int argc, char** argv) {
         std::printf("%s\n", programVersion().c_str());
         return 0;
     }
+    if (options.stats) return runStatsCommand(options.dataDir, options.json);
 
     const bool offscreen = offscreenAsked(options, [](const char* name) { return std::getenv(name); });
     if (!offscreen && !displayPresent([](const char* name) { return std::getenv(name); })) {

@@ -90,10 +90,15 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (name == "--version") {
             o.version = true;
+        } else if (name == "--stats") {
+            o.stats = true;
+        } else if (name == "--json") {
+            o.json = true;
         } else {
             return failure("shengji: unknown option \"" + args[i] + "\"");
         }
     }
+    if (o.json && !o.stats) return failure("shengji: --json goes with --stats");
     parsed.ok = true;
     return parsed;
 }
@@ -101,6 +106,7 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
 std::string programUsage() {
     return "usage: shengji [--data-dir DIR] [--window WxH] [--software] [--offscreen]\n"
            "               [--quit-after S] [--help] [--version]\n"
+           "       shengji [--data-dir DIR] --stats [--json]\n"
            "\n"
            "Shengji (升级), the card game, for one player and three computer seats.\n"
            "\n"
@@ -112,6 +118,8 @@ std::string programUsage() {
            "                   it and without DISPLAY or WAYLAND_DISPLAY the game does not start\n"
            "  --quit-after S   close the game by itself after S seconds, as the window's close\n"
            "                   button would, without asking (tests and timings)\n"
+           "  --stats          print the statistics of the deals played (DIR/history.jsonl)\n"
+           "                   and end, without a window; --json prints them as one JSON object\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"

@@ -20,6 +20,9 @@ struct ProgramOptions {
     // Ends the game by itself after this many seconds, as a close of the window would; 0 never. For
     // tests and timings of the installed program.
     double quitAfter = 0;
+    // Prints the statistics of the match's history (as one JSON object with `json`) and ends.
+    bool stats = false;
+    bool json = false;
 };
 
 struct ParsedOptions {
