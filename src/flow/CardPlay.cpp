@@ -138,6 +138,9 @@ void CardPlay::CallMainDo(int& tick) {
             CallMainKindE kindE = CallMainKindEFirst;
             if (getAiPlayer(seat).isCallMain(kindE)) {
                 postComputerCall(kindE);
+                // The human's buttons follow the new call at once: a call by a computer seat in the
+                // window after the deal would otherwise leave lit the buttons the new call outranks.
+                postCallOptions();
                 break;
             }
         }
