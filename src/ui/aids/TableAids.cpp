@@ -113,7 +113,7 @@ bool TableAids::init(GameLayer* table) {
     counterOpen_ = appSettings().getInteger(kCounterOpenKey, 0) == 1;
     counterPanel_->setVisible(counterOpen_);
 
-    table_->setAidsObserver([this](const CmdMsg& msg) { onMessage(msg); });
+    table_->getModel().subscribe([this](const CmdMsg& msg) { onMessage(msg); });
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     engine::KeyListener* keys = engine::KeyListener::create();
@@ -140,6 +140,7 @@ bool TableAids::init(GameLayer* table) {
 // ---- the picture of the deal ----
 
 void TableAids::onMessage(const CmdMsg& msg) {
+    const TableModel& model = table_->getModel();
     RulesScope scope(&seat_.picture());
     waited_ = 0;
     counterDirty_ = true;
@@ -151,21 +152,17 @@ void TableAids::onMessage(const CmdMsg& msg) {
                 seat_.setComputerLevel(readComputerLevel(appKeyValueStore()));
                 counter_.reset();
                 counter_.setTrump(seat_.picture().getMainPoint(), CardTypeNone);
-                begun_ = true;
             }
             break;
         case CmdType::DealCard:
             if (const auto* dealt = msg.get<DealtCard>()) {
-                if (Card* card = cardOfId(dealt->card)) {
-                    seat_.addCard(card);
-                    ++cardsDealt_;
-                }
+                if (Card* card = cardOfId(dealt->card)) seat_.addCard(card);
             }
             break;
         case CmdType::CallMainShow:
             // Seat 0 weighs a call as often as a computer seat does: after every third card.
-            if (cardsDealt_ > 0 && cardsDealt_ % 3 == 0 && cardsDealt_ != callJudgedAt_) {
-                callJudgedAt_ = cardsDealt_;
+            if (const int dealt = model.cardsDealt(); dealt > 0 && dealt % 3 == 0 && dealt != callJudgedAt_) {
+                callJudgedAt_ = dealt;
                 callDue_ = true;
             }
             break;
@@ -175,28 +172,23 @@ void TableAids::onMessage(const CmdMsg& msg) {
         case CmdType::CallMainOver:
             if (const auto* call = msg.get<CallMainKind>()) {
                 callDue_ = false;
-                // The declarer is one of the values the table reads from the game (atomic).
-                declarer_ = table_->getCardPlay().getGameManager().getMainName();
+                // The declarer as the table read it from the game when calling was over.
+                declarer_ = model.declarer();
                 seat_.setDeclarer(declarer_);
                 counter_.setTrump(seat_.picture().getMainPoint(), call->callSuit);
             }
             break;
         case CmdType::PressCards:
             if (const auto* cards = msg.get<CardIds>()) {
-                for (Card* card : cards->cards()) {
-                    seat_.addCard(card);
-                    bottomIn_.push_back(card);
-                }
+                for (Card* card : cards->cards()) seat_.addCard(card);
             }
             break;
         case CmdType::PressOver:
             if (declarer_ == PlayerNameHuman) {
-                // The person buried: the eight that left the table's hand are the bottom, and known.
-                std::set<const Card*> shown;
-                for (const CardSprite* s : table_->getHandSprites()) shown.insert(s->getCard());
+                // The person buried: the eight that left the hand are the bottom, and known.
                 CardVec gone;
                 for (Card* card : handCards(seat_.seat())) {
-                    if (shown.count(card) == 0) gone.push_back(card);
+                    if (!model.holds(cardIdOf(card))) gone.push_back(card);
                 }
                 if (seat_.buried(gone)) {
                     for (const Card* card : gone) counter_.buried(card);
@@ -205,7 +197,7 @@ void TableAids::onMessage(const CmdMsg& msg) {
                 // Another seat buried: the computer seats count the bottom among what they know, so the
                 // judgement is given it as the table may read it (written once, before this message);
                 // the counter is not.
-                const CardList& bottom = table_->getCardPlay().getGameManager().getPressCard();
+                const CardList bottom = model.bottom().cards();
                 seat_.setBottom(CardVec(bottom.begin(), bottom.end()));
             }
             break;
@@ -258,7 +250,7 @@ CardType TableAids::judgeCall() {
 }
 
 bool TableAids::hint() {
-    if (!begun_ || !dealInProgress()) return false;
+    if (!table_->getModel().begun() || !dealInProgress()) return false;
     RulesScope scope(&seat_.picture());
     const GameStatus status = table_->getGameStatus();
     if (status == GameStatusHumanPlay && table_->isHumanTurn()) {

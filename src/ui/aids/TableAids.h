@@ -79,12 +79,9 @@ class TableAids : public engine::Layer {
     GameLayer* table_ = nullptr;
     SeatZero seat_;
     CardCounter counter_;
-    bool begun_ = false;
-    int cardsDealt_ = 0;
     int callJudgedAt_ = 0;
     bool callDue_ = false;
     PlayerName declarer_ = PlayerNameNone;
-    std::vector<Card*> bottomIn_;  // the bottom as it reached the person's hand
     bool autoPlay_ = false;
     bool counterOpen_ = false;
     float waited_ = 0;

@@ -53,7 +53,11 @@ void GameLayer::resetNextTableOptions() { nextOptions() = TableOptions(); }
 
 GameLayer* GameLayer::create(bool unused) { return engine::createAutoreleased<GameLayer>(unused); }
 
-GameLayer::GameLayer() : cardPlay(storeOf(nextOptions())), options_(nextOptions()) {
+GameLayer::GameLayer()
+    : cardPlay(storeOf(nextOptions())),
+      model_(TableModel::GameFacts{[this] { return cardPlay.getGameManager().getMainName(); },
+                                   [this] { return CardIds(cardPlay.getGameManager().getPressCard()); }}),
+      options_(nextOptions()) {
     if (options_.ticksPerFrame < 0) options_.ticksPerFrame = 0;
 }
 

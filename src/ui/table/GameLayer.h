@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "flow/CardPlay.h"
+#include "flow/table/TableModel.h"
 #include "ui/table/ClickDelegate.h"
 
 class BaseInfoSprite;
@@ -182,8 +183,10 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // or a test follows the deal as the table sees it. The observer only reads the payload.
     using MessageObserver = std::function<void(const CmdMsg&)>;
     void setMessageObserver(MessageObserver observer) { messageObserver_ = std::move(observer); }
-    // The same for the table's play aids (ui/aids), which keep their own picture of the deal.
-    void setAidsObserver(MessageObserver observer) { aidsObserver_ = std::move(observer); }
+    // The table's model of the deal: every message the table handles is taken in here first, and the
+    // parts of the table that follow the deal (the aids) subscribe to it.
+    const TableModel& getModel() const { return model_; }
+    TableModel& getModel() { return model_; }
     // Raises exactly these cards of the hand and lowers every other, each moved as a tap moves it; the
     // buttons are left to the caller (the hint and the keys of the aids).
     void raiseExactly(const CardList& cards);
@@ -224,6 +227,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
   private:
     // ---- the deal's state, as the table shows it
     CardPlay cardPlay;
+    TableModel model_;
     std::list<CardSprite*> handSprites;
     std::list<CardSprite*> buryWorkSprites;
     CallMainSprite* callMainPanel = nullptr;
@@ -279,7 +283,6 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool playPending_ = false;
     std::int64_t handledMessages_ = 0;
     MessageObserver messageObserver_;
-    MessageObserver aidsObserver_;
 
     // ---- GameLayer.cpp
     void buildFurniture();

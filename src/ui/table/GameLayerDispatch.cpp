@@ -23,7 +23,7 @@ void GameLayer::handleMessage(const CmdMsg& msg) {
     if (type < 0 || type > kLastCmdToUI) return;
     ++handledMessages_;
     if (messageObserver_) messageObserver_(msg);
-    if (aidsObserver_) aidsObserver_(msg);
+    model_.apply(msg);
     SoundManager* sound = SoundManager::getInstance();
 
     switch (msg.type) {

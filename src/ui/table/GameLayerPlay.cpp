@@ -309,8 +309,9 @@ void GameLayer::pressCardBtnCallBack(engine::MenuItem*) {
     if (getGameStatus() != GameStatusHumanPress || buryMenu == nullptr) return;
     if (countRaisedCards() != kBottomCards) return;
     playButtonSound();
-    cardPlay.getThreadCmdManager().pushCmdToBack(
-        CmdMsg::cards(CmdType::PlayerPressCards, removeRaisedCards()));
+    const CardIds buried(removeRaisedCards());
+    model_.noteBuried(buried);
+    cardPlay.getThreadCmdManager().pushCmdToBack(CmdMsg::cards(CmdType::PlayerPressCards, buried));
     // Removed from within its own item's action: the touch dispatch holds the menu until it returns.
     buryMenu->removeFromParent(true);
     buryMenu = nullptr;
