@@ -57,6 +57,7 @@ GameLayer::GameLayer()
     : cardPlay(storeOf(nextOptions())),
       model_(TableModel::GameFacts{[this] { return cardPlay.getGameManager().getMainName(); },
                                    [this] { return CardIds(cardPlay.getGameManager().getPressCard()); }}),
+      hand_(this, [this] { return cardPlay.getGameManager().getMainPoint(); }),
       options_(nextOptions()) {
     if (options_.ticksPerFrame < 0) options_.ticksPerFrame = 0;
 }
@@ -76,9 +77,6 @@ GameLayer::~GameLayer() {
     }
     if (callCardsGroup != nullptr) callCardsGroup->release();
     if (bottomView != nullptr) bottomView->release();
-    // The card images themselves belong to the node tree.
-    handSprites.clear();
-    buryWorkSprites.clear();
 }
 
 bool GameLayer::init(bool) {

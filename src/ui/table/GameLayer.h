@@ -17,6 +17,7 @@
 #include "flow/CardPlay.h"
 #include "flow/table/TableModel.h"
 #include "ui/table/ClickDelegate.h"
+#include "ui/table/views/HandView.h"
 
 class BaseInfoSprite;
 class CallMainSprite;
@@ -194,10 +195,11 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // ---- read-only access for tests and tools
     CardPlay& getCardPlay() { return cardPlay; }
     GameStatus getGameStatus() const { return cardPlay.getGameManager().getGameStatus(); }
-    const std::list<CardSprite*>& getHandSprites() const { return handSprites; }
-    const CallMainKind& getSettledCall() const { return settledCall; }
+    const std::list<CardSprite*>& getHandSprites() const { return hand_.sprites(); }
+    HandView& getHand() { return hand_; }
+    const CallMainKind& getSettledCall() const { return model_.settledCall(); }
     // Trump has settled (message 4 handled), whether or not anyone called.
-    bool isTrumpSettled() const { return trumpSettled_; }
+    bool isTrumpSettled() const { return model_.trumpSettled(); }
     CardsSprite* getTrickGroup(int row, int seat) const { return trickGroups[row][seat]; }
     int getTrickRow() const { return trickRow; }
     int getTrickPlayCount() const { return trickPlayCount; }
@@ -228,10 +230,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // ---- the deal's state, as the table shows it
     CardPlay cardPlay;
     TableModel model_;
-    std::list<CardSprite*> handSprites;
-    std::list<CardSprite*> buryWorkSprites;
+    HandView hand_;
     CallMainSprite* callMainPanel = nullptr;
-    CallMainKind settledCall;
     engine::MenuItem* playItem = nullptr;
     engine::MenuItem* resetItem = nullptr;
     engine::Menu* playMenu = nullptr;
@@ -245,8 +245,6 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool playEnabled = false;
     bool resetEnabled = false;
     engine::Size winSize;
-    CardSprite* lastTouched = nullptr;
-    int dragDirection = 2;
     engine::Node* soundPanel = nullptr;
     engine::MenuItem* buryItem = nullptr;
     engine::Menu* buryMenu = nullptr;
@@ -277,7 +275,6 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     int pace_ = 1;
     engine::Label* paceWord_ = nullptr;   // on the sound panel while it is open
     engine::Label* levelWord_ = nullptr;  // the same
-    bool trumpSettled_ = false;
     // A play has been posted and the game's answer (message 7 or 21) has not come yet: the release that
     // pressed the play button must not arm it again for the same cards.
     bool playPending_ = false;
@@ -307,13 +304,4 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void handleMessage(const CmdMsg& msg);
     // Message 20: the game thread has stopped after the player asked to leave.
     void leaveTable();
-
-    // ---- GameLayerHand.cpp
-    // The image of a card the hand holds, by the card's identity, or null.
-    CardSprite* findHandSprite(CardId card) const;
-    // Forgets the touch in progress if it was on `card`, which is leaving the hand.
-    void forgetTouchedCard(const CardSprite* card);
-    void removeHandSprite(CardSprite* sprite);
-    // The row's layout; with `endSlides` a card still sliding into the row is stopped in its place.
-    void layOutHand(bool endSlides);
 };

@@ -49,7 +49,7 @@ void GameLayer::initCallMainSprite() {
 }
 
 void GameLayer::showCallMainOptions(const GamePlayerCallMainStruct& options) {
-    if (callMainPanel == nullptr || trumpSettled_) return;
+    if (callMainPanel == nullptr || model_.trumpSettled()) return;
     for (int i = 0; i < kCallMainButtonCount; ++i) {
         const auto type = static_cast<CallMainType>(i);
         callMainPanel->setCallMainSpriteByCallMainType(type, options[type]);
@@ -57,7 +57,7 @@ void GameLayer::showCallMainOptions(const GamePlayerCallMainStruct& options) {
 }
 
 void GameLayer::gameDealCallMainDo(const engine::Vec2& point) {
-    if (callMainPanel == nullptr || trumpSettled_) return;
+    if (callMainPanel == nullptr || model_.trumpSettled()) return;
     // The sound settings panel lies over the call panel's upper part; a touch on it is its own.
     if (soundPanelOpen && soundPanel != nullptr && soundPanel->getBoundingBox().containsPoint(point)) return;
     const CallMainType type = CallMainSprite::buttonAt(point);
@@ -68,7 +68,7 @@ void GameLayer::gameDealCallMainDo(const engine::Vec2& point) {
 }
 
 void GameLayer::showCallMainCard(const CallMainKind* call) {
-    if (call == nullptr || trumpSettled_ || callMainPanel == nullptr || !isSeat(call->caller)) return;
+    if (call == nullptr || model_.trumpSettled() || callMainPanel == nullptr || !isSeat(call->caller)) return;
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) sound->playCallMainSound(call->kindE);
 
@@ -105,7 +105,6 @@ void GameLayer::removeCallMainSpriteAndCallMainCard(const CallMainKind* call) {
         clockSprite = nullptr;
     }
     if (call == nullptr) return;
-    settledCall = *call;
     if (call->callSuit == CardTypeNone) return;
     if (infoBar != nullptr) infoBar->setInfo(call->count, getCallMainTypeByCardType(call->callSuit));
     setCallMainPlayerSprite(call->caller);

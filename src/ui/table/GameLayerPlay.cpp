@@ -110,11 +110,7 @@ void GameLayer::playBtnCallBack() {
 void GameLayer::resetBtnCallBack() {
     if (!resetEnabled || getGameStatus() != GameStatusHumanPlay) return;
     playButtonSound();
-    for (CardSprite* card : handSprites) {
-        if (!card->getBringOut()) continue;
-        card->setBringOut(false);
-        card->setPositionY(card->getPositionY() - CardSprite::kRaise);
-    }
+    hand_.lowerAll();
 }
 
 // ---- the played cards ----
@@ -349,7 +345,7 @@ void GameLayer::showErrorMsg(int code, PlayRejectReason reason) {
             const auto& led = current[static_cast<std::size_t>(leader)]->getCardSprites();
             if (!led.empty()) {
                 const Card* card = led.front()->getCard();
-                const CardType suit = settledCall.callSuit;
+                const CardType suit = model_.settledCall().callSuit;
                 trumpLed = card->isJoker() || card->point == cardPlay.getGameManager().getMainPoint() ||
                            (suit >= CardTypeDiamond && suit <= CardTypeSpade && card->suit == suit);
             }

@@ -11,4 +11,5 @@ list(APPEND UI_SOURCES
   table/GameLayerPlay.cpp
   table/GameLayerResult.cpp
   table/GameLayerSound.cpp
+  table/views/HandView.cpp
 )
