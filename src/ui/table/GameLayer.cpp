@@ -27,18 +27,6 @@ KeyValueStore* storeOf(const TableOptions& options) {
     return options.store != nullptr ? options.store : &appKeyValueStore();
 }
 
-// One frame of a button sheet: normal, pressed and disabled side by side.
-engine::Sprite* sheetFrame(const char* sheet, int frame) {
-    constexpr float kW = 123;
-    constexpr float kH = 58;
-    return engine::Sprite::create(sheet, engine::Rect(kW * static_cast<float>(frame), 0, kW, kH));
-}
-
-engine::MenuItem* sheetButton(const char* sheet, engine::MenuItem::Callback callback) {
-    return engine::SpriteMenuItem::create(sheetFrame(sheet, 0), sheetFrame(sheet, 1), sheetFrame(sheet, 2),
-                                          std::move(callback));
-}
-
 }  // namespace
 
 // ---- options ----
@@ -58,6 +46,22 @@ GameLayer::GameLayer()
       model_(TableModel::GameFacts{[this] { return cardPlay.getGameManager().getMainName(); },
                                    [this] { return CardIds(cardPlay.getGameManager().getPressCard()); }}),
       hand_(this, [this] { return cardPlay.getGameManager().getMainPoint(); }),
+      tricks_(this, layout_, model_,
+              TrickView::Hooks{
+                  [this](CmdMsg msg) { cardPlay.getThreadCmdManager().pushCmdToBack(std::move(msg)); },
+                  [this](float seconds) { return atPace(seconds); },
+                  [this] { return cardPlay.getGameManager().getPressCard(); },
+                  [this] { return cardPlay.getGameManager().getMainPoint(); }}),
+      controls_(
+          this, layout_, model_, hand_,
+          PlayControls::Hooks{
+              [this](CmdMsg msg) { cardPlay.getThreadCmdManager().pushCmdToBack(std::move(msg)); },
+              [this] { return getGameStatus(); }, [this] { return cardPlay.getGameManager().getLeadCount(); },
+              [this](const CardIds& cards) {
+                  model_.noteBuried(cards);
+                  cardPlay.getThreadCmdManager().pushCmdToBack(
+                      CmdMsg::cards(CmdType::PlayerPressCards, cards));
+              }}),
       options_(nextOptions()) {
     if (options_.ticksPerFrame < 0) options_.ticksPerFrame = 0;
 }
@@ -66,23 +70,14 @@ GameLayer::~GameLayer() {
     // The game thread goes first: a table torn down mid-deal (the window closed) asks it to stop and
     // waits for it, so nothing of the deal is destroyed under it.
     finishGame();
-    if (trickWinnerFlag != nullptr) trickWinnerFlag->release();
-    // The groups this layer holds a reference to, on screen or off: the two trick rows, the call shown
-    // and the bottom on view. A table left mid-deal still holds some of them.
-    for (auto& row : trickGroups) {
-        for (CardsSprite*& group : row) {
-            if (group != nullptr) group->release();
-            group = nullptr;
-        }
-    }
+    // The call shown, should the table be left while it is up; the trick view lets go of its own.
     if (callCardsGroup != nullptr) callCardsGroup->release();
-    if (bottomView != nullptr) bottomView->release();
 }
 
 bool GameLayer::init(bool) {
     if (!engine::Layer::init()) return false;
-    winSize = engine::Director::getInstance()->getWinSize();
-    safeLeft_ = PlatformApi::getSaftAreaLeft();
+    layout_.win = engine::Director::getInstance()->getWinSize();
+    layout_.safeLeft = PlatformApi::getSaftAreaLeft();
 
     // The interstitial must be loaded by the time the result screen asks for it.
     scheduleOnce([this](float dt) { loadAd(dt); }, 15.0f, "loadAd");
@@ -101,9 +96,9 @@ bool GameLayer::init(bool) {
 void GameLayer::loadAd(float) { PlatformApi::loadInterAd(1); }
 
 void GameLayer::buildFurniture() {
-    const float W = winSize.width;
-    const float H = winSize.height;
-    const float SL = safeLeft_;
+    const float W = layout_.win.width;
+    const float H = layout_.win.height;
+    const float SL = layout_.safeLeft;
 
     // The background is drawn for a 720-high screen and stretched to the screen's height.
     engine::Sprite* background = engine::Sprite::create("images/groundBack.png");
@@ -113,17 +108,7 @@ void GameLayer::buildFurniture() {
     addChild(background);
 
     // Play and reset, hidden (not removed) until the human's turn.
-    resetItem =
-        sheetButton("images/rule_aux_reselect.png", [this](engine::MenuItem*) { resetBtnCallBack(); });
-    resetItem->setName("resetItem");
-    playItem = sheetButton("images/rule_aux_out_card.png", [this](engine::MenuItem*) { playBtnCallBack(); });
-    playItem->setName("playItem");
-    playMenu = engine::Menu::create({resetItem, playItem});
-    playMenu->setName("playMenu");
-    playMenu->alignItemsHorizontallyWithPadding(70);
-    playMenu->setPosition(W / 2, 196 + playItem->getContentSize().height / 2);
-    playMenu->setOpacity(0);
-    addChild(playMenu, 1);
+    controls_.build();
 
     // The four seats: portrait and name, in the order top, left, right, human.
     struct Seat {
@@ -159,10 +144,7 @@ void GameLayer::buildFurniture() {
     }
 
     // Kept for the layer's whole life and moved from group to group; never added here.
-    trickWinnerFlag = engine::Sprite::create("images/big.png");
-    trickWinnerFlag->setName("trickWinnerFlag");
-    trickWinnerFlag->setScale(0.2f);
-    trickWinnerFlag->retain();
+    tricks_.init();
 
     infoBar = BaseInfoSprite::create();
     if (infoBar != nullptr) {
@@ -186,41 +168,6 @@ void GameLayer::buildFurniture() {
     toolMenu_->alignItemsHorizontallyWithPadding(50);
     toolMenu_->setPosition(1170, H - 30);
     addChild(toolMenu_, 1);
-}
-
-engine::Vec2 GameLayer::seatHeadPosition(int seat) const {
-    const float W = winSize.width;
-    const float H = winSize.height;
-    switch (seat) {
-        case PlayerNameHuman:
-            return {55 + safeLeft_, 221};
-        case PlayerNameRight:
-            return {W - 55, H / 2 + 50};
-        case PlayerNameOpposite:
-            return {W / 2 + safeLeft_ - 250, H - 125};
-        default:
-            return {55 + safeLeft_, H / 2 + 50};
-    }
-}
-
-engine::Vec2 GameLayer::playedCardsPosition(int seat, float cw) const {
-    const float W = winSize.width;
-    const float H = winSize.height;
-    switch (seat) {
-        case PlayerNameHuman:
-            return {W / 2, 261};
-        case PlayerNameRight:
-            return {W - 200 - cw / 4, H / 2 + 50};
-        case PlayerNameOpposite:
-            return {W / 2, H - 125};
-        default:
-            return {200 + safeLeft_ + cw / 4, H / 2 + 50};
-    }
-}
-
-engine::Vec2 GameLayer::calledCardsPosition(int seat, float cw) const {
-    if (seat == PlayerNameHuman) return {200 + cw / 4, 251};
-    return playedCardsPosition(seat, cw);
 }
 
 // ---- the game ----

@@ -18,6 +18,9 @@
 #include "flow/table/TableModel.h"
 #include "ui/table/ClickDelegate.h"
 #include "ui/table/views/HandView.h"
+#include "ui/table/views/PlayControls.h"
+#include "ui/table/views/TableLayout.h"
+#include "ui/table/views/TrickView.h"
 
 class BaseInfoSprite;
 class CallMainSprite;
@@ -50,7 +53,7 @@ struct TableOptions {
 class GameLayer : public engine::Layer, public ClickDelegate {
   public:
     static constexpr int kNoSeat = 4;
-    static constexpr int kPreviousTrickMenuTag = 10001;
+    static constexpr int kPreviousTrickMenuTag = TrickView::kPreviousTrickMenuTag;
     static constexpr float kDesignHeight = 720;
 
     static GameLayer* create(bool unused);
@@ -68,11 +71,12 @@ class GameLayer : public engine::Layer, public ClickDelegate {
 
     // ---- layout of the table (shared by every part of the table)
     // Centre of a seat's played cards, cw being the group's unscaled width.
-    engine::Vec2 playedCardsPosition(int seat, float cw) const;
+    engine::Vec2 playedCardsPosition(int seat, float cw) const { return layout_.playedCards(seat, cw); }
     // Centre of the cards of a seat's trump call.
-    engine::Vec2 calledCardsPosition(int seat, float cw) const;
+    engine::Vec2 calledCardsPosition(int seat, float cw) const { return layout_.calledCards(seat, cw); }
     // Centre of a seat's portrait.
-    engine::Vec2 seatHeadPosition(int seat) const;
+    engine::Vec2 seatHeadPosition(int seat) const { return layout_.seatHead(seat); }
+    const TableLayout& getLayout() const { return layout_; }
 
     // ---- the hand (GameLayerHand.cpp)
     // A card dealt to the human (message 0).
@@ -126,7 +130,6 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // ---- buttons, tricks, the error image and burying (GameLayerPlay.cpp)
     void showPlayBtn();
     void showPlayCards(CmdType type, const CardIds& cards);
-    void removePlayCards();
     void showPrePlayCards();
     void reStartGamePreLook();
     void showPreBtn();
@@ -200,26 +203,28 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     const CallMainKind& getSettledCall() const { return model_.settledCall(); }
     // Trump has settled (message 4 handled), whether or not anyone called.
     bool isTrumpSettled() const { return model_.trumpSettled(); }
-    CardsSprite* getTrickGroup(int row, int seat) const { return trickGroups[row][seat]; }
-    int getTrickRow() const { return trickRow; }
-    int getTrickPlayCount() const { return trickPlayCount; }
-    int getTrickWinnerSeat() const { return trickWinnerSeat; }
-    bool isHumanTurn() const { return humanTurn; }
+    CardsSprite* getTrickGroup(int row, int seat) const { return tricks_.group(row, seat); }
+    int getTrickRow() const { return tricks_.row(); }
+    int getTrickPlayCount() const { return model_.currentTrick().count; }
+    int getTrickWinnerSeat() const { return model_.currentTrick().winner; }
+    bool isHumanTurn() const { return model_.humanTurn(); }
     // The play button was pressed and the game has not answered yet.
-    bool isPlayPending() const { return playPending_; }
-    engine::MenuItem* getBuryItem() const { return buryItem; }
-    bool isPlayEnabled() const { return playEnabled; }
-    bool isResetEnabled() const { return resetEnabled; }
+    bool isPlayPending() const { return controls_.isPending(); }
+    engine::MenuItem* getBuryItem() const { return controls_.buryItem(); }
+    bool isPlayEnabled() const { return controls_.isPlayEnabled(); }
+    bool isResetEnabled() const { return controls_.isResetEnabled(); }
+    PlayControls& getControls() { return controls_; }
+    TrickView& getTricks() { return tricks_; }
     BaseInfoSprite* getInfoBar() const { return infoBar; }
     HeadSprite* getSeatHead(int seat) const { return seatHeads[seat]; }
-    engine::Menu* getPlayMenu() const { return playMenu; }
-    engine::MenuItem* getPlayItem() const { return playItem; }
-    engine::MenuItem* getResetItem() const { return resetItem; }
+    engine::Menu* getPlayMenu() const { return controls_.menu(); }
+    engine::MenuItem* getPlayItem() const { return controls_.playItem(); }
+    engine::MenuItem* getResetItem() const { return controls_.resetItem(); }
     engine::Menu* getToolMenu() const { return toolMenu_; }
-    engine::Sprite* getTrickWinnerFlag() const { return trickWinnerFlag; }
+    engine::Sprite* getTrickWinnerFlag() const { return tricks_.flag(); }
     CardsSprite* getCallCardsGroup() const { return callCardsGroup; }
     CallMainSprite* getCallMainPanel() const { return callMainPanel; }
-    const engine::Size& getWinSize() const { return winSize; }
+    const engine::Size& getWinSize() const { return layout_.win; }
     const TableOptions& getOptions() const { return options_; }
     // Messages handled since the table was made.
     std::int64_t getHandledMessages() const { return handledMessages_; }
@@ -230,30 +235,16 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // ---- the deal's state, as the table shows it
     CardPlay cardPlay;
     TableModel model_;
+    TableLayout layout_;
     HandView hand_;
+    TrickView tricks_;
+    PlayControls controls_;
     CallMainSprite* callMainPanel = nullptr;
-    engine::MenuItem* playItem = nullptr;
-    engine::MenuItem* resetItem = nullptr;
-    engine::Menu* playMenu = nullptr;
-    std::array<std::array<CardsSprite*, 4>, 2> trickGroups{};
-    int trickRow = 0;
-    int trickPlayCount = 0;
-    bool humanTurn = false;
-    int trickWinnerSeat = kNoSeat;
     engine::Size headSize{90, 90};
     BaseInfoSprite* infoBar = nullptr;
-    bool playEnabled = false;
-    bool resetEnabled = false;
-    engine::Size winSize;
     engine::Node* soundPanel = nullptr;
-    engine::MenuItem* buryItem = nullptr;
-    engine::Menu* buryMenu = nullptr;
     CardsSprite* callCardsGroup = nullptr;
     std::array<HeadSprite*, 4> seatHeads{};
-    engine::Sprite* trickWinnerFlag = nullptr;
-    engine::Sprite* errorImage = nullptr;
-    CardsSprite* bottomView = nullptr;
-    bool bottomViewShown = false;
     ClockSprite* clockSprite = nullptr;
     int countdown = 3;
     engine::MenuItem* bgOnItem = nullptr;
@@ -265,7 +256,6 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // ---- how this table runs
     TableOptions options_;
     engine::Menu* toolMenu_ = nullptr;
-    float safeLeft_ = 0;
     bool gameStarted_ = false;
     bool gameFinished_ = false;
     bool leaving_ = false;
@@ -275,9 +265,6 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     int pace_ = 1;
     engine::Label* paceWord_ = nullptr;   // on the sound panel while it is open
     engine::Label* levelWord_ = nullptr;  // the same
-    // A play has been posted and the game's answer (message 7 or 21) has not come yet: the release that
-    // pressed the play button must not arm it again for the same cards.
-    bool playPending_ = false;
     std::int64_t handledMessages_ = 0;
     MessageObserver messageObserver_;
 

@@ -43,7 +43,7 @@ void GameLayer::initCallMainSprite() {
     if (callMainPanel == nullptr) return;
     callMainPanel->setName("callMainPanel");
     // Placed by the height it is drawn at, so that its lower edge lies on the buttons' touch areas.
-    callMainPanel->setPosition(winSize.width / 2,
+    callMainPanel->setPosition(layout_.win.width / 2,
                                callMainPanel->getDrawnHeight() / 2 + CallMainSprite::kBottom);
     addChild(callMainPanel, 0);
 }
@@ -151,7 +151,7 @@ void GameLayer::showClockSprite() {
         const float panelTop = callMainPanel != nullptr
                                    ? callMainPanel->getPositionY() + callMainPanel->getDrawnHeight() / 2
                                    : CallMainSprite::kBottom + CallMainSprite::kHitHeight;
-        clockSprite->setPosition(winSize.width / 2,
+        clockSprite->setPosition(layout_.win.width / 2,
                                  panelTop + clockSprite->getContentSize().height / 2 + kClockGap);
         addChild(clockSprite);
     }

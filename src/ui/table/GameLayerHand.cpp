@@ -26,8 +26,7 @@ CardList GameLayer::removeRaisedCards() { return hand_.removeRaised(); }
 
 void GameLayer::removePlayCardsSpite(const CardIds& cards) {
     hand_.removePlayed(cards);
-    humanTurn = false;
-    if (playMenu != nullptr) playMenu->setOpacity(0);
+    controls_.hide();
 }
 
 void GameLayer::autoBringCards(const CardIds& cards) { hand_.autoBring(cards); }

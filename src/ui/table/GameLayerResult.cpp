@@ -70,32 +70,11 @@ std::string resultLineC(const GameOverMsg& msg) {
 }  // namespace
 
 void GameLayer::doGameOverMsgShow(const GameOverMsg& msg) {
-    const float W = winSize.width;
-    const float H = winSize.height;
+    const float W = layout_.win.width;
+    const float H = layout_.win.height;
 
-    // The table is cleared: the flag comes off the winning group before the groups go.
-    if (trickWinnerSeat != kNoSeat) {
-        if (CardsSprite* group =
-                trickGroups[static_cast<std::size_t>(trickRow)][static_cast<std::size_t>(trickWinnerSeat)]) {
-            group->removeMaxFlag(trickWinnerFlag);
-        }
-        trickWinnerSeat = kNoSeat;
-    }
-    for (std::size_t row = 0; row < trickGroups.size(); ++row) {
-        for (CardsSprite*& group : trickGroups[row]) {
-            if (group == nullptr) continue;
-            group->removeFromParent(true);
-            group->release();
-            group = nullptr;
-        }
-    }
-    trickPlayCount = 0;
-    removeChildByTag(kPreviousTrickMenuTag, true);
-    // Notices of the last tricks still up (the bottom on view, a refusal) would lie over the result.
-    unschedule("removePressCardsSprite");
-    removePressCardsSprite(0);
-    unschedule("removeErrMsg");
-    removeErrMsg(0);
+    // The table is cleared: the tricks, their buttons and the notices of the last tricks go.
+    tricks_.clearForResult();
 
     engine::MenuItem* next =
         engine::SpriteMenuItem::create(nextDealImage("images/start_screen_blue_btn.png"),

@@ -61,7 +61,7 @@ void GameLayer::toolBtnCallBack() {
     }
     soundPanel = panel;
     panel->setName("soundPanel");
-    panel->setPosition(winSize.width / 2, winSize.height / 2);
+    panel->setPosition(layout_.win.width / 2, layout_.win.height / 2);
     addChild(panel, kSoundPanelZ);
 
     // The panel takes every touch that begins on it, so that a touch on the panel never presses a button
@@ -265,7 +265,7 @@ void GameLayer::addHelp() {
         help->setScale(1.5f);
         engine::Menu* menu = engine::Menu::create({help});
         menu->setName("helpMenu");
-        menu->setPosition(kHelpButtonX, winSize.height - 30);
+        menu->setPosition(kHelpButtonX, layout_.win.height - 30);
         addChild(menu, 1);
     }
     HelpPage::addKey(this);

@@ -12,4 +12,6 @@ list(APPEND UI_SOURCES
   table/GameLayerResult.cpp
   table/GameLayerSound.cpp
   table/views/HandView.cpp
+  table/views/PlayControls.cpp
+  table/views/TrickView.cpp
 )
