@@ -47,21 +47,24 @@ GameLayer::GameLayer()
                                    [this] { return CardIds(cardPlay.getGameManager().getPressCard()); }}),
       hand_(this, [this] { return cardPlay.getGameManager().getMainPoint(); }),
       tricks_(this, layout_, model_,
-              TrickView::Hooks{
-                  [this](CmdMsg msg) { cardPlay.getThreadCmdManager().pushCmdToBack(std::move(msg)); },
-                  [this](float seconds) { return atPace(seconds); },
-                  [this] { return cardPlay.getGameManager().getPressCard(); },
-                  [this] { return cardPlay.getGameManager().getMainPoint(); }}),
-      controls_(
-          this, layout_, model_, hand_,
-          PlayControls::Hooks{
-              [this](CmdMsg msg) { cardPlay.getThreadCmdManager().pushCmdToBack(std::move(msg)); },
-              [this] { return getGameStatus(); }, [this] { return cardPlay.getGameManager().getLeadCount(); },
-              [this](const CardIds& cards) {
-                  model_.noteBuried(cards);
-                  cardPlay.getThreadCmdManager().pushCmdToBack(
-                      CmdMsg::cards(CmdType::PlayerPressCards, cards));
-              }}),
+              TrickView::Hooks{[this](CmdMsg msg) { send(std::move(msg)); },
+                               [this](float seconds) { return atPace(seconds); },
+                               [this] { return cardPlay.getGameManager().getPressCard(); },
+                               [this] { return cardPlay.getGameManager().getMainPoint(); }}),
+      calls_(this, layout_, model_,
+             CallView::Hooks{[this](CmdMsg msg) { send(std::move(msg)); },
+                             [this](float seconds) { return atPace(seconds); }}),
+      info_(this, layout_),
+      result_(this, layout_, [this] { touchNexGameBtn(nullptr); }),
+      controls_(this, layout_, model_, hand_,
+                PlayControls::Hooks{[this](CmdMsg msg) { send(std::move(msg)); },
+                                    [this] { return getGameStatus(); },
+                                    [this] { return cardPlay.getGameManager().getLeadCount(); },
+                                    [this](const CardIds& cards) {
+                                        // The person's bury leaves the model's hand as it goes to the game.
+                                        model_.noteBuried(cards);
+                                        send(CmdMsg::cards(CmdType::PlayerPressCards, cards));
+                                    }}),
       options_(nextOptions()) {
     if (options_.ticksPerFrame < 0) options_.ticksPerFrame = 0;
 }
@@ -70,8 +73,6 @@ GameLayer::~GameLayer() {
     // The game thread goes first: a table torn down mid-deal (the window closed) asks it to stop and
     // waits for it, so nothing of the deal is destroyed under it.
     finishGame();
-    // The call shown, should the table be left while it is up; the trick view lets go of its own.
-    if (callCardsGroup != nullptr) callCardsGroup->release();
 }
 
 bool GameLayer::init(bool) {
@@ -98,7 +99,6 @@ void GameLayer::loadAd(float) { PlatformApi::loadInterAd(1); }
 void GameLayer::buildFurniture() {
     const float W = layout_.win.width;
     const float H = layout_.win.height;
-    const float SL = layout_.safeLeft;
 
     // The background is drawn for a 720-high screen and stretched to the screen's height.
     engine::Sprite* background = engine::Sprite::create("images/groundBack.png");
@@ -110,48 +110,13 @@ void GameLayer::buildFurniture() {
     // Play and reset, hidden (not removed) until the human's turn.
     controls_.build();
 
-    // The four seats: portrait and name, in the order top, left, right, human.
-    struct Seat {
-        int seat;
-        const char* picture;
-        engine::Vec2 name;
-        int nameIndex;
-    };
-    const Seat seats[] = {
-        {PlayerNameOpposite, "images/head1.png", {W / 2 + SL - 278, H - 223}, 1},
-        {PlayerNameLeft, "images/head4.png", {SL + 25, H / 2 - 50}, 2},
-        {PlayerNameRight, "images/head3.png", {W - 80, H / 2 - 50}, 0},
-        {PlayerNameHuman, "images/head2.png", {SL + 30, 121}, 3},
-    };
-    bool first = true;
-    for (const Seat& s : seats) {
-        HeadSprite* head = HeadSprite::create();
-        if (head == nullptr) continue;
-        head->addHead(s.picture);
-        head->setName("seatHead" + std::to_string(s.seat));
-        head->setPosition(seatHeadPosition(s.seat));
-        addChild(head);
-        seatHeads[static_cast<std::size_t>(s.seat)] = head;
-        if (first) {
-            headSize = head->getContentSize();
-            first = false;
-        }
-        UserNameSprite* name = UserNameSprite::create(s.nameIndex);
-        if (name == nullptr) continue;
-        name->setName("seatName" + std::to_string(s.seat));
-        name->setPosition(s.name);
-        addChild(name);
-    }
+    // The four seats: portrait and name.
+    info_.buildSeats();
 
     // Kept for the layer's whole life and moved from group to group; never added here.
     tricks_.init();
 
-    infoBar = BaseInfoSprite::create();
-    if (infoBar != nullptr) {
-        infoBar->setName("infoBar");
-        infoBar->setPosition(W / 2, H - infoBar->getContentSize().height / 2);
-        addChild(infoBar);
-    }
+    info_.buildBar();
 
     auto toolButton = [](const char* image, engine::MenuItem::Callback callback) {
         engine::MenuItem* item = engine::ImageMenuItem::create(image, image, std::move(callback));
@@ -250,12 +215,6 @@ void GameLayer::leaveNow() {
     goToStartScreen();
 }
 
-void GameLayer::updateScore(int points) {
-    if (infoBar == nullptr || !infoBar->setScore(points)) return;
-    if (SoundManager::getInstance()->isSfxOn()) SoundManager::getInstance()->playChangeScoreSound();
-    // The new number pops and settles back; the widget has no size, so it grows from its corner.
-    if (engine::Node* score = infoBar->getScoreSprite()) {
-        auto* grow = engine::ScaleBy::create(0.4f, 1.5f);
-        score->runAction(engine::Sequence::create({grow, grow->reverse()}));
-    }
-}
+void GameLayer::send(CmdMsg msg) { cardPlay.getThreadCmdManager().pushCmdToBack(std::move(msg)); }
+
+void GameLayer::updateScore(int points) { info_.showPoints(points); }

@@ -17,8 +17,11 @@
 #include "flow/CardPlay.h"
 #include "flow/table/TableModel.h"
 #include "ui/table/ClickDelegate.h"
+#include "ui/table/views/CallView.h"
 #include "ui/table/views/HandView.h"
+#include "ui/table/views/InfoView.h"
 #include "ui/table/views/PlayControls.h"
+#include "ui/table/views/ResultView.h"
 #include "ui/table/views/TableLayout.h"
 #include "ui/table/views/TrickView.h"
 
@@ -215,15 +218,15 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool isResetEnabled() const { return controls_.isResetEnabled(); }
     PlayControls& getControls() { return controls_; }
     TrickView& getTricks() { return tricks_; }
-    BaseInfoSprite* getInfoBar() const { return infoBar; }
-    HeadSprite* getSeatHead(int seat) const { return seatHeads[seat]; }
+    BaseInfoSprite* getInfoBar() const { return info_.bar(); }
+    HeadSprite* getSeatHead(int seat) const { return info_.head(seat); }
     engine::Menu* getPlayMenu() const { return controls_.menu(); }
     engine::MenuItem* getPlayItem() const { return controls_.playItem(); }
     engine::MenuItem* getResetItem() const { return controls_.resetItem(); }
     engine::Menu* getToolMenu() const { return toolMenu_; }
     engine::Sprite* getTrickWinnerFlag() const { return tricks_.flag(); }
-    CardsSprite* getCallCardsGroup() const { return callCardsGroup; }
-    CallMainSprite* getCallMainPanel() const { return callMainPanel; }
+    CardsSprite* getCallCardsGroup() const { return calls_.shownCall(); }
+    CallMainSprite* getCallMainPanel() const { return calls_.panel(); }
     const engine::Size& getWinSize() const { return layout_.win; }
     const TableOptions& getOptions() const { return options_; }
     // Messages handled since the table was made.
@@ -238,15 +241,11 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     TableLayout layout_;
     HandView hand_;
     TrickView tricks_;
+    CallView calls_;
+    InfoView info_;
+    ResultView result_;
     PlayControls controls_;
-    CallMainSprite* callMainPanel = nullptr;
-    engine::Size headSize{90, 90};
-    BaseInfoSprite* infoBar = nullptr;
     engine::Node* soundPanel = nullptr;
-    CardsSprite* callCardsGroup = nullptr;
-    std::array<HeadSprite*, 4> seatHeads{};
-    ClockSprite* clockSprite = nullptr;
-    int countdown = 3;
     engine::MenuItem* bgOnItem = nullptr;
     engine::MenuItem* bgOffItem = nullptr;
     engine::MenuItem* sfxOnItem = nullptr;
@@ -269,6 +268,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     MessageObserver messageObserver_;
 
     // ---- GameLayer.cpp
+    // Posts a message to the game.
+    void send(CmdMsg msg);
     void buildFurniture();
     void startGame();
     // Steps a stepped deal for this frame.

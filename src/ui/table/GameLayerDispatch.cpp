@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/table/GameLayer.h"
-#include "ui/widgets/BaseInfoSprite.h"
 
 void GameLayer::update(float) {
     if (options_.stepped) stepGame();
@@ -41,7 +40,7 @@ void GameLayer::handleMessage(const CmdMsg& msg) {
 
         case CmdType::GameInfo:
             if (const auto* info = msg.get<GameManagerMsg>()) {
-                if (infoBar != nullptr) infoBar->setVS(info->mainName, info->playerPoint, info->aiPoint);
+                info_.showLevels(*info);
                 setMainPlayerSprite(static_cast<PlayerName>(info->mainName));
             }
             break;

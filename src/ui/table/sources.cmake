@@ -14,4 +14,7 @@ list(APPEND UI_SOURCES
   table/views/HandView.cpp
   table/views/PlayControls.cpp
   table/views/TrickView.cpp
+  table/views/CallView.cpp
+  table/views/InfoView.cpp
+  table/views/ResultView.cpp
 )

@@ -7,8 +7,8 @@
 
 #include "engine/Menu.h"
 #include "engine/Scene.h"
-#include "flow/table/TableModel.h"
 #include "flow/CardPlay.h"
+#include "flow/table/TableModel.h"
 #include "rules/GameManager.h"
 #include "ui/table/views/TableLayout.h"
 

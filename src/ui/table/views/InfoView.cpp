@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// The seats' portraits, names and markers, and the info bar.
+#include "ui/table/views/InfoView.h"
+
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/Sprite.h"
+#include "ui/sound/SoundManager.h"
+#include "ui/widgets/BaseInfoSprite.h"
+#include "ui/widgets/HeadSprite.h"
+#include "ui/widgets/UserNameSprite.h"
+
+void InfoView::buildSeats() {
+    const float W = layout_.win.width;
+    const float H = layout_.win.height;
+    const float SL = layout_.safeLeft;
+    // The four seats: portrait and name, in the order top, left, right, human.
+    struct Seat {
+        int seat;
+        const char* picture;
+        engine::Vec2 name;
+        int nameIndex;
+    };
+    const Seat seats[] = {
+        {PlayerNameOpposite, "images/head1.png", {W / 2 + SL - 278, H - 223}, 1},
+        {PlayerNameLeft, "images/head4.png", {SL + 25, H / 2 - 50}, 2},
+        {PlayerNameRight, "images/head3.png", {W - 80, H / 2 - 50}, 0},
+        {PlayerNameHuman, "images/head2.png", {SL + 30, 121}, 3},
+    };
+    bool first = true;
+    for (const Seat& s : seats) {
+        HeadSprite* head = HeadSprite::create();
+        if (head == nullptr) continue;
+        head->addHead(s.picture);
+        head->setName("seatHead" + std::to_string(s.seat));
+        head->setPosition(layout_.seatHead(s.seat));
+        table_->addChild(head);
+        heads_[static_cast<std::size_t>(s.seat)] = head;
+        if (first) {
+            headSize_ = head->getContentSize();
+            first = false;
+        }
+        UserNameSprite* name = UserNameSprite::create(s.nameIndex);
+        if (name == nullptr) continue;
+        name->setName("seatName" + std::to_string(s.seat));
+        name->setPosition(s.name);
+        table_->addChild(name);
+    }
+}
+
+void InfoView::buildBar() {
+    bar_ = BaseInfoSprite::create();
+    if (bar_ == nullptr) return;
+    bar_->setName("infoBar");
+    bar_->setPosition(layout_.win.width / 2, layout_.win.height - bar_->getContentSize().height / 2);
+    table_->addChild(bar_);
+}
+
+void InfoView::showLevels(const GameManagerMsg& info) {
+    if (bar_ != nullptr) bar_->setVS(info.mainName, info.playerPoint, info.aiPoint);
+}
+
+void InfoView::showCall(const CallMainKind& call) {
+    if (bar_ != nullptr) bar_->setInfo(call.count, getCallMainTypeByCardType(call.callSuit));
+}
+
+void InfoView::showPoints(int points) {
+    if (bar_ == nullptr || !bar_->setScore(points)) return;
+    if (SoundManager::getInstance()->isSfxOn()) SoundManager::getInstance()->playChangeScoreSound();
+    // The new number pops and settles back; the widget has no size, so it grows from its corner.
+    if (engine::Node* score = bar_->getScoreSprite()) {
+        auto* grow = engine::ScaleBy::create(0.4f, 1.5f);
+        score->runAction(engine::Sequence::create({grow, grow->reverse()}));
+    }
+}
+
+void InfoView::markDeclarer(PlayerName seat) {
+    if (!TableModel::isSeat(seat)) return;
+    engine::Sprite* marker = engine::Sprite::create("images/banker.png");
+    if (marker == nullptr) return;
+    // On top of the portrait, left-aligned with it.
+    const engine::Vec2 head = layout_.seatHead(seat);
+    const engine::Size size = marker->getContentSize();
+    marker->setScale(0.8f);
+    marker->setName("declarerMarker");
+    marker->setPosition(head.x - headSize_.width / 2 + 0.4f * size.width,
+                        head.y + headSize_.height / 2 + 0.4f * size.height);
+    table_->addChild(marker);
+}
+
+void InfoView::markCaller(PlayerName seat) {
+    if (!TableModel::isSeat(seat)) return;
+    engine::Sprite* marker = engine::Sprite::create("images/caller.png");
+    if (marker == nullptr) return;
+    // On top of the portrait, right-aligned, just past its right edge.
+    const engine::Vec2 head = layout_.seatHead(seat);
+    const engine::Size size = marker->getContentSize();
+    marker->setScale(0.8f);
+    marker->setName("callerMarker");
+    marker->setPosition(head.x + headSize_.width / 2 - 0.4f * size.width + 3,
+                        head.y + headSize_.height / 2 + 0.4f * size.height);
+    table_->addChild(marker);
+}
