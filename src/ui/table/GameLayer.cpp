@@ -56,6 +56,8 @@ GameLayer::GameLayer()
                              [this](float seconds) { return atPace(seconds); }}),
       info_(this, layout_),
       result_(this, layout_, [this] { touchNexGameBtn(nullptr); }),
+      settings_(this, layout_,
+                SettingsPanel::Hooks{[this] { return pace_; }, [this](int pace) { setPace(pace); }}),
       controls_(this, layout_, model_, hand_,
                 PlayControls::Hooks{[this](CmdMsg msg) { send(std::move(msg)); },
                                     [this] { return getGameStatus(); },

@@ -22,6 +22,7 @@
 #include "ui/table/views/InfoView.h"
 #include "ui/table/views/PlayControls.h"
 #include "ui/table/views/ResultView.h"
+#include "ui/table/views/SettingsPanel.h"
 #include "ui/table/views/TableLayout.h"
 #include "ui/table/views/TrickView.h"
 
@@ -182,7 +183,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // The leave question while it is up, else null.
     LeaveDialog* getLeaveDialog() const;
     // The sound settings panel is open (the aids' buttons keep out of its way).
-    bool isSoundPanelOpen() const { return soundPanelOpen; }
+    bool isSoundPanelOpen() const { return settings_.isOpen(); }
     // Asks the host to load the interstitial the result screen shows.
     void loadAd(float dt);
 
@@ -244,13 +245,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     CallView calls_;
     InfoView info_;
     ResultView result_;
+    SettingsPanel settings_;
     PlayControls controls_;
-    engine::Node* soundPanel = nullptr;
-    engine::MenuItem* bgOnItem = nullptr;
-    engine::MenuItem* bgOffItem = nullptr;
-    engine::MenuItem* sfxOnItem = nullptr;
-    engine::MenuItem* sfxOffItem = nullptr;
-    bool soundPanelOpen = false;
 
     // ---- how this table runs
     TableOptions options_;
@@ -262,8 +258,6 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool exitPosted_ = false;
     engine::RefPtr<LeaveDialog> leaveDialog_;
     int pace_ = 1;
-    engine::Label* paceWord_ = nullptr;   // on the sound panel while it is open
-    engine::Label* levelWord_ = nullptr;  // the same
     std::int64_t handledMessages_ = 0;
     MessageObserver messageObserver_;
 

@@ -9,7 +9,7 @@ void GameLayer::showCallMainOptions(const GamePlayerCallMainStruct& options) { c
 
 void GameLayer::gameDealCallMainDo(const engine::Vec2& point) {
     // The sound settings panel lies over the call panel's upper part; a touch on it is its own.
-    if (soundPanelOpen && soundPanel != nullptr && soundPanel->getBoundingBox().containsPoint(point)) return;
+    if (settings_.covers(point)) return;
     calls_.press(point);
 }
 

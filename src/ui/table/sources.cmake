@@ -10,11 +10,12 @@ list(APPEND UI_SOURCES
   table/GameLayerCall.cpp
   table/GameLayerPlay.cpp
   table/GameLayerResult.cpp
-  table/GameLayerSound.cpp
+  table/GameLayerModal.cpp
   table/views/HandView.cpp
   table/views/PlayControls.cpp
   table/views/TrickView.cpp
   table/views/CallView.cpp
   table/views/InfoView.cpp
   table/views/ResultView.cpp
+  table/views/SettingsPanel.cpp
 )

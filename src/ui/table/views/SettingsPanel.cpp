@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The sound settings panel of the table's settings button: a switch for the effects, one for the
 // background music, the game's pace, the computer seats' level, and a close button. The sound switches
-// themselves belong to the sound manager. And the question asked before a deal in progress is given up.
+// themselves belong to the sound manager.
+#include "ui/table/views/SettingsPanel.h"
+
 #include <string>
 #include <vector>
 
 #include "ai/expert/ExpertLevel.h"
-#include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -14,10 +15,7 @@
 #include "host/AppSettings.h"
 #include "host/WordCache.h"
 #include "ui/dialogs/GamePace.h"
-#include "ui/dialogs/HelpPage.h"
-#include "ui/dialogs/LeaveDialog.h"
 #include "ui/sound/SoundManager.h"
-#include "ui/table/GameLayer.h"
 
 namespace {
 
@@ -29,8 +27,6 @@ constexpr const char* kPaceNameKey = "310";
 constexpr const char* kLevelNameKey = "330";
 // The level's switch in the pace row's right half, clear of the pace's longest word.
 constexpr float kLevelSwitchX = 470;
-// The quit and settings buttons' centres are about 101 apart, the quit button's at 1119.
-constexpr float kHelpButtonX = 1018;
 
 // The word of a pace: "311", "312", "313" for 1, 2, 4.
 std::string paceWord(int pace) {
@@ -48,21 +44,21 @@ engine::MenuItem* switchImage(const char* image) {
 
 }  // namespace
 
-void GameLayer::toolBtnCallBack() {
-    if (soundPanelOpen) return;
+void SettingsPanel::open() {
+    if (open_) return;
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) sound->playBtnPressSound();
-    soundPanelOpen = true;
+    open_ = true;
 
     engine::Sprite* panel = engine::Sprite::create("images/soundBackGround.png");
     if (panel == nullptr) {
-        soundPanelOpen = false;
+        open_ = false;
         return;
     }
-    soundPanel = panel;
+    panel_ = panel;
     panel->setName("soundPanel");
     panel->setPosition(layout_.win.width / 2, layout_.win.height / 2);
-    addChild(panel, kSoundPanelZ);
+    table_->addChild(panel, kSoundPanelZ);
 
     // The panel takes every touch that begins on it, so that a touch on the panel never presses a button
     // of the table beneath it (the play buttons reach under its lower edge).
@@ -83,19 +79,19 @@ void GameLayer::toolBtnCallBack() {
     };
 
     // Effects: the second image shows while they are off.
-    sfxOnItem = switchImage("images/selectTures.png");
-    sfxOffItem = switchImage("images/selectFalse.png");
+    sfxOn_ = switchImage("images/selectTures.png");
+    sfxOff_ = switchImage("images/selectFalse.png");
     auto* effects = engine::ToggleMenuItem::create(
-        [this](engine::MenuItem* sender) { gameMusicBtnCallBack(sender); }, {sfxOnItem, sfxOffItem});
+        [this](engine::MenuItem* sender) { switchEffects(sender); }, {sfxOn_, sfxOff_});
     effects->setName("effectsSwitch");
     effects->setSelectedIndex(sound->isSfxOn() ? 0 : 1);
     toggleMenu(effects, "effectsMenu", {105, 125});
 
     // Music, the same way.
-    bgOnItem = switchImage("images/selectTures.png");
-    bgOffItem = switchImage("images/selectFalse.png");
-    auto* music = engine::ToggleMenuItem::create(
-        [this](engine::MenuItem* sender) { bgMusicBtnCallBack(sender); }, {bgOnItem, bgOffItem});
+    bgOn_ = switchImage("images/selectTures.png");
+    bgOff_ = switchImage("images/selectFalse.png");
+    auto* music = engine::ToggleMenuItem::create([this](engine::MenuItem* sender) { switchMusic(sender); },
+                                                 {bgOn_, bgOff_});
     music->setName("musicSwitch");
     music->setSelectedIndex(sound->isBgOn() ? 0 : 1);
     toggleMenu(music, "musicMenu", {425, 125});
@@ -108,9 +104,9 @@ void GameLayer::toolBtnCallBack() {
         paces.push_back(switchImage(image.c_str()));
     }
     auto* paceSwitch =
-        engine::ToggleMenuItem::create([this](engine::MenuItem* sender) { paceBtnCallBack(sender); }, paces);
+        engine::ToggleMenuItem::create([this](engine::MenuItem* sender) { switchPace(sender); }, paces);
     paceSwitch->setName("paceSwitch");
-    paceSwitch->setSelectedIndex(GamePace::indexOf(pace_));
+    paceSwitch->setSelectedIndex(GamePace::indexOf(hooks_.pace()));
     toggleMenu(paceSwitch, "paceMenu", {105, kPaceRowY});
     WordCache* words = WordCache::getInstance();
     if (engine::Label* name =
@@ -120,7 +116,7 @@ void GameLayer::toolBtnCallBack() {
         name->setPosition(178, kPaceRowY);
         panel->addChild(name, 1);
     }
-    paceWord_ = engine::Label::createWithSystemFont(paceWord(pace_), "Arial", 30);
+    paceWord_ = engine::Label::createWithSystemFont(paceWord(hooks_.pace()), "Arial", 30);
     if (paceWord_ != nullptr) {
         paceWord_->setName("paceWord");
         paceWord_->setColor(engine::Color3B{242, 193, 78});
@@ -133,7 +129,7 @@ void GameLayer::toolBtnCallBack() {
     // The computer seats' level: a switch of two images (普通, 高手), its name and the stored level's word.
     const ComputerLevel level = readComputerLevel(appKeyValueStore());
     auto* levelSwitch = engine::ToggleMenuItem::create(
-        [this](engine::MenuItem* sender) { levelBtnCallBack(sender); },
+        [this](engine::MenuItem* sender) { switchLevel(sender); },
         {switchImage("images/level_0.png"), switchImage("images/level_1.png")});
     levelSwitch->setName("levelSwitch");
     levelSwitch->setSelectedIndex(level == ComputerLevel::Expert ? 1 : 0);
@@ -154,27 +150,27 @@ void GameLayer::toolBtnCallBack() {
         panel->addChild(levelWord_, 1);
     }
 
-    engine::MenuItem* close = engine::ImageMenuItem::create(
-        "images/sound_exit.png", "", [this](engine::MenuItem*) { soundSetSpriteExitCallBack(); });
+    engine::MenuItem* close = engine::ImageMenuItem::create("images/sound_exit.png", "",
+                                                            [this](engine::MenuItem*) { this->close(); });
     close->setName("soundPanelClose");
     toggleMenu(close, "soundCloseMenu", {665, 245});
 }
 
-void GameLayer::gameMusicBtnCallBack(engine::MenuItem* sender) {
+void SettingsPanel::switchEffects(engine::MenuItem* sender) {
     auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
     if (toggle == nullptr) return;
     SoundManager* sound = SoundManager::getInstance();
     // The press is heard when the effects were on before it: switching them off sounds, on does not.
     if (sound->isSfxOn()) sound->playBtnPressSound();
-    sound->setGameMusicPlay(toggle->getSelectedItem() != sfxOffItem);
+    sound->setGameMusicPlay(toggle->getSelectedItem() != sfxOff_);
 }
 
-void GameLayer::bgMusicBtnCallBack(engine::MenuItem* sender) {
+void SettingsPanel::switchMusic(engine::MenuItem* sender) {
     auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
     if (toggle == nullptr) return;
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) sound->playBtnPressSound();
-    if (toggle->getSelectedItem() == bgOffItem) {
+    if (toggle->getSelectedItem() == bgOff_) {
         sound->setBgMusicPlay(false);
         sound->stopBgMusic();
     } else {
@@ -183,68 +179,27 @@ void GameLayer::bgMusicBtnCallBack(engine::MenuItem* sender) {
     }
 }
 
-void GameLayer::soundSetSpriteExitCallBack() {
-    if (!soundPanelOpen) return;
+void SettingsPanel::close() {
+    if (!open_) return;
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) sound->playBtnPressSound();
-    if (soundPanel != nullptr) soundPanel->removeFromParent(true);
-    soundPanel = nullptr;
-    sfxOnItem = sfxOffItem = bgOnItem = bgOffItem = nullptr;
+    if (panel_ != nullptr) panel_->removeFromParent(true);
+    panel_ = nullptr;
+    sfxOn_ = sfxOff_ = bgOn_ = bgOff_ = nullptr;
     paceWord_ = nullptr;
     levelWord_ = nullptr;
-    soundPanelOpen = false;
+    open_ = false;
 }
 
-// ---- the leave question ----
-
-void GameLayer::askToLeave(std::function<void()> giveUp) {
-    if (leaveDialog_.get() != nullptr && !leaveDialog_->isDismissed()) return;
-    LeaveDialog* dialog = LeaveDialog::create(std::move(giveUp), {});
-    if (dialog == nullptr) return;
-    leaveDialog_ = dialog;
-    // On the scene, over the input layer: its listeners then come before the table's.
-    engine::Node* host = getParent() != nullptr ? getParent() : this;
-    host->addChild(dialog, ModalLayer::kModalZOrder);
-}
-
-LeaveDialog* GameLayer::getLeaveDialog() const {
-    return leaveDialog_.get() != nullptr && !leaveDialog_->isDismissed() ? leaveDialog_.get() : nullptr;
-}
-
-bool GameLayer::requestWindowClose() {
-    if (leaving_ || exitPosted_ || getGameStatus() == GameStatusOver) return false;
-    // Closing the window gives the deal up as it always did: the app ends, and the table, torn down
-    // with it, stops and joins its game.
-    askToLeave([] { engine::Director::getInstance()->requestExit(); });
-    return true;
-}
-
-// ---- the game's pace ----
-
-std::chrono::milliseconds GameLayer::pacedTick() const {
-    const auto tick = options_.tick / pace_;
-    // A paused loop stays paused at any pace: a tick of 0 would make the game thread spin.
-    if (options_.tick.count() > 0 && tick.count() == 0) return std::chrono::milliseconds(1);
-    return tick;
-}
-
-void GameLayer::setPace(int pace) {
-    pace_ = GamePace::isValid(pace) ? pace : GamePace::kNormal;
-    GamePace::store(pace_);
-    // A threaded game takes the new tick from its next pause; a stepped one from the next frame.
-    if (gameStarted_ && !gameFinished_ && !options_.stepped) cardPlay.setTickInterval(pacedTick());
-    if (paceWord_ != nullptr) paceWord_->setString(paceWord(pace_));
-}
-
-void GameLayer::paceBtnCallBack(engine::MenuItem* sender) {
+void SettingsPanel::switchPace(engine::MenuItem* sender) {
     auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
     if (toggle == nullptr) return;
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isSfxOn()) sound->playBtnPressSound();
-    setPace(GamePace::atIndex(static_cast<int>(toggle->getSelectedIndex())));
+    hooks_.setPace(GamePace::atIndex(static_cast<int>(toggle->getSelectedIndex())));
 }
 
-void GameLayer::levelBtnCallBack(engine::MenuItem* sender) {
+void SettingsPanel::switchLevel(engine::MenuItem* sender) {
     auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
     if (toggle == nullptr) return;
     SoundManager* sound = SoundManager::getInstance();
@@ -256,17 +211,10 @@ void GameLayer::levelBtnCallBack(engine::MenuItem* sender) {
     if (levelWord_ != nullptr) levelWord_->setString(levelWord(level));
 }
 
-// ---- the help page ----
+void SettingsPanel::showPace(int pace) {
+    if (paceWord_ != nullptr) paceWord_->setString(paceWord(pace));
+}
 
-void GameLayer::addHelp() {
-    engine::MenuItem* help = HelpPage::createButton();
-    if (help != nullptr) {
-        // Drawn as the quit and settings buttons are, one more step to the left of them.
-        help->setScale(1.5f);
-        engine::Menu* menu = engine::Menu::create({help});
-        menu->setName("helpMenu");
-        menu->setPosition(kHelpButtonX, layout_.win.height - 30);
-        addChild(menu, 1);
-    }
-    HelpPage::addKey(this);
+bool SettingsPanel::covers(const engine::Vec2& point) const {
+    return open_ && panel_ != nullptr && panel_->getBoundingBox().containsPoint(point);
 }
