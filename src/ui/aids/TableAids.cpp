@@ -4,7 +4,6 @@
 #include "ui/aids/TableAids.h"
 
 #include <algorithm>
-#include <set>
 
 #include "ai/expert/ExpertLevel.h"
 #include "engine/Action.h"
@@ -69,8 +68,10 @@ TableAids* TableAids::create(GameLayer* table) { return engine::createAutoreleas
 bool TableAids::init(GameLayer* table) {
     if (!engine::Layer::init() || table == nullptr) return false;
     table_ = table;
+    hand_ = &table->getHand();
+    controls_ = &table->getControls();
     setName("tableAids");
-    const engine::Size& win = table_->getWinSize();
+    const engine::Size& win = table_->getLayout().win;
 
     hintItem_ = wordButton("images/aid_button.png", "images/aid_button1.png", "400",
                            [this](engine::MenuItem*) { hint(); });
@@ -95,7 +96,7 @@ bool TableAids::init(GameLayer* table) {
 
     badge_ = engine::Sprite::create("images/aid_auto_badge.png");
     badge_->setName("autoPlayBadge");
-    const engine::Vec2 head = table_->seatHeadPosition(PlayerNameHuman);
+    const engine::Vec2 head = table_->getLayout().seatHead(PlayerNameHuman);
     badge_->setPosition(head.x + 38, head.y + 38);
     badge_->setVisible(false);
     addChild(badge_, 2);
@@ -124,7 +125,7 @@ bool TableAids::init(GameLayer* table) {
     touches->setSwallowTouches(false);
     touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
         if (autoPlay_ && touch != nullptr &&
-            CardPosManager::getCardByPosition(touch->getLocation(), 0, table_->getHandSprites()) != nullptr) {
+            CardPosManager::getCardByPosition(touch->getLocation(), 0, hand_->sprites()) != nullptr) {
             setAutoPlay(false);
         }
         return false;
@@ -237,7 +238,7 @@ void TableAids::onPlay(PlayerName seat, const CardList& cards) {
 
 std::vector<const Card*> TableAids::handShown() const {
     std::vector<const Card*> out;
-    for (const CardSprite* s : table_->getHandSprites()) out.push_back(s->getCard());
+    for (const CardSprite* s : hand_->sprites()) out.push_back(s->getCard());
     return out;
 }
 
@@ -253,21 +254,21 @@ bool TableAids::hint() {
     if (!table_->getModel().begun() || !dealInProgress()) return false;
     RulesScope scope(&seat_.picture());
     const GameStatus status = table_->getGameStatus();
-    if (status == GameStatusHumanPlay && table_->isHumanTurn()) {
+    if (status == GameStatusHumanPlay && table_->getModel().humanTurn()) {
         const CardVec chosen = seat_.choosePlay();
         if (chosen.empty()) return false;
-        table_->raiseExactly(CardList(chosen.begin(), chosen.end()));
-        table_->updatePlayButtons();
+        hand_->raiseExactly(CardList(chosen.begin(), chosen.end()));
+        controls_->update();
         lastHint_ = chosen;
         ++hints_;
         return true;
     }
-    if (status == GameStatusHumanPress && table_->getBuryItem() != nullptr &&
-        table_->getHandSprites().size() == kHandWithBottom) {
+    if (status == GameStatusHumanPress && controls_->buryItem() != nullptr &&
+        hand_->sprites().size() == kHandWithBottom) {
         const CardVec chosen = seat_.judgeBury();
         if (chosen.size() != static_cast<std::size_t>(kBottomCards)) return false;
-        table_->raiseExactly(CardList(chosen.begin(), chosen.end()));
-        table_->updateBuryButton();
+        hand_->raiseExactly(CardList(chosen.begin(), chosen.end()));
+        controls_->updateBury();
         lastHint_ = chosen;
         ++hints_;
         return true;
@@ -348,15 +349,15 @@ bool TableAids::autoAct() {
         return true;
     }
     if (status == GameStatusHumanPress) {
-        engine::MenuItem* bury = table_->getBuryItem();
+        engine::MenuItem* bury = controls_->buryItem();
         if (bury == nullptr || !hint()) return false;
-        table_->pressCardBtnCallBack(bury);
+        controls_->bury();
         return true;
     }
-    if (status == GameStatusHumanPlay && table_->isHumanTurn() && !table_->isPlayPending() &&
-        table_->getPlayMenu()->getOpacity() == 255) {
+    if (status == GameStatusHumanPlay && table_->getModel().humanTurn() && !controls_->isPending() &&
+        controls_->menu()->getOpacity() == 255) {
         if (!hint()) return false;
-        table_->playBtnCallBack();
+        controls_->play();
         return true;
     }
     return false;
@@ -371,7 +372,7 @@ bool TableAids::underModal() const {
 void TableAids::onKey(engine::KeyCode key) {
     // The leave question and the help page take the keys while they are up (keys are not swallowed).
     if (!dealInProgress() || underModal()) return;
-    const int n = static_cast<int>(table_->getHandSprites().size());
+    const int n = static_cast<int>(hand_->sprites().size());
     switch (key) {
         case engine::KeyCode::Left:
             if (n > 0) focus_ = focus_ < 0 ? n - 1 : std::max(0, focus_ - 1);
@@ -393,7 +394,7 @@ void TableAids::onKey(engine::KeyCode key) {
             playOrBury();
             break;
         case engine::KeyCode::R:
-            table_->resetBtnCallBack();
+            controls_->reset();
             break;
         case engine::KeyCode::H:
             hint();
@@ -417,7 +418,7 @@ void TableAids::onKey(engine::KeyCode key) {
 }
 
 void TableAids::raiseFocused(int how) {
-    const std::list<CardSprite*>& hand = table_->getHandSprites();
+    const std::list<CardSprite*>& hand = hand_->sprites();
     const GameStatus status = table_->getGameStatus();
     if (!isCardStatus(status) || focus_ < 0 || focus_ >= static_cast<int>(hand.size())) return;
     // A key on a card is the person taking over, as a touch on one is.
@@ -436,19 +437,19 @@ void TableAids::raiseFocused(int how) {
         ++i;
     }
     if (!changed) return;
-    table_->raiseExactly(wanted);
+    hand_->raiseExactly(wanted);
     if (SoundManager::getInstance()->isSfxOn()) SoundManager::getInstance()->playChoosePlayCardSound();
     // As the release of a touch does.
-    if (status == GameStatusHumanPress) table_->updateBuryButton();
-    if (status == GameStatusHumanPlay) table_->updatePlayButtons();
+    if (status == GameStatusHumanPress) controls_->updateBury();
+    if (status == GameStatusHumanPlay) controls_->update();
 }
 
 void TableAids::playOrBury() {
     const GameStatus status = table_->getGameStatus();
     if (status == GameStatusHumanPlay) {
-        table_->playBtnCallBack();
+        controls_->play();
     } else if (status == GameStatusHumanPress) {
-        if (engine::MenuItem* bury = table_->getBuryItem()) table_->pressCardBtnCallBack(bury);
+        if (controls_->buryItem() != nullptr) controls_->bury();
     }
 }
 
@@ -556,7 +557,7 @@ void TableAids::refreshBadge() {
 }
 
 void TableAids::layOut() {
-    const std::list<CardSprite*>& hand = table_->getHandSprites();
+    const std::list<CardSprite*>& hand = hand_->sprites();
     const int n = static_cast<int>(hand.size());
     if (focus_ >= n) focus_ = n - 1;
     if (focus_ >= 0 && n > 0) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The play aids of the table: the hint, auto-play (托管), the keyboard and the card counter (记牌器).
 //
-// The aids keep their own picture of the deal, built from the messages the table handles, and judge
-// for the person with the computer seats' own routines on that picture, on the UI thread and with a
+// The aids follow the deal through the table's model (they subscribe to it) and judge for the person
+// with the computer seats' own routines on a rules picture fed from it, on the UI thread and with a
 // rules object of their own: they never read the game's state beyond what the table itself reads. Every
-// decision they make goes through the table's own buttons, so the game sees the messages a tap sends.
+// decision they make goes through the table's own views (the hand, the play controls, the call panel),
+// so the game sees the messages a tap sends.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@
 #include "ui/aids/CardCounter.h"
 
 class GameLayer;
+class HandView;
+class PlayControls;
 
 class TableAids : public engine::Layer {
   public:
@@ -77,6 +80,9 @@ class TableAids : public engine::Layer {
     bool underModal() const;
 
     GameLayer* table_ = nullptr;
+    // The views of the table the aids work through.
+    HandView* hand_ = nullptr;
+    PlayControls* controls_ = nullptr;
     SeatZero seat_;
     CardCounter counter_;
     int callJudgedAt_ = 0;
