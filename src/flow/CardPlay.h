@@ -18,9 +18,9 @@
 #include "flow/CmdMsg.h"
 #include "flow/GameOverMsg.h"
 #include "flow/GamePlayer.h"
-#include "flow/PlayRejectReason.h"
 #include "flow/ThreadCmdManager.h"
 #include "rules/GameManager.h"
+#include "rules/PlayRejectReason.h"
 #include "rules/PlayRules.h"
 
 // The pacing of a deal, in ticks of the loop.

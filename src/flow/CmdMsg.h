@@ -12,8 +12,8 @@
 #include "flow/CardIds.h"
 #include "flow/CmdType.h"
 #include "flow/GameOverMsg.h"
-#include "flow/PlayRejectReason.h"
 #include "rules/CallMainKind.h"
+#include "rules/PlayRejectReason.h"
 
 // Payload of message 21. A refused play carries the reason the check gave, so the table can say what the
 // rules asked for; a failed dump that was cut down carries code 1 and no reason.

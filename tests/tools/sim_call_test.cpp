@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "SeatZero.h"
 #include "SimRandom.h"
 #include "Simulator.h"
 #include "common/CardFixture.h"
+#include "flow/seat/SeatZero.h"
 
 namespace {
 

@@ -193,6 +193,8 @@ class TableTest : public ::testing::Test {
         EXPECT_NE(scene, nullptr) << "no table is running";
         return *scene->getGameLayer();
     }
+    // The deal as the table has taken it in from the game's messages.
+    const TableModel& model() { return table().getModel(); }
     std::string handText() { return spritesText(table().getHandSprites()); }
     std::string raisedText() { return tabletest::cardsText(table().getRaisedCards()); }
     CardSprite* handCard(int index) {

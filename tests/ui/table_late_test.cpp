@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 
-#include "SeatZero.h"
 #include "TableFixture.h"
+#include "flow/seat/SeatZero.h"
 
 namespace {
 

@@ -91,6 +91,8 @@ void TableSide::onMessage(const CmdMsg& msg) {
     // the game thread's rules object is the game thread's alone.
     RulesScope scope(&seat_.picture());
     checkOrder(msg);
+    // The table's model of the deal takes every message in first, as on the table.
+    model_.apply(msg);
     switch (msg.type) {
         case CmdType::GameInfo:
             if (const auto* info = msg.get<GameManagerMsg>()) onGameInfo(*info);
@@ -164,16 +166,14 @@ void TableSide::onGameInfo(const GameManagerMsg& info) {
     checks_.emplace(judges_, record_.level, declarer);
 }
 
-void TableSide::onDealCard(Card* card) {
-    ++cardsDealt_;
-    seat_.addCard(card);
-}
+void TableSide::onDealCard(Card* card) { seat_.addCard(card); }
 
 void TableSide::onCallOptions(const GamePlayerCallMainStruct& options) {
     // Seat 0 weighs a call as often as a computer seat does: after every third card. An accepted call is
     // followed by new options within the same deal step; they are not weighed again.
-    if (cardsDealt_ == 0 || cardsDealt_ % 3 != 0 || cardsDealt_ == callJudgedAt_) return;
-    callJudgedAt_ = cardsDealt_;
+    const int dealt = model_.cardsDealt();
+    if (dealt == 0 || dealt % 3 != 0 || dealt == callJudgedAt_) return;
+    callJudgedAt_ = dealt;
     const CardType suit = seat_.chooseCall();
     if (suit == CardTypeNone) return;
     if (!options[getCallMainTypeByCardType(suit)]) return;  // the human may not make that call now
@@ -216,13 +216,13 @@ void TableSide::onCallingOver(const CallMainKind& call) {
 
 void TableSide::onBottom(const CardVec& bottom) {
     // Seat 0 declares: the bottom comes into its hand and it buries eight, as a computer declarer does.
-    bottomShown_ = bottom;
     for (Card* card : bottom) seat_.addCard(card);
     const CardVec buried = seat_.chooseBury();
     if (buried.size() != kBottomCards) {
         fault("seat 0 could not choose 8 cards to bury");
         return;
     }
+    model_.noteBuried(CardIds(buried));
     sendCards(CmdType::PlayerPressCards, buried);
 }
 
@@ -336,7 +336,8 @@ void TableSide::finish(const KeyValueStore& store) {
             faults_.push_back("the bottom drawn is not the cards left after dealing");
         }
     }
-    if (!bottomShown_.empty() && bottomShown_ != record_.bottom) {
+    const CardList shown = model_.bottomIn().cards();
+    if (!shown.empty() && CardVec(shown.begin(), shown.end()) != record_.bottom) {
         faults_.push_back("the bottom handed to seat 0 is not the bottom drawn");
     }
     // The computer plays the rules changed, now that the game thread is done with its record of them.

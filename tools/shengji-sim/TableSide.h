@@ -12,6 +12,7 @@
 #include "flow/CardPlay.h"
 #include "flow/MessageOrder.h"
 #include "flow/seat/SeatZero.h"
+#include "flow/table/TableModel.h"
 
 // The table's side of one deal, as the simulator plays it. It takes every message the game sends the
 // table, reads each payload as the table does, keeps the deal's record, runs the checks on every
@@ -81,16 +82,15 @@ class TableSide {
     DealRecord& record_;
     JudgeTables& judges_;
     SeatZero seat_;
+    TableModel model_;  // the deal as the table sees it: the cards dealt, the bottom handed over
     PlayChooser chooser_;
     std::optional<DealChecks> checks_;
     std::vector<std::string> faults_;
 
-    int cardsDealt_ = 0;    // cards seat 0 has been dealt (message 0)
     int callJudgedAt_ = 0;  // the deal step of the last calling judgement
     int callRequests_ = 0;
     std::array<CardVec, 4> handsDealt_;  // the hands when dealing was over, as the game held them
     CardVec deckLeft_;                   // the cards left for the bottom then
-    CardVec bottomShown_;                // the bottom as handed to seat 0 (message 5)
     CardVec sent_;                       // seat 0's last play as sent (message 24)
     bool cutDown_ = false;               // seat 0's last play came back cut down
     bool trickOpen_ = false;
