@@ -84,28 +84,30 @@ class GameLayer : public engine::Layer, public ClickDelegate {
 
     // ---- the hand (GameLayerHand.cpp)
     // A card dealt to the human (message 0).
-    void setCardSpritePos(CardId card);
+    void setCardSpritePos(CardId card) { hand_.deal(card); }
     // Sorted insertion: trumps of the deal first (jokers, level cards by suit), then the suits from
     // spades down, each from the ace down. A copy of a card already held goes after it.
-    void insertCardSprite(std::list<CardSprite*>& cards, CardSprite* card);
+    void insertCardSprite(std::list<CardSprite*>& cards, CardSprite* card) { hand_.insert(cards, card); }
     // Lays the whole hand out along the bottom edge.
-    void setCardSpritePos();
+    void setCardSpritePos() { hand_.layOut(); }
     // Moves the trump suit forward once trump has settled in a suit.
-    void reSortCardSprite(std::list<CardSprite*>& cards, const CallMainKind* call);
+    void reSortCardSprite(std::list<CardSprite*>& cards, const CallMainKind* call) {
+        HandView::reSort(cards, call);
+    }
     // The hand's side of trump settling (message 4): re-sort, trump markers, layout.
-    void settleHandTrump(const CallMainKind& call);
+    void settleHandTrump(const CallMainKind& call) { hand_.settleTrump(call); }
     // The hand's side of the bottom cards reaching a human declarer (message 5).
-    void addBottomCardsToHand(const CardIds& cards);
+    void addBottomCardsToHand(const CardIds& cards) { hand_.addBottom(cards, model_.settledCall()); }
     // Takes every raised card out of the hand and off the table and lays the rest out again (burying);
     // the cards taken, in hand order.
-    CardList removeRaisedCards();
+    CardList removeRaisedCards() { return hand_.removeRaised(); }
     // The hand's side of an accepted play (message 7): the played cards leave the hand.
     void removePlayCardsSpite(const CardIds& cards);
     // Pre-selection (message 17): raises the listed cards the hand holds.
-    void autoBringCards(const CardIds& cards);
+    void autoBringCards(const CardIds& cards) { hand_.autoBring(cards); }
     // The raised cards in hand order, and how many there are.
-    CardList getRaisedCards() const;
-    int countRaisedCards() const;
+    CardList getRaisedCards() const { return hand_.raised(); }
+    int countRaisedCards() const { return hand_.countRaised(); }
 
     // ---- touches and keys (ClickDelegate)
     void onTouchBeganC(engine::Touch* touch, engine::Event* event) override;
@@ -114,45 +116,47 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void onTouchCancel(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased() override;
     // A touch crossing the card under `point`: mark it, or unmark on turning back.
-    void touchCardSprite(const engine::Vec2& point);
+    void touchCardSprite(const engine::Vec2& point) { hand_.touchAt(point); }
     // Flips every marked card (on release).
-    void setCardSpritePosByClick();
+    void setCardSpritePosByClick() { hand_.flipMarked(); }
 
     // ---- the trump-call panel, the countdown and the seat markers (GameLayerCall.cpp)
-    void initCallMainSprite();
+    void initCallMainSprite() { calls_.build(); }
     // Message 1: which call buttons the human may use.
-    void showCallMainOptions(const GamePlayerCallMainStruct& options);
+    void showCallMainOptions(const GamePlayerCallMainStruct& options) { calls_.showOptions(options); }
     void gameDealCallMainDo(const engine::Vec2& point);
-    void showCallMainCard(const CallMainKind* call);
+    void showCallMainCard(const CallMainKind* call) { calls_.showCall(call); }
     // The panel's side of trump settling (message 4); the hand's side is settleHandTrump.
     void removeCallMainSpriteAndCallMainCard(const CallMainKind* call);
-    void setMainPlayerSprite(PlayerName seat);
-    void setCallMainPlayerSprite(PlayerName seat);
-    void showClockSprite();
-    void callMainTimer(float dt);
+    void setMainPlayerSprite(PlayerName seat) { info_.markDeclarer(seat); }
+    void setCallMainPlayerSprite(PlayerName seat) { info_.markCaller(seat); }
+    void showClockSprite() { calls_.startCountdown(); }
+    void callMainTimer(float) { calls_.tick(); }
 
     // ---- buttons, tricks, the error image and burying (GameLayerPlay.cpp)
     void showPlayBtn();
     void showPlayCards(CmdType type, const CardIds& cards);
     void showPrePlayCards();
     void reStartGamePreLook();
-    void showPreBtn();
+    void showPreBtn() {
+        tricks_.addLookBackButtons(cardPlay.getGameManager().getMainName() == PlayerNameHuman);
+    }
     // The bury button's side of message 5; the hand's side is addBottomCardsToHand.
-    void pressCardDo();
+    void pressCardDo() { controls_.startBury(); }
     // Message 16: the flag moves to the seat now winning the trick.
-    void moveTrickWinnerFlag(int seat);
+    void moveTrickWinnerFlag(int seat) { tricks_.moveFlag(seat); }
     void showErrorMsg(int code, PlayRejectReason reason = PlayRejectReason::None);
-    void removeErrMsg(float dt);
-    void removePressCardsSprite(float dt);
+    void removeErrMsg(float) { tricks_.hideError(); }
+    void removePressCardsSprite(float) { tricks_.hideBottom(); }
     // The play and reset buttons follow the raised cards (the button rule).
-    void updatePlayButtons();
+    void updatePlayButtons() { controls_.update(); }
     // The bury button is enabled exactly when eight cards are raised.
-    void updateBuryButton();
-    void playBtnCallBack();
-    void resetBtnCallBack();
-    void pressCardBtnCallBack(engine::MenuItem* sender);
-    void touchPreBtn(engine::MenuItem* sender);
-    void touchPressCardShowBtn(engine::MenuItem* sender);
+    void updateBuryButton() { controls_.updateBury(); }
+    void playBtnCallBack() { controls_.play(); }
+    void resetBtnCallBack() { controls_.reset(); }
+    void pressCardBtnCallBack(engine::MenuItem*) { controls_.bury(); }
+    void touchPreBtn(engine::MenuItem*) { tricks_.requestPrevious(); }
+    void touchPressCardShowBtn(engine::MenuItem*) { tricks_.showBottom(); }
 
     // ---- the deal's result (GameLayerResult.cpp)
     void doGameOverMsgShow(const GameOverMsg& msg);
@@ -161,10 +165,10 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // ---- the info bar, leaving and sound settings
     void updateScore(int points);
     void exitBtnCallBack();
-    void toolBtnCallBack();
-    void gameMusicBtnCallBack(engine::MenuItem* sender);
-    void bgMusicBtnCallBack(engine::MenuItem* sender);
-    void soundSetSpriteExitCallBack();
+    void toolBtnCallBack() { settings_.open(); }
+    void gameMusicBtnCallBack(engine::MenuItem* sender) { settings_.switchEffects(sender); }
+    void bgMusicBtnCallBack(engine::MenuItem* sender) { settings_.switchMusic(sender); }
+    void soundSetSpriteExitCallBack() { settings_.close(); }
     // The window's close button: true when the close waits for the player's answer (a deal is in
     // progress and the leave question is up), false when the app may close at once.
     bool requestWindowClose();
@@ -176,10 +180,10 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // A timer of the table, in seconds, at the game's pace.
     float atPace(float seconds) const { return seconds / static_cast<float>(pace_); }
     // The pace switch of the sound panel.
-    void paceBtnCallBack(engine::MenuItem* sender);
+    void paceBtnCallBack(engine::MenuItem* sender) { settings_.switchPace(sender); }
     // The computer seats' level switch of the sound panel: stores 普通 or 高手, which the computer seats
     // (and the hint and auto-play) play at from the next deal on.
-    void levelBtnCallBack(engine::MenuItem* sender);
+    void levelBtnCallBack(engine::MenuItem* sender) { settings_.switchLevel(sender); }
     // The leave question while it is up, else null.
     LeaveDialog* getLeaveDialog() const;
     // The sound settings panel is open (the aids' buttons keep out of its way).
@@ -197,7 +201,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     TableModel& getModel() { return model_; }
     // Raises exactly these cards of the hand and lowers every other, each moved as a tap moves it; the
     // buttons are left to the caller (the hint and the keys of the aids).
-    void raiseExactly(const CardList& cards);
+    void raiseExactly(const CardList& cards) { hand_.raiseExactly(cards); }
 
     // ---- read-only access for tests and tools
     CardPlay& getCardPlay() { return cardPlay; }

@@ -6,40 +6,10 @@
 
 // ---- the hand's view, by the names the table has always had ----
 
-void GameLayer::setCardSpritePos(CardId card) { hand_.deal(card); }
-
-void GameLayer::insertCardSprite(std::list<CardSprite*>& cards, CardSprite* card) {
-    hand_.insert(cards, card);
-}
-
-void GameLayer::setCardSpritePos() { hand_.layOut(); }
-
-void GameLayer::reSortCardSprite(std::list<CardSprite*>& cards, const CallMainKind* call) {
-    HandView::reSort(cards, call);
-}
-
-void GameLayer::settleHandTrump(const CallMainKind& call) { hand_.settleTrump(call); }
-
-void GameLayer::addBottomCardsToHand(const CardIds& cards) { hand_.addBottom(cards, model_.settledCall()); }
-
-CardList GameLayer::removeRaisedCards() { return hand_.removeRaised(); }
-
 void GameLayer::removePlayCardsSpite(const CardIds& cards) {
     hand_.removePlayed(cards);
     controls_.hide();
 }
-
-void GameLayer::autoBringCards(const CardIds& cards) { hand_.autoBring(cards); }
-
-CardList GameLayer::getRaisedCards() const { return hand_.raised(); }
-
-int GameLayer::countRaisedCards() const { return hand_.countRaised(); }
-
-void GameLayer::touchCardSprite(const engine::Vec2& point) { hand_.touchAt(point); }
-
-void GameLayer::setCardSpritePosByClick() { hand_.flipMarked(); }
-
-void GameLayer::raiseExactly(const CardList& cards) { hand_.raiseExactly(cards); }
 
 // ---- touches ----
 

@@ -18,18 +18,6 @@ constexpr float kHelpButtonX = 1018;
 
 // ---- the settings panel ----
 
-void GameLayer::toolBtnCallBack() { settings_.open(); }
-
-void GameLayer::gameMusicBtnCallBack(engine::MenuItem* sender) { settings_.switchEffects(sender); }
-
-void GameLayer::bgMusicBtnCallBack(engine::MenuItem* sender) { settings_.switchMusic(sender); }
-
-void GameLayer::soundSetSpriteExitCallBack() { settings_.close(); }
-
-void GameLayer::paceBtnCallBack(engine::MenuItem* sender) { settings_.switchPace(sender); }
-
-void GameLayer::levelBtnCallBack(engine::MenuItem* sender) { settings_.switchLevel(sender); }
-
 // ---- the leave question ----
 
 void GameLayer::askToLeave(std::function<void()> giveUp) {

@@ -10,18 +10,6 @@ void GameLayer::showPlayBtn() {
     controls_.showForTurn();
 }
 
-void GameLayer::updatePlayButtons() { controls_.update(); }
-
-void GameLayer::playBtnCallBack() { controls_.play(); }
-
-void GameLayer::resetBtnCallBack() { controls_.reset(); }
-
-void GameLayer::pressCardDo() { controls_.startBury(); }
-
-void GameLayer::updateBuryButton() { controls_.updateBury(); }
-
-void GameLayer::pressCardBtnCallBack(engine::MenuItem*) { controls_.bury(); }
-
 // ---- the tricks ----
 
 void GameLayer::showPlayCards(CmdType type, const CardIds& cards) {
@@ -30,14 +18,6 @@ void GameLayer::showPlayCards(CmdType type, const CardIds& cards) {
     if (seat == PlayerNameHuman) controls_.answered();
     tricks_.showPlay(seat, cards);
 }
-
-void GameLayer::moveTrickWinnerFlag(int seat) { tricks_.moveFlag(seat); }
-
-void GameLayer::showPreBtn() {
-    tricks_.addLookBackButtons(cardPlay.getGameManager().getMainName() == PlayerNameHuman);
-}
-
-void GameLayer::touchPreBtn(engine::MenuItem*) { tricks_.requestPrevious(); }
 
 void GameLayer::showPrePlayCards() {
     controls_.hide();
@@ -49,14 +29,8 @@ void GameLayer::reStartGamePreLook() {
     controls_.resume();
 }
 
-void GameLayer::touchPressCardShowBtn(engine::MenuItem*) { tricks_.showBottom(); }
-
-void GameLayer::removePressCardsSprite(float) { tricks_.hideBottom(); }
-
 void GameLayer::showErrorMsg(int code, PlayRejectReason reason) {
     // The game has answered the play: a new selection may be sent.
     if (code == 0) controls_.answered();
     tricks_.showError(code, reason);
 }
-
-void GameLayer::removeErrMsg(float) { tricks_.hideError(); }

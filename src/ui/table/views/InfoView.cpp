@@ -75,30 +75,24 @@ void InfoView::showPoints(int points) {
     }
 }
 
-void InfoView::markDeclarer(PlayerName seat) {
+void InfoView::addMarker(PlayerName seat, const char* image, const char* name, bool rightAligned) {
     if (!TableModel::isSeat(seat)) return;
-    engine::Sprite* marker = engine::Sprite::create("images/banker.png");
+    engine::Sprite* marker = engine::Sprite::create(image);
     if (marker == nullptr) return;
-    // On top of the portrait, left-aligned with it.
+    // On top of the portrait: the declarer's left-aligned with it, the caller's right-aligned, just past
+    // its right edge.
     const engine::Vec2 head = layout_.seatHead(seat);
     const engine::Size size = marker->getContentSize();
     marker->setScale(0.8f);
-    marker->setName("declarerMarker");
-    marker->setPosition(head.x - headSize_.width / 2 + 0.4f * size.width,
-                        head.y + headSize_.height / 2 + 0.4f * size.height);
+    marker->setName(name);
+    const float x = rightAligned ? head.x + headSize_.width / 2 - 0.4f * size.width + 3
+                                 : head.x - headSize_.width / 2 + 0.4f * size.width;
+    marker->setPosition(x, head.y + headSize_.height / 2 + 0.4f * size.height);
     table_->addChild(marker);
 }
 
-void InfoView::markCaller(PlayerName seat) {
-    if (!TableModel::isSeat(seat)) return;
-    engine::Sprite* marker = engine::Sprite::create("images/caller.png");
-    if (marker == nullptr) return;
-    // On top of the portrait, right-aligned, just past its right edge.
-    const engine::Vec2 head = layout_.seatHead(seat);
-    const engine::Size size = marker->getContentSize();
-    marker->setScale(0.8f);
-    marker->setName("callerMarker");
-    marker->setPosition(head.x + headSize_.width / 2 - 0.4f * size.width + 3,
-                        head.y + headSize_.height / 2 + 0.4f * size.height);
-    table_->addChild(marker);
+void InfoView::markDeclarer(PlayerName seat) {
+    addMarker(seat, "images/banker.png", "declarerMarker", false);
 }
+
+void InfoView::markCaller(PlayerName seat) { addMarker(seat, "images/caller.png", "callerMarker", true); }

@@ -36,6 +36,8 @@ class InfoView {
     HeadSprite* head(int seat) const { return heads_[static_cast<std::size_t>(seat)]; }
 
   private:
+    void addMarker(PlayerName seat, const char* image, const char* name, bool rightAligned);
+
     engine::Node* table_;
     const TableLayout& layout_;
     BaseInfoSprite* bar_ = nullptr;
