@@ -8,7 +8,8 @@
 #
 #   bash scripts/compare-screens.sh [BASE_REV]     (default: HEAD, against the work tree)
 #
-# One picture is left out: close-during-fade.png shows a deal that differs from run to run.
+# Left out: close-during-fade.png shows a deal that differs from run to run, and the pictures of a
+# document link that could not be opened (*unopened-link*) show the build tree's own path.
 #
 # Prints one line per picture that differs or is missing on either side, then a summary; exits 1 when any
 # picture differs.
@@ -44,7 +45,7 @@ pictures . build
 differ=0 same=0 seen=""
 for f in "$ref"/build/test-artifacts/*.png build/test-artifacts/*.png; do
   name=$(basename "$f")
-  [ "$name" = close-during-fade.png ] && continue
+  case "$name" in close-during-fade.png | *unopened-link*) continue ;; esac
   case " $seen " in *" $name "*) continue ;; esac
   seen="$seen $name"
   if [ ! -f "$ref/build/test-artifacts/$name" ]; then
