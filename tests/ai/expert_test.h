@@ -62,12 +62,13 @@ class StoppedDeal {
     StoppedDeal(const StoppedDeal&) = delete;
     StoppedDeal& operator=(const StoppedDeal&) = delete;
 
-    // One turn of the computer seat to play; false when a seat broke the rules.
-    bool step() {
+    // One turn of the computer seat to play (its choice as the hooks leave it); false when a seat broke
+    // the rules.
+    bool step(const AiDeal::Hooks& hooks = AiDeal::Hooks()) {
         if (over) return true;
         AiDeal::Play play;
         std::string fault;
-        if (!AiDeal::playTurn(gm, pointers, AiDeal::Hooks(), play, fault)) return false;
+        if (!AiDeal::playTurn(gm, pointers, hooks, play, fault)) return false;
         const PlayCardSession trick = gm.getPlayCardSession();
         const bool closing = (play.seat + 1) % 4 == trick.leader;
         over = gm.setNextPlayerCardName();

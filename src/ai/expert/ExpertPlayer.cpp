@@ -104,8 +104,47 @@ std::uint64_t ExpertPlayer::decisionSeed(std::uint64_t dealSeed, int cardsPlayed
                           (static_cast<std::uint64_t>(cardsPlayed) << 8 | static_cast<std::uint64_t>(seat)));
 }
 
-std::vector<CardList> ExpertPlayer::candidates(AiPlayer& seat, GameManager& gm,
-                                               const CardList& ownChoice) const {
+namespace {
+
+// The seat's turn as the seat itself sees it: a rules object of its own holding the seat's view (its
+// hand, the cards played, the trick, the voids, the call, the points, and for the declarer the eight it
+// buried) and a copy of the seat on it. The computer seat's routines, asked here for the expert's
+// default and its candidates, find no other hand there, and for a seat that is not the declarer no
+// bottom: they read nothing the seat cannot see. While it lives, the seats on this thread read its rules.
+class OwnSight {
+  public:
+    OwnSight(const SeatView& view, const AiPlayer& seat) : deal_(view.base), scope_(&deal_.rules()) {
+        // The hand's lists exactly as they are, order and pairs included.
+        seat_.setPlayerName(seat.getPlayerName());
+        for (CardType block : {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond, CardTypeMain}) {
+            seat_.getCardListByCardType(block) = seat.getCardListByCardType(block);
+            seat_.getPairListByCardType(block) = seat.getPairListByCardType(block);
+        }
+    }
+
+    GameManager& gm() { return deal_.rules(); }
+    AiPlayer& seat() { return seat_; }
+
+    // The routines mark their own seat void where its hand shows it: the game keeps those marks, on the
+    // deal's rules object and in the view the worlds are drawn from.
+    void keepVoids(GameManager& game, SeatView& view) {
+        const PlayerName me = seat_.getPlayerName();
+        for (int g = 0; g < 6; ++g) {
+            const auto group = static_cast<CardType>(g);
+            if (!gm().getVoidFlag(me, group)) continue;
+            game.setVoidFlag(me, group);
+            view.base.voids[me][g] = true;
+        }
+    }
+
+  private:
+    PictureRules deal_;
+    AiPlayer seat_;
+    RulesScope scope_;
+};
+
+// The candidates of the seat's turn on the rules object it is asked on (see ExpertPlayer::candidates).
+std::vector<CardList> candidatesOn(AiPlayer& seat, GameManager& gm, const CardList& ownChoice, int most) {
     std::vector<CardList> out;
     std::vector<std::vector<int>> keys;
     auto add = [&](const CardList& cards) {
@@ -118,7 +157,7 @@ std::vector<CardList> ExpertPlayer::candidates(AiPlayer& seat, GameManager& gm,
         return true;
     };
     add(ownChoice);
-    const std::size_t cap = static_cast<std::size_t>(std::max(1, budget_.candidates));
+    const std::size_t cap = static_cast<std::size_t>(std::max(1, most));
 
     const PlayCardSession& trick = gm.getPlayCardSession();
     const std::array<CardList, 5> groups = cardsByGroup(gm, seat);
@@ -196,17 +235,31 @@ std::vector<CardList> ExpertPlayer::candidates(AiPlayer& seat, GameManager& gm,
     return out;
 }
 
+}  // namespace
+
+std::vector<CardList> ExpertPlayer::candidates(AiPlayer& seat, GameManager& gm,
+                                               const CardList& ownChoice) const {
+    SeatView view = viewOf(gm, seat, calls_);
+    OwnSight sight(view, seat);
+    std::vector<CardList> out = candidatesOn(sight.seat(), sight.gm(), ownChoice, budget_.candidates);
+    sight.keepVoids(gm, view);
+    return out;
+}
+
 CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t seed) const {
+    SeatView view = viewOf(gm, seat, calls_);
+    OwnSight sight(view, seat);
     // The computer seat's own choice comes first, drawn from the game's randomness as that seat draws.
     CardList own;
-    seat.playCard(own);
-    if (!AiDeal::checkContract(gm, seat, own).empty()) own = AiDeal::cheapestAnswer(gm, seat);
+    sight.seat().playCard(own);
+    if (!AiDeal::checkContract(sight.gm(), sight.seat(), own).empty())
+        own = AiDeal::cheapestAnswer(sight.gm(), sight.seat());
 
     ThinkingDraws draws(seed);
-    const std::vector<CardList> plays = candidates(seat, gm, own);
+    const std::vector<CardList> plays = candidatesOn(sight.seat(), sight.gm(), own, budget_.candidates);
+    sight.keepVoids(gm, view);
     if (plays.size() <= 1 || budget_.worlds <= 0) return own;
 
-    const SeatView view = viewOf(gm, seat, calls_);
     const PlayerName me = seat.getPlayerName();
     // Each candidate is judged by how much better it does than the computer seat's own choice in the
     // same worlds: the sum of the differences and of their squares, over the worlds it was played in.

@@ -28,7 +28,9 @@ struct ExpertBudget {
 // plays the candidate with the best mean result for its side.
 //
 // Calling and burying are the computer seats' own. The seat keeps, for the deal, the calls it has seen
-// shown: their cards are in the callers' hands until played.
+// shown: their cards are in the callers' hands until played. It knows nothing hidden: the computer
+// seat's routines it asks for its own choice and its candidates are asked on a rules object of the
+// seat's own view, where no other hand is, nor (for a seat that is not the declarer) the bottom.
 class ExpertPlayer {
   public:
     explicit ExpertPlayer(ExpertBudget budget = ExpertBudget()) : budget_(budget) {}

@@ -14,6 +14,9 @@ constexpr int kDealCards = 100;
 
 bool sameSide(PlayerName a, PlayerName b) { return a == b || GameManager::isPartner(a, b); }
 
+// Seats 0 and 2.
+bool ourSide(PlayerName seat) { return seat == PlayerNameHuman || seat == PlayerNameOpposite; }
+
 // The rules object of the picture: the call, the declarer, the played cards, the trick in progress, the
 // seat to play, the void marks, the points and the bottom.
 void fillRules(GameManager& gm, const DealPicture& picture) {
@@ -97,14 +100,19 @@ double outcomeValue(const DealOutcome& outcome, PlayerName declarer, PlayerName 
     return sameSide(seat, declarer) ? value : -value;
 }
 
+// The rules read the level from the declarer's side's stored value.
+PictureRules::PictureRules(const DealPicture& picture)
+    : store_(ourSide(picture.declarer) ? picture.level : picture.playerPoint,
+             ourSide(picture.declarer) ? picture.aiPoint : picture.level, picture.declarer),
+      rules_(&store_) {
+    RulesScope scope(&rules_);
+    fillRules(rules_, picture);
+}
+
 DealOutcome playOut(const DealPicture& picture, const CardList* first) {
-    // The rules read the level from the declarer's side's stored value.
-    const bool ourSide = picture.declarer == PlayerNameHuman || picture.declarer == PlayerNameOpposite;
-    DealStartStore store(ourSide ? picture.level : picture.playerPoint,
-                         ourSide ? picture.aiPoint : picture.level, picture.declarer);
-    GameManager gm(&store);
+    PictureRules deal(picture);
+    GameManager& gm = deal.rules();
     RulesScope rules(&gm);
-    fillRules(gm, picture);
 
     std::array<AiPlayer, 4> seats;
     for (int s = 0; s < 4; ++s) {

@@ -7,9 +7,9 @@
 
 #include "rules/CallMainKind.h"
 #include "rules/Card.h"
+#include "rules/GameManager.h"
+#include "rules/KeyValueStore.h"
 #include "rules/PlayCardSession.h"
-
-class GameManager;
 
 // The whole state of a deal in play, every hand included: what the expert seat imagines (one world) and
 // plays out to the end. It holds nothing but plain values and pointers into the card array, so worlds
@@ -34,6 +34,22 @@ struct DealPicture {
 // trick, the seat to play, the void marks and the points. The hands, the bottom and the cards of earlier
 // tricks are left for the caller to fill.
 DealPicture pictureOf(const GameManager& gm);
+
+// A rules object of its own holding the deal of a picture: the levels, the call, the declarer, the cards
+// of earlier tricks, the trick in progress, the seat to play, the void marks, the points and the bottom.
+// The hands are not in it (a rules object holds none): they are the seats' that play on it.
+class PictureRules {
+  public:
+    explicit PictureRules(const DealPicture& picture);
+    PictureRules(const PictureRules&) = delete;
+    PictureRules& operator=(const PictureRules&) = delete;
+
+    GameManager& rules() { return rules_; }
+
+  private:
+    DealStartStore store_;
+    GameManager rules_;
+};
 
 // How a deal ended, and what it is worth to one side.
 struct DealOutcome {
