@@ -8,6 +8,7 @@
 
 #include "TableFixture.h"
 #include "ui/call/CallMainSprite.h"
+#include "ui/dialogs/StatsPage.h"
 
 namespace {
 
@@ -174,6 +175,45 @@ TEST_F(SoundPanelTest, ThePlayButtonUnderThePanelIsNotPressedThroughIt) {
     std::vector<CmdMsg> sent = takeSentToGame();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, CmdType::PlayerPlay);
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics button of the panel opens the page of the deals played over the table; closing the
+// page goes back to the table with the panel as it was.
+TEST_F(SoundPanelTest, TheStatisticsButtonOpensThePageOverTheTable) {
+    openPanel();
+    engine::Node* button = named("statsButton");
+    ASSERT_NE(button, nullptr);
+    // In the title row, clear of the title and of the close button.
+    const engine::Rect box = button->getWorldBoundingBox();
+    EXPECT_FALSE(box.intersectsRect(named("soundPanelClose")->getWorldBoundingBox()));
+    EXPECT_TRUE(named("soundPanel")->getWorldBoundingBox().containsPoint({box.getMinX(), box.getMinY()}));
+    EXPECT_TRUE(named("soundPanel")->getWorldBoundingBox().containsPoint({box.getMaxX(), box.getMaxY()}));
+    const int pressesBefore = buttonSounds();
+    app_->tap(centreOf("statsButton"));
+    frames(1);
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    StatsPage* page = StatsPage::find(scene);
+    ASSERT_NE(page, nullptr) << "no statistics page";
+    EXPECT_EQ(buttonSounds(), pressesBefore + 1);
+    const std::filesystem::path dir = SHENGJI_ARTIFACT_DIR;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(app_->savePng((dir / "table-stats-page.png").string()));
+
+    // A second press while the page is up opens no second page.
+    StatsPage::open(scene);
+    EXPECT_EQ(
+        engine::findNodes(scene, [](engine::Node* n) { return n->getName() == StatsPage::kNodeName; }).size(),
+        1u);
+
+    const engine::Rect close = page->getCloseItem()->getWorldBoundingBox();
+    app_->tap({close.getMidX(), close.getMidY()});
+    frames(1);
+    EXPECT_EQ(StatsPage::find(scene), nullptr);
+    EXPECT_NE(named("soundPanel"), nullptr) << "the panel went with the page";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "host/AppSettings.h"
 #include "host/WordCache.h"
 #include "ui/dialogs/GamePace.h"
+#include "ui/dialogs/StatsPage.h"
 #include "ui/sound/SoundManager.h"
 
 namespace {
@@ -27,6 +28,10 @@ constexpr const char* kPaceNameKey = "310";
 constexpr const char* kLevelNameKey = "330";
 // The level's switch in the pace row's right half, clear of the pace's longest word.
 constexpr float kLevelSwitchX = 470;
+
+// The statistics button, in the title row's left end.
+constexpr float kStatsButtonX = 110;
+constexpr float kStatsButtonScale = 0.8f;
 
 // The word of a pace: "311", "312", "313" for 1, 2, 4.
 std::string paceWord(int pace) {
@@ -148,6 +153,25 @@ void SettingsPanel::open() {
         levelWord_->setAnchorPoint({0, 0.5f});
         levelWord_->setPosition(kLevelSwitchX + 140, kPaceRowY);
         panel->addChild(levelWord_, 1);
+    }
+
+    // The statistics of the deals played, opposite the close button: the page opens over the table and
+    // the panel stays as it was beneath it.
+    engine::MenuItem* stats =
+        engine::ImageMenuItem::create("images/dialog_ok.png", "images/dialog_ok1.png", [](engine::MenuItem*) {
+            SoundManager* sound = SoundManager::getInstance();
+            if (sound->isSfxOn()) sound->playBtnPressSound();
+            StatsPage::open(engine::Director::getInstance()->getRunningScene());
+        });
+    if (stats != nullptr) {
+        stats->setName("statsButton");
+        stats->setScale(kStatsButtonScale);
+        if (engine::Label* word = engine::Label::createWithSystemFont(
+                words->getChineseWord(StatsPage::kTitleKey), "Arial", 30)) {
+            word->setPosition(stats->getContentSize().width / 2, stats->getContentSize().height / 2);
+            stats->addChild(word, 1);
+        }
+        toggleMenu(stats, "statsMenu", {kStatsButtonX, 245});
     }
 
     engine::MenuItem* close = engine::ImageMenuItem::create("images/sound_exit.png", "",
