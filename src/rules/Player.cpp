@@ -6,24 +6,12 @@
 #include <array>
 #include <vector>
 
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 
 thread_local GameManager* Player::_pGameManager = nullptr;
 
-int Player::getBlockIndex(CardType type) {
-    switch (type) {
-        case CardTypeSpade:
-            return 0;
-        case CardTypeHeart:
-            return 1;
-        case CardTypeClub:
-            return 2;
-        case CardTypeDiamond:
-            return 3;
-        default:
-            return kTrumpBlock;
-    }
-}
+int Player::getBlockIndex(CardType type) { return DealHand::blockIndex(type); }
 
 int Player::getBlockIndexOfCard(const Card* card) const {
     if (card->isJoker() || card->point == getGameManager()->getMainPoint()) return kTrumpBlock;

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: MIT
+// The deal as a value: the card order on identities, the hand layout, and the state kept with them.
+#include "rules/Deal.h"
+
+#include "rules/Player.h"
+
+namespace {
+
+constexpr std::array<CardFace, kCardCount> makeFaces() {
+    std::array<CardFace, kCardCount> faces{};
+    faces[0] = faces[1] = CardFace{CardTypeJoker, CardPointBigJoker};
+    faces[2] = faces[3] = CardFace{CardTypeJoker, CardPointSmallJoker};
+    for (int i = 4; i < kCardCount; ++i) {
+        const int k = i < 56 ? i - 4 : i - 56;
+        faces[static_cast<std::size_t>(i)] =
+            CardFace{static_cast<CardType>(k / 13), static_cast<CardPoint>(CardPoint2 + k % 13)};
+    }
+    return faces;
+}
+
+constexpr std::array<CardFace, kCardCount> kFaces = makeFaces();
+
+bool sameFace(CardId a, CardId b) {
+    const CardFace fa = faceOf(a);
+    const CardFace fb = faceOf(b);
+    return fa.suit == fb.suit && fa.point == fb.point;
+}
+
+}  // namespace
+
+CardFace faceOf(CardId id) { return id < kCardCount ? kFaces[id] : CardFace{}; }
+
+bool DealRules::inTrumpBlock(CardId id) const {
+    const CardFace f = faceOf(id);
+    return f.suit == CardTypeJoker || f.point == level;
+}
+
+CardType DealRules::groupOf(CardId id) const {
+    const CardFace f = faceOf(id);
+    if (f.suit == CardTypeJoker || f.point == level) return CardTypeMain;
+    if (called != CardTypeNone && f.suit == called) return CardTypeMain;
+    return f.suit;
+}
+
+int DealRules::compare(CardId a, CardId b) const {
+    const CardFace fa = faceOf(a);
+    const CardFace fb = faceOf(b);
+    if (fa.suit == fb.suit && fa.point == fb.point) return 0;
+    const bool aLevel = fa.point == level;
+    const bool bLevel = fb.point == level;
+    if (called == CardTypeNone) {
+        if (aLevel && bLevel) return 0;
+        return fa.point > fb.point ? 1 : 2;
+    }
+    if (!aLevel) {
+        if (bLevel) return fa.suit == CardTypeJoker ? 1 : 2;
+        return fa.point > fb.point ? 1 : 2;
+    }
+    if (bLevel) {
+        if (fa.suit == called) return 1;
+        if (fb.suit == called) return 2;
+        return 0;
+    }
+    return fb.suit == CardTypeJoker ? 2 : 1;
+}
+
+bool DealRules::sortsAtOrAbove(CardId a, CardId b) const {
+    const CardType ga = groupOf(a);
+    const CardType gb = groupOf(b);
+    if (ga != gb) return ga > gb;
+    return compare(b, a) != 1;
+}
+
+bool DealRules::isSuccessor(const IdPair& firstPair, const IdPair& p, const IdPair& q) const {
+    const CardFace a = faceOf(p.first);
+    const CardFace b = faceOf(q.first);
+    const bool firstIsTrump = groupOf(firstPair.first) == CardTypeMain;
+    const bool aLevel = a.point == level;
+    const bool bLevel = b.point == level;
+    const bool aJoker = a.suit == CardTypeJoker;
+    const bool bJoker = b.suit == CardTypeJoker;
+
+    if (!firstIsTrump) {
+        int next = a.point + 1;
+        if (next == level) ++next;
+        return b.suit == a.suit && !aJoker && !aLevel && b.point == next;
+    }
+    if (called == CardTypeNone) {
+        if (aLevel) return bJoker && b.point == CardPointSmallJoker;
+        if (aJoker && a.point == CardPointSmallJoker) return bJoker && b.point == CardPointBigJoker;
+        return false;
+    }
+    if (aJoker) return a.point == CardPointSmallJoker && bJoker && b.point == CardPointBigJoker;
+    if (aLevel) {
+        if (a.suit != called) return bLevel && b.suit == called;
+        return bJoker && b.point == CardPointSmallJoker;
+    }
+    if (a.suit == called) {
+        const int top = level == CardPointAce ? CardPointKing : CardPointAce;
+        if (a.point == top) return bLevel && b.suit != called;
+        int next = a.point + 1;
+        if (next == level) ++next;
+        return !bLevel && !bJoker && b.suit == called && b.point == next;
+    }
+    return false;
+}
+
+int DealHand::blockIndex(CardType type) {
+    switch (type) {
+        case CardTypeSpade:
+            return 0;
+        case CardTypeHeart:
+            return 1;
+        case CardTypeClub:
+            return 2;
+        case CardTypeDiamond:
+            return 3;
+        default:
+            return kTrumpBlock;
+    }
+}
+
+void DealHand::insert(const DealRules& rules, CardId id) {
+    const int index = blockOf(rules, id);
+    Block& block = blocks[static_cast<std::size_t>(index)];
+    const CardFace c = faceOf(id);
+    std::size_t at = 0;
+    if (index == kTrumpBlock) {
+        // Singles run big jokers, small jokers, then level cards by suit, spades first.
+        while (at < block.singles.size()) {
+            const CardFace e = faceOf(block.singles[at]);
+            if (e.suit <= c.suit && e.point <= c.point) break;
+            ++at;
+        }
+        if (at < block.singles.size() && sameFace(block.singles[at], id)) {
+            const IdPair pair{block.singles[at], id};
+            block.singles.erase(at);
+            std::size_t p = 0;
+            while (p < block.pairs.size()) {
+                const CardFace f = faceOf(block.pairs[p].first);
+                if (f.suit < c.suit || (f.suit == c.suit && f.point < c.point)) break;
+                ++p;
+            }
+            block.pairs.insert(p, pair);
+        } else {
+            block.singles.insert(at, id);
+        }
+        return;
+    }
+    while (at < block.singles.size() && faceOf(block.singles[at]).point > c.point) ++at;
+    if (at < block.singles.size() && faceOf(block.singles[at]).point == c.point) {
+        const IdPair pair{block.singles[at], id};
+        block.singles.erase(at);
+        std::size_t p = 0;
+        while (p < block.pairs.size() && faceOf(block.pairs[p].first).point >= c.point) ++p;
+        block.pairs.insert(p, pair);
+    } else {
+        block.singles.insert(at, id);
+    }
+}
+
+bool DealHand::holds(const DealRules& rules, CardId id) const {
+    if (id >= kCardCount) return false;
+    const Block& block = blocks[static_cast<std::size_t>(blockOf(rules, id))];
+    for (CardId held : block.singles) {
+        if (held == id) return true;
+    }
+    for (const IdPair& p : block.pairs) {
+        if (p.first == id || p.second == id) return true;
+    }
+    return false;
+}
+
+bool DealHand::remove(const DealRules& rules, std::span<const CardId> ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!holds(rules, ids[i])) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (ids[j] == ids[i]) return false;
+        }
+    }
+    for (CardId id : ids) {
+        Block& block = blocks[static_cast<std::size_t>(blockOf(rules, id))];
+        bool single = false;
+        for (std::size_t i = 0; i < block.singles.size(); ++i) {
+            if (block.singles[i] == id) {
+                block.singles.erase(i);
+                single = true;
+                break;
+            }
+        }
+        if (single) continue;
+        for (std::size_t i = 0; i < block.pairs.size(); ++i) {
+            const IdPair p = block.pairs[i];
+            if (p.first != id && p.second != id) continue;
+            block.pairs.erase(i);
+            insert(rules, p.first == id ? p.second : p.first);
+            break;
+        }
+    }
+    return true;
+}
+
+int DealHand::size() const {
+    int total = 0;
+    for (int b = 0; b < 5; ++b) total += blockSize(b);
+    return total;
+}
+
+int DealHand::sizeOf(const DealRules& rules, CardType group) const {
+    if (group >= CardTypeDiamond && group <= CardTypeSpade) return blockSize(blockIndex(group));
+    int total = blockSize(kTrumpBlock);
+    if (group == CardTypeMain && isSuitCall(rules.called)) total += blockSize(blockIndex(rules.called));
+    return total;
+}
+
+int DealHand::pairSizeOf(const DealRules& rules, CardType group) const {
+    auto pairs = [this](int b) { return static_cast<int>(blocks[static_cast<std::size_t>(b)].pairs.size()); };
+    if (group >= CardTypeDiamond && group <= CardTypeSpade) return pairs(blockIndex(group));
+    int total = pairs(kTrumpBlock);
+    if (group == CardTypeMain && isSuitCall(rules.called)) total += pairs(blockIndex(rules.called));
+    return total;
+}
+
+void Deal::setCall(const CallMainKind& kind) {
+    call = kind;
+    hasCall = true;
+    rules.called = kind.callSuit;
+}
+
+void Deal::setVoid(PlayerName seat, CardType group) {
+    if (seat < 0 || seat > 3 || group < 0 || group > 5) return;
+    voidFlags[static_cast<std::size_t>(seat)][static_cast<std::size_t>(group)] = true;
+}
+
+bool Deal::isVoid(PlayerName seat, CardType group) const {
+    if (seat < 0 || seat > 3 || group < 0 || group > 5) return false;
+    return voidFlags[static_cast<std::size_t>(seat)][static_cast<std::size_t>(group)];
+}
+
+Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats) {
+    Deal deal;
+    deal.rules.level = gm.getMainPoint();
+    deal.hasCall = gm.getCallMainKind(&deal.call);
+    deal.rules.called = gm.getCallSuit();
+    static constexpr CardType kBlockTypes[5] = {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond,
+                                                CardTypeMain};
+    for (std::size_t s = 0; s < 4; ++s) {
+        if (seats[s] == nullptr) continue;
+        for (std::size_t b = 0; b < 5; ++b) {
+            DealHand::Block& block = deal.hands[s].blocks[b];
+            for (const Pair& p : seats[s]->getPairListByCardType(kBlockTypes[b])) {
+                block.pairs.push_back(IdPair{cardIdOf(p.first), cardIdOf(p.second)});
+            }
+            for (const Card* c : seats[s]->getCardListByCardType(kBlockTypes[b])) {
+                block.singles.push_back(cardIdOf(c));
+            }
+        }
+    }
+    for (const Card* c : gm.getPressCard()) {
+        if (!deal.bottom.full()) deal.bottom.push_back(cardIdOf(c));
+    }
+    const PlayCardSession& t = gm.getPlayCardSession();
+    deal.trick.kind = t.kind;
+    deal.trick.leadCount = t.leadCount.load();
+    deal.trick.leadType = t.leadType;
+    deal.trick.leader = t.leader;
+    deal.trick.winner = t.winner;
+    for (std::size_t s = 0; s < 4; ++s) {
+        for (const Card* c : t.plays[s]) deal.trick.plays[s].push_back(cardIdOf(c));
+    }
+    deal.played = gm.getPlayCardsOver();
+    deal.score = gm.getScore();
+    deal.declarer = gm.getMainName();
+    deal.toPlay = gm.getCurPlayName();
+    deal.phase = gm.getGameStatus();
+    deal.bottomTimes = gm.getBottomTimes();
+    deal.level02 = gm.getPlayerPoint();
+    deal.level13 = gm.getAiPoint();
+    for (int s = 0; s < 4; ++s) {
+        for (int g = 0; g < 6; ++g) {
+            if (gm.getVoidFlag(static_cast<PlayerName>(s), static_cast<CardType>(g))) {
+                deal.setVoid(static_cast<PlayerName>(s), static_cast<CardType>(g));
+            }
+        }
+    }
+    return deal;
+}

@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: MIT
+// Many seeded deals of four computer seats, played on the rules object and the seats' hands as the game
+// plays them, and beside them on the deal value: at every turn the value holds what the rules object and
+// the hands hold (every card in its place), its play check gives the verdict of the rules' own checks
+// for the seat's choice and for random other plays, and its turn step moves the deal on the same way.
+// A deal played on the value takes no memory from the heap.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "ai/AiDeal.h"
+#include "common/CardFixture.h"
+#include "rules/Deal.h"
+#include "rules/PlayRules.h"
+#include "rules/Random.h"
+
+// Every allocation of this program is counted while a thread asks for it. The replaced operators take
+// their memory from malloc and give it back with free, which GCC cannot see through.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+thread_local bool tCounting = false;
+std::atomic<long> gCounted{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (tCounting) gCounted.fetch_add(1);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+#ifdef SHENGJI_SANITIZED_BUILD
+constexpr unsigned kValueDeals = 150;
+#else
+constexpr unsigned kValueDeals = 2500;
+#endif
+
+std::mt19937 g_valueDealGenerator;
+int valueDealRand() { return static_cast<int>(g_valueDealGenerator() & 0x7fffffffu); }
+void valueDealSeed(unsigned /*seed*/) {}
+
+std::vector<CardId> idsOf(const CardList& cards) {
+    std::vector<CardId> ids;
+    for (const Card* c : cards) ids.push_back(cardIdOf(c));
+    return ids;
+}
+
+CardList cardsOf(std::span<const CardId> ids) {
+    CardList cards;
+    for (CardId id : ids) cards.push_back(cardOfId(id));
+    return cards;
+}
+
+void expectSameTrick(const DealTrick& a, const DealTrick& b, const char* what, unsigned seed) {
+    EXPECT_EQ(a.kind, b.kind) << what << " seed " << seed;
+    EXPECT_EQ(a.leadCount, b.leadCount) << what << " seed " << seed;
+    EXPECT_EQ(a.leadType, b.leadType) << what << " seed " << seed;
+    EXPECT_EQ(a.leader, b.leader) << what << " seed " << seed;
+    EXPECT_EQ(a.winner, b.winner) << what << " seed " << seed;
+    EXPECT_EQ(a.plays, b.plays) << what << " seed " << seed;
+}
+
+// Everything the value keeps but the seats' own void marks, which the computer seats set as they choose.
+void expectSameDeal(const Deal& value, const Deal& picture, unsigned seed) {
+    EXPECT_EQ(value.hands, picture.hands) << "seed " << seed;
+    expectSameTrick(value.trick, picture.trick, "trick", seed);
+    EXPECT_EQ(std::memcmp(&value.played, &picture.played, sizeof(PlayCardsOver)), 0) << "seed " << seed;
+    EXPECT_EQ(value.score, picture.score) << "seed " << seed;
+    EXPECT_EQ(value.toPlay, picture.toPlay) << "seed " << seed;
+    EXPECT_EQ(value.declarer, picture.declarer) << "seed " << seed;
+    EXPECT_EQ(value.bottom, picture.bottom) << "seed " << seed;
+    EXPECT_EQ(value.bottomTimes, picture.bottomTimes) << "seed " << seed;
+    EXPECT_EQ(value.rules.level, picture.rules.level) << "seed " << seed;
+    EXPECT_EQ(value.rules.called, picture.rules.called) << "seed " << seed;
+}
+
+struct Recorded {
+    Deal start;
+    std::vector<std::pair<PlayerName, std::vector<CardId>>> plays;
+};
+
+struct Tally {
+    int compared = 0;
+    int cutDowns = 0;
+    int refusals = 0;
+};
+
+class Walk {
+  public:
+    Walk(unsigned seed, Tally& tally, Recorded* record) : seed_(seed), tally_(tally), record_(record) {
+        choices_.seed(seed * 7919u + 1u);
+    }
+
+    void run() {
+        g_valueDealGenerator.seed(seed_);
+        MemoryKeyValueStore store;
+        store.setIntegerForKey("PlayerPointKey", 2 + static_cast<int>(seed_ % 13));
+        store.setIntegerForKey("AIPOINTKEY", 2 + static_cast<int>(seed_ / 13 % 13));
+        store.setIntegerForKey("MAINPLAYERKEY", static_cast<int>(seed_ % 5));
+        GameManager gm(&store);
+        gm.init();
+        RulesScope rules(&gm);
+        gm_ = &gm;
+        for (int s = 0; s < 4; ++s) {
+            seats_[s].setPlayerName(static_cast<PlayerName>(s));
+            ptrs_[s] = &seats_[s];
+            hands_[s] = &seats_[s];
+        }
+        AiDeal::Hooks hooks;
+        hooks.beforePlay = [this](PlayerName who, const CardList& chosen) {
+            turn(who, chosen);
+            return !::testing::Test::HasFailure();
+        };
+        hooks.trickClosed = [this](const PlayCardSession& full, int, int scoreAfter) {
+            Deal closed;
+            closed.rules = value_.rules;
+            for (std::size_t s = 0; s < 4; ++s) {
+                for (const Card* c : full.plays[s]) closed.trick.plays[s].push_back(cardIdOf(c));
+            }
+            EXPECT_EQ(value_.lastTrick.plays, closed.trick.plays) << "seed " << seed_;
+            EXPECT_EQ(value_.lastTrick.winner, full.winner) << "seed " << seed_;
+            EXPECT_EQ(value_.score, scoreAfter) << "seed " << seed_;
+        };
+        const AiDeal::Result result = AiDeal::playDeal(gm, ptrs_, true, hooks);
+        EXPECT_TRUE(result.complete) << "seed " << seed_ << ": " << result.fault;
+        expectSameDeal(value_, picture(), seed_);
+        EXPECT_EQ(value_.cardsPlayed(), kDealPlayCards);
+    }
+
+  private:
+    Deal picture() const { return dealOfGame(*gm_, {&seats_[0], &seats_[1], &seats_[2], &seats_[3]}); }
+
+    void turn(PlayerName who, const CardList& chosen) {
+        const Deal now = picture();
+        if (!started_) {
+            value_ = now;
+            started_ = true;
+            if (record_ != nullptr) record_->start = now;
+        }
+        expectSameDeal(value_, now, seed_);
+        compare(who, chosen);
+        for (int i = 0; i < 6; ++i) compare(who, randomPlay(who, now));
+
+        const PlayCheck check = checkPlay(value_, who, idsOf(chosen));
+        ASSERT_TRUE(check.accepted()) << "seed " << seed_ << ": " << playFaultText(check);
+        ASSERT_TRUE(play(value_, who, check.cards.view()).ok) << "seed " << seed_;
+        if (record_ != nullptr) record_->plays.emplace_back(who, idsOf(chosen));
+    }
+
+    // A play the seat might have made: mostly cards of the led (or a random) group, sometimes any cards,
+    // now and then a card twice or one the seat does not hold.
+    CardList randomPlay(PlayerName who, const Deal& now) {
+        const CardList held = AiDeal::heldCards(seats_[who]);
+        std::vector<Card*> pool(held.begin(), held.end());
+        std::shuffle(pool.begin(), pool.end(), choices_);
+        const bool lead = now.trick.kind == PlayKindNone;
+        const std::size_t count = lead ? 1 + choices_() % std::min<std::size_t>(pool.size(), 8)
+                                       : static_cast<std::size_t>(now.trick.leadCount);
+        const int mode = static_cast<int>(choices_() % 10);
+        if (mode < 7 && !pool.empty()) {
+            // The group of the lead, or of a random held card, first.
+            const CardType group = lead ? gm_->getCardType(pool.front()) : now.trick.leadType;
+            std::stable_partition(pool.begin(), pool.end(),
+                                  [&](const Card* c) { return gm_->getCardType(c) == group; });
+        }
+        CardList out(pool.begin(), pool.begin() + static_cast<long>(std::min(count, pool.size())));
+        if (mode == 8 && !out.empty()) out.back() = out.front();
+        if (mode == 9 && !out.empty()) {
+            for (int id = 0; id < kCardCount; ++id) {
+                Card* c = cardOfId(static_cast<CardId>(id));
+                if (!seats_[who].holdsCard(c)) {
+                    out.back() = c;
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    // The value's verdict against the rules' own checks.
+    void compare(PlayerName who, const CardList& cards) {
+        AiPlayer& seat = seats_[who];
+        const bool lead = gm_->getPlayCardSession().kind == PlayKindNone;
+        const std::string fault = AiDeal::checkContract(*gm_, seat, cards);
+        const PlayCheck check = checkPlay(value_, who, idsOf(cards));
+        ++tally_.compared;
+        EXPECT_EQ(playFaultText(check), fault)
+            << "seed " << seed_ << " seat " << who << ": " << toString(cards);
+        const CardList ordered = AiDeal::displayOrder(*gm_, cards);
+        if (!fault.empty()) {
+            ++tally_.refusals;
+            EXPECT_FALSE(check.accepted());
+            if (check.contract == PlayContract::FollowRule) {
+                const FollowVerdict verdict = checkFollowCards(*gm_, seat, ordered);
+                EXPECT_EQ(check.reason, verdict.reason) << "seed " << seed_;
+                EXPECT_EQ(check.showsVoid, verdict.showsVoid) << "seed " << seed_;
+            }
+            return;
+        }
+        ASSERT_TRUE(check.accepted()) << "seed " << seed_;
+        if (lead) {
+            CardList after = ordered;
+            const bool stands = checkDumpCards(*gm_, hands_, who, after);
+            EXPECT_EQ(check.outcome, stands ? PlayOutcome::Accepted : PlayOutcome::CutDown)
+                << "seed " << seed_;
+            EXPECT_EQ(cardsOf(check.cards.view()), after) << "seed " << seed_ << ": " << toString(cards);
+            tally_.cutDowns += stands ? 0 : 1;
+        } else {
+            const FollowVerdict verdict = checkFollowCards(*gm_, seat, ordered);
+            EXPECT_TRUE(verdict.accepted);
+            EXPECT_EQ(check.showsVoid, verdict.showsVoid) << "seed " << seed_;
+            EXPECT_EQ(cardsOf(check.cards.view()), ordered) << "seed " << seed_;
+        }
+    }
+
+    unsigned seed_;
+    Tally& tally_;
+    Recorded* record_;
+    std::mt19937 choices_;
+    GameManager* gm_ = nullptr;
+    std::array<AiPlayer, 4> seats_;
+    AiDeal::Seats ptrs_{};
+    SeatHands hands_{};
+    Deal value_;
+    bool started_ = false;
+};
+
+class DealValueWalk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Random::setGenerator(valueDealRand, valueDealSeed);
+        Random::setFixedClock(1700000000);
+    }
+    void TearDown() override { Random::reset(); }
+};
+
+TEST_F(DealValueWalk, TheValueJudgesAndPlaysAsTheRulesObjectAndTheHands) {
+    Tally tally;
+    for (unsigned seed = 1; seed <= kValueDeals && !::testing::Test::HasFailure(); ++seed) {
+        Walk(seed, tally, nullptr).run();
+    }
+    std::printf("%u deals: %d plays compared, %d refused, %d cut down\n", kValueDeals, tally.compared,
+                tally.refusals, tally.cutDowns);
+    EXPECT_GT(tally.refusals, 0);
+    EXPECT_GT(tally.cutDowns, 0);
+}
+
+TEST_F(DealValueWalk, ADealPlayedOnTheValueTakesNothingFromTheHeap) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        Tally tally;
+        Recorded recorded;
+        Walk(seed, tally, &recorded).run();
+        ASSERT_FALSE(recorded.plays.empty());
+
+        Deal deal = recorded.start;
+        bool over = false;
+        gCounted.store(0);
+        tCounting = true;
+        for (const auto& [seat, ids] : recorded.plays) {
+            const PlayCheck check = checkPlay(deal, seat, ids);
+            const PlayStep step = play(deal, seat, check.cards.view());
+            over = step.dealOver;
+            if (!step.ok) break;
+        }
+        const Deal copy = deal;
+        tCounting = false;
+        EXPECT_EQ(gCounted.load(), 0) << "seed " << seed;
+        EXPECT_TRUE(over) << "seed " << seed;
+        EXPECT_EQ(copy.score, deal.score);
+    }
+}
+
+}  // namespace
