@@ -285,3 +285,23 @@ Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats
     }
     return deal;
 }
+
+void GameManager::takePlayState(const Deal& deal) {
+    trick.kind = deal.trick.kind;
+    trick.leadCount.store(deal.trick.leadCount);
+    trick.leadType = deal.trick.leadType;
+    trick.leader = deal.trick.leader;
+    trick.winner = deal.trick.winner;
+    for (std::size_t s = 0; s < 4; ++s) {
+        std::vector<Card*>& cards = trick.plays[s];
+        cards.clear();
+        for (CardId id : deal.trick.plays[s]) cards.push_back(cardOfId(id));
+    }
+    playCardsOver = deal.played;
+    score.store(deal.score);
+    curPlayName = deal.toPlay;
+    bottomTimes = deal.bottomTimes;
+    for (std::size_t s = 0; s < 4; ++s) {
+        for (std::size_t g = 0; g < 6; ++g) voidFlags[s][g] = voidFlags[s][g] || deal.voidFlags[s][g];
+    }
+}

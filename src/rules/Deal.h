@@ -26,11 +26,21 @@
 
 class Player;
 
-// A list of at most N elements kept in place.
+// A list of at most N elements kept in place. Only the elements in use are copied, and the places not in
+// use are left as they are: a fresh list costs nothing to make.
 template <class T, std::size_t N>
 class FixedList {
   public:
     using value_type = T;
+    FixedList() = default;
+    FixedList(const FixedList& other) : size_(other.size_) {
+        for (std::size_t i = 0; i < size_; ++i) items_[i] = other.items_[i];
+    }
+    FixedList& operator=(const FixedList& other) {
+        size_ = other.size_;
+        for (std::size_t i = 0; i < size_; ++i) items_[i] = other.items_[i];
+        return *this;
+    }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     bool full() const { return size_ == N; }
@@ -46,6 +56,10 @@ class FixedList {
     T& back() { return items_[size_ - 1]; }
     const T& back() const { return items_[size_ - 1]; }
     void clear() { size_ = 0; }
+    // Shortens the list to its first n elements.
+    void resize(std::size_t n) {
+        if (n < size_) size_ = n;
+    }
     void push_back(const T& value) {
         assert(size_ < N);
         if (size_ < N) items_[size_++] = value;
@@ -72,7 +86,7 @@ class FixedList {
     }
 
   private:
-    std::array<T, N> items_{};
+    std::array<T, N> items_;
     std::size_t size_ = 0;
 };
 
@@ -264,6 +278,8 @@ PlayStep play(Deal& deal, PlayerName seat, std::span<const CardId> cards);
 // The played-card record, the bottom multiplier and the trick's points, as the rules object counts them.
 void countPlayedCard(const DealRules& rules, CardId id, PlayCardsOver& record);
 int trickPoints(const DealTrick& trick);
+// What the cards are worth to the defenders: 5 for a five, 10 for a ten or a king.
+int cardPoints(std::span<const CardId> cards);
 int bottomMultiplier(const DealRules& rules, const DealTrick& trick);
 
 // The hand checks of a dump, over the value's hands.

@@ -36,14 +36,14 @@ int countInGroup(const DealRules& rules, std::span<const CardId> cards, CardType
     return n;
 }
 
-// Splits an ascending list of pairs into runs of successors (the tractors) and the loose pairs left.
-void formTractors(const DealRules& rules, const FixedList<IdPair, kMaxPairs>& all, IdShape& shape) {
-    if (all.size() < 2) {
-        shape.pairs = all;
-        return;
-    }
+// Splits the ascending list of pairs in shape.pairs into runs of successors (the tractors) and the loose
+// pairs left there.
+void formTractors(const DealRules& rules, IdShape& shape) {
+    FixedList<IdPair, kMaxPairs>& all = shape.pairs;
+    if (all.size() < 2) return;
     std::array<bool, kMaxPairs> inRun{};
     bool open = false;
+    bool any = false;
     for (std::size_t k = 1; k < all.size(); ++k) {
         if (!rules.isSuccessor(all.front(), all[k - 1], all[k])) {
             open = false;
@@ -54,13 +54,17 @@ void formTractors(const DealRules& rules, const FixedList<IdPair, kMaxPairs>& al
             shape.tractors.back().push_back(all[k - 1]);
             inRun[k - 1] = true;
             open = true;
+            any = true;
         }
         shape.tractors.back().push_back(all[k]);
         inRun[k] = true;
     }
+    if (!any) return;
+    std::size_t kept = 0;
     for (std::size_t k = 0; k < all.size(); ++k) {
-        if (!inRun[k]) shape.pairs.push_back(all[k]);
+        if (!inRun[k]) all[kept++] = all[k];
     }
+    all.resize(kept);
 }
 
 // Sorted insertion of a pair into an ascending list; among equal pairs the new one goes last.
@@ -356,7 +360,7 @@ int IdShape::tractorPairs() const {
 
 IdShape analyseIds(const DealRules& rules, std::span<const CardId> cards) {
     IdShape shape;
-    FixedList<IdPair, kMaxPairs> all;
+    FixedList<IdPair, kMaxPairs>& all = shape.pairs;
     std::size_t i = cards.size();
     while (i > 0) {
         const CardId current = cards[i - 1];
@@ -368,13 +372,14 @@ IdShape analyseIds(const DealRules& rules, std::span<const CardId> cards) {
             --i;
         }
     }
-    formTractors(rules, all, shape);
+    formTractors(rules, shape);
     return shape;
 }
 
 IdShape analyseHolding(const DealRules& rules, const DealHand& hand, CardType group) {
     IdShape shape;
     const CardType called = rules.called;
+    FixedList<IdPair, kMaxPairs>& all = shape.pairs;
     CardType copied = CardTypeNone;
     if (group >= CardTypeDiamond && group <= CardTypeSpade) {
         copied = group;
@@ -383,7 +388,6 @@ IdShape analyseHolding(const DealRules& rules, const DealHand& hand, CardType gr
     } else {
         return shape;
     }
-    FixedList<IdPair, kMaxPairs> all;
     if (copied != CardTypeNone) {
         const DealHand::Block& block = hand.blocks[static_cast<std::size_t>(DealHand::blockIndex(copied))];
         for (std::size_t k = block.singles.size(); k-- > 0;) shape.singles.push_back(block.singles[k]);
@@ -406,7 +410,7 @@ IdShape analyseHolding(const DealRules& rules, const DealHand& hand, CardType gr
             }
         }
     }
-    formTractors(rules, all, shape);
+    formTractors(rules, shape);
     return shape;
 }
 
@@ -549,6 +553,12 @@ void countPlayedCard(const DealRules& rules, CardId id, PlayCardsOver& record) {
         ++entry.count;
     }
     ++record.total;
+}
+
+int cardPoints(std::span<const CardId> cards) {
+    int total = 0;
+    for (CardId id : cards) total += scoreOf(id);
+    return total;
 }
 
 int trickPoints(const DealTrick& trick) {

@@ -40,6 +40,8 @@ enum GameStatus : std::int32_t {
 // Everything runs on the game thread. The table thread reads a few values directly: the status, the level,
 // the declarer, the call in force and the lead's card count. Those are atomics; the call in force is kept
 // in one atomic word so that it is always read whole. GameManager takes no locks.
+class Deal;
+
 class GameManager {
   public:
     // The process-wide card array: big jokers at 0 and 1, small jokers at 2 and 3, then suit 0 points
@@ -118,6 +120,10 @@ class GameManager {
     void insertPlayCardSession(PlayerName seat, CardList& cards, bool& won);
     // Counts one card into a record of played cards.
     void insertPlayCard(const Card* card, PlayCardsOver& record) const;
+    // Takes the play's state from the deal value that is played beside this rules object: the trick, the
+    // played-card record, the defenders' points, the seat to play and the bottom multiplier. The void
+    // marks the deal has and this object lacks are added; none is taken away.
+    void takePlayState(const Deal& deal);
     // Moves the turn, or closes a complete trick (points to the defenders, winner leads next). True when
     // the last trick of the deal has closed; that trick then stays in place.
     bool setNextPlayerCardName();

@@ -138,6 +138,8 @@ class Walk {
         EXPECT_TRUE(result.complete) << "seed " << seed_ << ": " << result.fault;
         expectSameDeal(value_, picture(), seed_);
         EXPECT_EQ(value_.cardsPlayed(), kDealPlayCards);
+        shown_.takePlayState(value_);
+        EXPECT_EQ(shown_.getBottomTimes(), gm.getBottomTimes()) << "seed " << seed_;
     }
 
   private:
@@ -151,6 +153,13 @@ class Walk {
             if (record_ != nullptr) record_->start = now;
         }
         expectSameDeal(value_, now, seed_);
+        // A rules object shown the value's play state holds what the one the deal is played on holds.
+        shown_.takePlayState(value_);
+        const Deal shown = dealOfGame(shown_, {nullptr, nullptr, nullptr, nullptr});
+        expectSameTrick(shown.trick, now.trick, "shown trick", seed_);
+        EXPECT_EQ(std::memcmp(&shown.played, &now.played, sizeof(PlayCardsOver)), 0) << "seed " << seed_;
+        EXPECT_EQ(shown.score, now.score) << "seed " << seed_;
+        EXPECT_EQ(shown.toPlay, now.toPlay) << "seed " << seed_;
         compare(who, chosen);
         for (int i = 0; i < 6; ++i) compare(who, randomPlay(who, now));
 
@@ -235,6 +244,7 @@ class Walk {
     AiDeal::Seats ptrs_{};
     SeatHands hands_{};
     Deal value_;
+    GameManager shown_;
     bool started_ = false;
 };
 

@@ -9,8 +9,8 @@
 #include "ai/AiDeal.h"
 #include "flow/CallMain.h"
 #include "rules/CardText.h"
+#include "rules/Deal.h"
 #include "rules/KeyValueStore.h"
-#include "rules/PlayRules.h"
 
 namespace {
 
@@ -180,83 +180,91 @@ class Game {
         return true;
     }
 
+    // The play runs on the deal's value: it judges every choice and takes every turn step. The seats'
+    // hands and the rules object, which the strategies read, are shown each play's outcome.
     bool playTricks() {
         gm_.setGameStatus(GameStatusPlaying);
-        const SeatHands hands = {&seats_[0], &seats_[1], &seats_[2], &seats_[3]};
+        deal_ = dealOfGame(gm_, {&seats_[0], &seats_[1], &seats_[2], &seats_[3]});
         int trick = 0;
         bool ended = false;
         // Every turn plays at least one card, so the deal's 100 cards take at most 100 turns.
         for (int turn = 0; turn < kDealCards; ++turn) {
             pass(kTurnTicks);
-            const PlayerName who = gm_.getCurPlayName();
+            const PlayerName who = deal_.toPlay;
             if (who < PlayerNameHuman || who > PlayerNameLeft) return fail(who, "no seat to play");
             AiPlayer& seat = seats_[who];
-            const PlayCardSession& session = gm_.getPlayCardSession();
-            const bool lead = session.kind == PlayKindNone;
+            const bool lead = deal_.trick.kind == PlayKindNone;
+            const CardType ledGroup = deal_.trick.leadType;
 
             CardList chosen;
             strategies_[who]->choosePlay(seat, gm_, chosen);
-            const std::string fault = AiDeal::checkContract(gm_, seat, chosen);
-            if (!fault.empty()) {
+            FixedList<CardId, kMaxSeatCards + 1> ids;
+            for (const Card* card : chosen) {
+                if (ids.full()) break;
+                ids.push_back(cardIdOf(card));
+            }
+            const PlayCheck check = checkPlay(deal_, who, ids.view());
+            if (!check.accepted() || ids.size() != chosen.size()) {
+                const std::string fault =
+                    check.accepted() ? "a card the seat does not hold" : playFaultText(check);
                 return fail(who, "trick " + std::to_string(trick + 1) + ": " + fault + ": " +
                                      (chosen.empty() ? std::string("(nothing)") : cardsText(chosen)));
             }
-            CardList cards = AiDeal::displayOrder(gm_, chosen);
+            CardList cards;
+            for (CardId id : check.cards) cards.push_back(cardOfId(id));
             GamePlayRecord record;
-            if (lead) {
-                const CardList attempted = cards;
-                if (!checkDumpCards(gm_, hands, who, cards)) {
-                    ++result_.cutDowns[static_cast<std::size_t>(who % 2)];
-                    record.cutDown = true;
-                    record.attempted = attempted;
-                }
-            } else if (checkFollowCards(gm_, seat, cards).showsVoid) {
+            if (check.outcome == PlayOutcome::CutDown) {
+                ++result_.cutDowns[static_cast<std::size_t>(who % 2)];
+                record.cutDown = true;
+                for (CardId id : displayOrderIds(deal_.rules, ids.view()))
+                    record.attempted.push_back(cardOfId(id));
+            } else if (!lead && check.showsVoid) {
                 // Shown out of the led group: every seat may count on it from now on, as on the person's.
-                gm_.setVoidFlag(who, session.leadType);
+                gm_.setVoidFlag(who, ledGroup);
+                deal_.setVoid(who, ledGroup);
             }
-            if (!seat.deletePlayCards(cards))
+            const PlayStep step = ::play(deal_, who, check.cards.view());
+            if (!step.ok || !seat.deletePlayCards(cards))
                 return fail(who, "the hand refused the cards " + cardsText(cards));
-            bool won = false;
-            gm_.insertPlayCardSession(who, cards, won);
+            gm_.takePlayState(deal_);
             if (setup_.record) {
                 record.trick = trick;
                 record.seat = who;
-                record.cards = cards;
+                record.cards = std::move(cards);
                 result_.plays.push_back(std::move(record));
             }
-            const bool closes = (who + 1) % 4 == session.leader;
-            const bool last = gm_.setNextPlayerCardName();
-            if (closes) {
+            if (step.closedTrick) {
                 ++trick;
                 if (setup_.record) {
-                    result_.trickWinners.push_back(gm_.getCurPlayName());
-                    result_.scoreAfterTrick.push_back(gm_.getScore());
+                    result_.trickWinners.push_back(deal_.toPlay);
+                    result_.scoreAfterTrick.push_back(deal_.score);
                 }
             }
-            if (last) {
+            if (step.dealOver) {
                 ended = true;
                 break;
             }
         }
-        for (const AiPlayer& seat : seats_) {
-            if (!ended || seat.getCardSize() != 0)
-                return fail(seat.getPlayerName(), "the deal did not end when every hand card was played");
+        for (int s = 0; s < 4; ++s) {
+            if (!ended || deal_.hands[static_cast<std::size_t>(s)].size() != 0)
+                return fail(static_cast<PlayerName>(s),
+                            "the deal did not end when every hand card was played");
         }
         return true;
     }
 
     void settle() {
-        const PlayerName declarer = gm_.getMainName();
-        // The seat that took the last trick leads next, so it is the current seat.
-        const PlayerName lastWinner = gm_.getCurPlayName();
-        result_.bottomTimes = gm_.getBottomTimes();
+        const PlayerName declarer = deal_.declarer;
+        // The seat that took the last trick leads next, so it is the seat to play.
+        const PlayerName lastWinner = deal_.toPlay;
+        result_.bottomTimes = deal_.bottomTimes;
         if (lastWinner != declarer && !GameManager::isPartner(lastWinner, declarer)) {
-            result_.bottomScore = gm_.getBottomTimes() * gm_.getScoreInBottom();
-            gm_.addScore(result_.bottomScore);
+            result_.bottomScore = deal_.bottomTimes * cardPoints(deal_.bottom.view());
+            deal_.score += result_.bottomScore;
             result_.bottomTaken = true;
         }
-        result_.score = gm_.getScore();
-        result_.settlement = settleDeal(gm_.getPlayerPoint(), gm_.getAiPoint(), declarer, result_.score);
+        result_.score = deal_.score;
+        result_.settlement = settleDeal(deal_.level02, deal_.level13, declarer, result_.score);
     }
 
     const GameSetup& setup_;
@@ -268,6 +276,7 @@ class Game {
     std::array<AiPlayer, 4> seats_;
     std::array<std::unique_ptr<Strategy>, 4> strategies_;
     std::int64_t ticks_ = 0;
+    Deal deal_;
 };
 
 }  // namespace
