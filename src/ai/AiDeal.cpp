@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
-#include "rules/PlayRules.h"
 
 namespace {
 
@@ -54,26 +54,39 @@ CardList AiDeal::heldCards(const Player& seat) {
     return out;
 }
 
-std::string AiDeal::checkContract(const GameManager& gm, const Player& seat, const CardList& chosen) {
-    if (chosen.empty()) return "no cards chosen";
-    std::vector<const Card*> seen;
-    for (const Card* card : chosen) {
-        if (card == nullptr) return "a null card";
-        if (!seat.holdsCard(card)) return "a card the seat does not hold";
-        if (std::find(seen.begin(), seen.end(), card) != seen.end()) return "a card named twice";
-        seen.push_back(card);
+namespace {
+
+// The seat's choice as card identities; one more than a hand can hold is enough to find its fault.
+using ChoiceIds = FixedList<CardId, kMaxSeatCards + 1>;
+
+ChoiceIds idsOf(const CardList& cards) {
+    ChoiceIds ids;
+    for (const Card* card : cards) {
+        if (ids.full()) break;
+        ids.push_back(cardIdOf(card));
     }
-    const PlayCardSession& trick = gm.getPlayCardSession();
-    if (trick.kind == PlayKindNone) {
-        if (!gm.isSameSuit(chosen)) return "a lead of two groups";
-    } else if (static_cast<int>(chosen.size()) != trick.leadCount.load()) {
-        return "not as many cards as were led";
-    } else {
-        const FollowVerdict verdict = checkFollowCards(gm, seat, displayOrder(gm, chosen));
-        if (!verdict.accepted)
-            return std::string("an answer against the follow rule: ") + playRejectReasonText(verdict.reason);
-    }
+    return ids;
+}
+
+std::string faultOf(const PlayCheck& check, const ChoiceIds& ids, const CardList& chosen) {
+    if (!check.accepted()) return playFaultText(check);
+    // Longer than any hand: some card of it is not held, or is named twice.
+    if (ids.size() != chosen.size()) return "a card the seat does not hold";
     return std::string();
+}
+
+}  // namespace
+
+std::string AiDeal::checkContract(const GameManager& gm, const Player& seat, const CardList& chosen) {
+    // The seat's hand and the trick's lead are all the contract reads; the other hands stay empty, so a
+    // dump is judged for its group only, never cut down here. One value per thread is filled again for
+    // every check.
+    thread_local Deal deal;
+    const PlayerName who = seat.getPlayerName();
+    const PlayerName place = validSeat(who) ? who : PlayerNameHuman;
+    takeSeatView(gm, seat, place, deal);
+    const ChoiceIds ids = idsOf(chosen);
+    return faultOf(checkPlay(deal, place, ids.view()), ids, chosen);
 }
 
 CardList AiDeal::cheapestAnswer(GameManager& gm, AiPlayer& seat) {
@@ -120,18 +133,31 @@ bool AiDeal::buryBottom(GameManager& gm, const Seats& seats) {
 
 bool AiDeal::playTurn(GameManager& gm, const Seats& seats, const Hooks& hooks, Play& play,
                       std::string& fault) {
-    const PlayerName who = gm.getCurPlayName();
+    Deal deal = dealOfGame(gm, {seats[0], seats[1], seats[2], seats[3]});
+    return turnOnDeal(gm, seats, deal, false, hooks, play, fault);
+}
+
+bool AiDeal::playTurn(GameManager& gm, const Seats& seats, Deal& deal, const Hooks& hooks, Play& play,
+                      std::string& fault) {
+    return turnOnDeal(gm, seats, deal, true, hooks, play, fault);
+}
+
+bool AiDeal::turnOnDeal(GameManager& gm, const Seats& seats, Deal& deal, bool moveOn, const Hooks& hooks,
+                        Play& play, std::string& fault) {
+    const PlayerName who = deal.toPlay;
     if (!validSeat(who)) {
         fault = "no seat to play";
         return false;
     }
     AiPlayer& seat = *seats[who];
-    const bool lead = gm.getPlayCardSession().kind == PlayKindNone;
+    const bool lead = deal.trick.kind == PlayKindNone;
 
     CardList chosen;
     seat.playCard(chosen);
     if (hooks.alterChoice) hooks.alterChoice(who, chosen);
-    fault = checkContract(gm, seat, chosen);
+    const ChoiceIds ids = idsOf(chosen);
+    const PlayCheck check = checkPlay(deal, who, ids.view());
+    fault = faultOf(check, ids, chosen);
     play.seat = who;
     play.lead = lead;
     play.cards = chosen;
@@ -141,23 +167,23 @@ bool AiDeal::playTurn(GameManager& gm, const Seats& seats, const Hooks& hooks, P
         return false;
     }
 
-    CardList cards = displayOrder(gm, chosen);
-    if (lead) {
-        const SeatHands hands = {seats[0], seats[1], seats[2], seats[3]};
-        const CardList attempted = cards;
-        if (!checkDumpCards(gm, hands, who, cards)) {
-            play.cutDown = true;
-            play.attempted = attempted;
-        }
+    CardList cards;
+    for (CardId id : check.cards) cards.push_back(cardOfId(id));
+    if (check.outcome == PlayOutcome::CutDown) {
+        play.cutDown = true;
+        for (CardId id : displayOrderIds(deal.rules, ids.view())) play.attempted.push_back(cardOfId(id));
     }
-    if (!seat.deletePlayCards(cards)) {
+    PlayStep step = recordPlay(deal, who, check.cards.view());
+    if (!step.ok || !seat.deletePlayCards(cards)) {
         fault = "the hand refused the cards";
         return false;
     }
-    bool won = false;
-    gm.insertPlayCardSession(who, cards, won);
-    play.cards = cards;
-    play.won = won;
+    if (moveOn) moveTurn(deal, step);
+    gm.takePlayState(deal);
+    play.cards = std::move(cards);
+    play.won = step.won;
+    play.closedTrick = step.closedTrick;
+    play.dealOver = step.dealOver;
     if (hooks.afterPlay) hooks.afterPlay(play);
     return true;
 }
@@ -170,28 +196,38 @@ AiDeal::Result AiDeal::playTricks(GameManager& gm, const Seats& seats, const Hoo
             return result;
         }
     }
+    // The play runs on the deal's value; the seats' hands and the rules object, which the seats read,
+    // are shown each play's outcome.
+    Deal deal = dealOfGame(gm, {seats[0], seats[1], seats[2], seats[3]});
     // Every turn plays at least one card, so a deal of 100 cards ends within 100 turns unless it faults.
     for (int turn = 0; turn < kDealCards; ++turn) {
         Play play;
         play.trickIndex = result.tricks;
         std::string fault;
-        if (!playTurn(gm, seats, hooks, play, fault)) {
+        const int scoreBefore = deal.score;
+        if (!playTurn(gm, seats, deal, hooks, play, fault)) {
             result.faultySeat = play.seat;
             result.faultyPlay = play.cards;
             result.fault = fault;
             return result;
         }
         ++result.plays;
-
-        const PlayerName next = static_cast<PlayerName>((play.seat + 1) % 4);
-        const bool closing = next == gm.getPlayCardSession().leader;
-        const PlayCardSession full = closing ? gm.getPlayCardSession() : PlayCardSession();
-        const int scoreBefore = gm.getScore();
-        const bool lastTrick = gm.setNextPlayerCardName();
-        if (!closing) continue;
+        if (!play.closedTrick) continue;
         ++result.tricks;
-        if (hooks.trickClosed) hooks.trickClosed(full, scoreBefore, gm.getScore());
-        if (lastTrick) {
+        if (hooks.trickClosed) {
+            const DealTrick& closed = deal.lastTrick;
+            PlayCardSession full;
+            full.kind = closed.kind;
+            full.leadCount.store(closed.leadCount);
+            full.leadType = closed.leadType;
+            full.leader = closed.leader;
+            full.winner = closed.winner;
+            for (std::size_t s = 0; s < 4; ++s) {
+                for (CardId id : closed.plays[s]) full.plays[s].push_back(cardOfId(id));
+            }
+            hooks.trickClosed(full, scoreBefore, deal.score);
+        }
+        if (play.dealOver) {
             result.complete = true;
             return result;
         }

@@ -8,6 +8,7 @@
 #include "ai/AiPlayer.h"
 #include "rules/PlayCardSession.h"
 
+class Deal;
 class GameManager;
 
 // Plays whole deals of four computer seats on one rules object, with no game thread and no messages.
@@ -33,6 +34,8 @@ class AiDeal {
         // then `cards` is what was played and `attempted` the seat's whole lead (highest first).
         bool cutDown = false;
         CardList attempted;
+        bool closedTrick = false;  // the fourth play of its trick
+        bool dealOver = false;     // the last play of the deal
     };
 
     // What the deal came to. When a seat's choice breaks the contract (no cards, the wrong number, a
@@ -54,7 +57,8 @@ class AiDeal {
         std::function<bool(PlayerName seat, const CardList& chosen)> beforePlay;
         // Right after the seat has chosen, before anything is checked: a test may change the choice.
         std::function<void(PlayerName seat, CardList& chosen)> alterChoice;
-        // After the play is recorded in the trick, before the turn moves on.
+        // After the play is recorded in the trick and the turn has moved on (a fourth play has closed
+        // its trick).
         std::function<void(const Play& play)> afterPlay;
         // A trick has just closed: the trick as it stood after its fourth play, and the defenders'
         // points before and after it closed.
@@ -69,8 +73,14 @@ class AiDeal {
     // The declarer takes the 8 cards left in the deck and buries 8. False when the bottom does not come
     // out as 8 cards with a hand of 25 left.
     static bool buryBottom(GameManager& gm, const Seats& seats);
-    // One computer turn for the seat to play. False, with the reason, when the choice breaks the
-    // contract or the hook stops the deal; nothing is applied then.
+    // One computer turn for the seat to play: the seat chooses on the rules object and its hand, the
+    // deal's value judges the choice and takes the turn step, and the hands and the rules object are
+    // shown the outcome. False, with the reason, when the choice breaks the contract or the hook stops
+    // the deal; nothing is applied then.
+    static bool playTurn(GameManager& gm, const Seats& seats, Deal& deal, const Hooks& hooks, Play& play,
+                         std::string& fault);
+    // The same on the value of the deal as the rules object and the hands hold it, with the play
+    // recorded in the trick but the turn not moved on (the caller does that, setNextPlayerCardName).
     static bool playTurn(GameManager& gm, const Seats& seats, const Hooks& hooks, Play& play,
                          std::string& fault);
     // Turns until the last trick of the deal has closed, or a fault.
@@ -92,4 +102,8 @@ class AiDeal {
     // trick its lowest card in display order, otherwise its low follow (playNoScoreCards), whose answers
     // always keep the follow rule. May set the seat's void mark as following low does.
     static CardList cheapestAnswer(GameManager& gm, AiPlayer& seat);
+
+  private:
+    static bool turnOnDeal(GameManager& gm, const Seats& seats, Deal& deal, bool moveOn, const Hooks& hooks,
+                           Play& play, std::string& fault);
 };

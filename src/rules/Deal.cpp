@@ -237,34 +237,66 @@ bool Deal::isVoid(PlayerName seat, CardType group) const {
     return voidFlags[static_cast<std::size_t>(seat)][static_cast<std::size_t>(group)];
 }
 
+namespace {
+
+void takeTrickHeader(const PlayCardSession& from, DealTrick& to) {
+    to.kind = from.kind;
+    to.leadCount = from.leadCount.load();
+    to.leadType = from.leadType;
+    to.leader = from.leader;
+    to.winner = from.winner;
+}
+
+}  // namespace
+
+DealHand dealHandOf(const GameManager& /*gm*/, const Player& seat) {
+    static constexpr CardType kBlockTypes[5] = {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond,
+                                                CardTypeMain};
+    DealHand hand;
+    for (std::size_t b = 0; b < 5; ++b) {
+        DealHand::Block& block = hand.blocks[b];
+        for (const Pair& p : seat.getPairListByCardType(kBlockTypes[b])) {
+            block.pairs.push_back(IdPair{cardIdOf(p.first), cardIdOf(p.second)});
+        }
+        for (const Card* c : seat.getCardListByCardType(kBlockTypes[b])) block.singles.push_back(cardIdOf(c));
+    }
+    return hand;
+}
+
+void takeSeatView(const GameManager& gm, const Player& seat, PlayerName place, Deal& deal) {
+    deal.rules.level = gm.getMainPoint();
+    deal.rules.called = gm.getCallSuit();
+    for (DealHand& hand : deal.hands) {
+        for (DealHand::Block& block : hand.blocks) {
+            block.pairs.clear();
+            block.singles.clear();
+        }
+    }
+    deal.hands[static_cast<std::size_t>(place)] = dealHandOf(gm, seat);
+    const PlayCardSession& t = gm.getPlayCardSession();
+    takeTrickHeader(t, deal.trick);
+    for (auto& cards : deal.trick.plays) cards.clear();
+    if (t.leader >= PlayerNameHuman && t.leader <= PlayerNameLeft) {
+        for (const Card* c : t.plays[static_cast<std::size_t>(t.leader)]) {
+            deal.trick.plays[static_cast<std::size_t>(t.leader)].push_back(cardIdOf(c));
+        }
+    }
+    deal.toPlay = place;
+}
+
 Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats) {
     Deal deal;
     deal.rules.level = gm.getMainPoint();
     deal.hasCall = gm.getCallMainKind(&deal.call);
     deal.rules.called = gm.getCallSuit();
-    static constexpr CardType kBlockTypes[5] = {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond,
-                                                CardTypeMain};
     for (std::size_t s = 0; s < 4; ++s) {
-        if (seats[s] == nullptr) continue;
-        for (std::size_t b = 0; b < 5; ++b) {
-            DealHand::Block& block = deal.hands[s].blocks[b];
-            for (const Pair& p : seats[s]->getPairListByCardType(kBlockTypes[b])) {
-                block.pairs.push_back(IdPair{cardIdOf(p.first), cardIdOf(p.second)});
-            }
-            for (const Card* c : seats[s]->getCardListByCardType(kBlockTypes[b])) {
-                block.singles.push_back(cardIdOf(c));
-            }
-        }
+        if (seats[s] != nullptr) deal.hands[s] = dealHandOf(gm, *seats[s]);
     }
     for (const Card* c : gm.getPressCard()) {
         if (!deal.bottom.full()) deal.bottom.push_back(cardIdOf(c));
     }
     const PlayCardSession& t = gm.getPlayCardSession();
-    deal.trick.kind = t.kind;
-    deal.trick.leadCount = t.leadCount.load();
-    deal.trick.leadType = t.leadType;
-    deal.trick.leader = t.leader;
-    deal.trick.winner = t.winner;
+    takeTrickHeader(t, deal.trick);
     for (std::size_t s = 0; s < 4; ++s) {
         for (const Card* c : t.plays[s]) deal.trick.plays[s].push_back(cardIdOf(c));
     }

@@ -274,6 +274,10 @@ struct PlayStep {
 // and judges them, moves the turn, and closes a complete trick: its points to the defenders when
 // neither the declarer nor the partner took it, the winner to lead, the bottom multiplier after the last.
 PlayStep play(Deal& deal, PlayerName seat, std::span<const CardId> cards);
+// The two halves of play(): the cards taken from the hand, recorded and judged (the turn not moved yet);
+// then the turn moved on, closing a complete trick.
+PlayStep recordPlay(Deal& deal, PlayerName seat, std::span<const CardId> cards);
+void moveTurn(Deal& deal, PlayStep& step);
 
 // The played-card record, the bottom multiplier and the trick's points, as the rules object counts them.
 void countPlayedCard(const DealRules& rules, CardId id, PlayCardsOver& record);
@@ -289,4 +293,11 @@ bool holdsHigherTractor(const DealRules& rules, const DealHand& hand, const IdSh
 
 // The value of a deal the rules object and the seats' hands hold now: the picture a judgement on the
 // value starts from where the deal is still played on them.
+// A null seat's hand is left empty.
 Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats);
+// What one seat's play check reads, into `deal`: the trump context, the seat's hand (placed at `place`),
+// the trick's lead and the leader's play. The other hands are emptied; the rest of the value is left as
+// it is.
+void takeSeatView(const GameManager& gm, const Player& seat, PlayerName place, Deal& deal);
+// One seat's hand, card for card.
+DealHand dealHandOf(const GameManager& gm, const Player& seat);

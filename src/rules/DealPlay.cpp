@@ -590,7 +590,7 @@ int bottomMultiplier(const DealRules& rules, const DealTrick& trick) {
     }
 }
 
-PlayStep play(Deal& deal, PlayerName seat, std::span<const CardId> cards) {
+PlayStep recordPlay(Deal& deal, PlayerName seat, std::span<const CardId> cards) {
     PlayStep step;
     if (seat != deal.toPlay || seat < PlayerNameHuman || seat > PlayerNameLeft || cards.empty() ||
         cards.size() > kMaxSeatCards) {
@@ -628,11 +628,16 @@ PlayStep play(Deal& deal, PlayerName seat, std::span<const CardId> cards) {
         trick.winner = seat;
         step.won = true;
     }
+    return step;
+}
 
+void moveTurn(Deal& deal, PlayStep& step) {
+    DealTrick& trick = deal.trick;
+    const DealRules& rules = deal.rules;
     const auto next = static_cast<PlayerName>((deal.toPlay + 1) % 4);
     if (next != trick.leader) {
         deal.toPlay = next;
-        return step;
+        return;
     }
     step.closedTrick = true;
     const PlayerName winner = trick.winner;
@@ -643,12 +648,17 @@ PlayStep play(Deal& deal, PlayerName seat, std::span<const CardId> cards) {
     if (deal.played.total == kDealPlayCards) {
         deal.bottomTimes = bottomMultiplier(rules, trick);
         step.dealOver = true;
-        return step;
+        return;
     }
     trick.kind = PlayKindNone;
     trick.leadType = CardTypeNone;
     trick.leader = PlayerNameNone;
     for (auto& cardsOfSeat : trick.plays) cardsOfSeat.clear();
+}
+
+PlayStep play(Deal& deal, PlayerName seat, std::span<const CardId> cards) {
+    PlayStep step = recordPlay(deal, seat, cards);
+    if (step.ok) moveTurn(deal, step);
     return step;
 }
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Many seeded deals of four computer seats, played on the rules object and the seats' hands as the game
-// plays them, and beside them on the deal value: at every turn the value holds what the rules object and
-// the hands hold (every card in its place), its play check gives the verdict of the rules' own checks
-// for the seat's choice and for random other plays, and its turn step moves the deal on the same way.
-// A deal played on the value takes no memory from the heap.
+// Many seeded deals of four computer seats, played on the rules object and the seats' hands with their
+// own checks and trick step (the list-based rules), and beside them on the deal value: at every turn the
+// value holds what the rules object and the hands hold (every card in its place), its play check gives the
+// verdict of the rules' own checks for the seat's choice and for random other plays, and its turn step moves
+// the deal on the same way. A deal played on the value takes no memory from the heap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -119,23 +120,15 @@ class Walk {
             ptrs_[s] = &seats_[s];
             hands_[s] = &seats_[s];
         }
-        AiDeal::Hooks hooks;
-        hooks.beforePlay = [this](PlayerName who, const CardList& chosen) {
-            turn(who, chosen);
-            return !::testing::Test::HasFailure();
-        };
-        hooks.trickClosed = [this](const PlayCardSession& full, int, int scoreAfter) {
-            Deal closed;
-            closed.rules = value_.rules;
-            for (std::size_t s = 0; s < 4; ++s) {
-                for (const Card* c : full.plays[s]) closed.trick.plays[s].push_back(cardIdOf(c));
-            }
-            EXPECT_EQ(value_.lastTrick.plays, closed.trick.plays) << "seed " << seed_;
-            EXPECT_EQ(value_.lastTrick.winner, full.winner) << "seed " << seed_;
-            EXPECT_EQ(value_.score, scoreAfter) << "seed " << seed_;
-        };
-        const AiDeal::Result result = AiDeal::playDeal(gm, ptrs_, true, hooks);
-        EXPECT_TRUE(result.complete) << "seed " << seed_ << ": " << result.fault;
+        AiDeal::dealHands(gm, ptrs_, true);
+        ASSERT_TRUE(AiDeal::buryBottom(gm, ptrs_)) << "seed " << seed_;
+        value_ = picture();
+        if (record_ != nullptr) record_->start = value_;
+        bool over = false;
+        for (int turn = 0; turn < kDealPlayCards && !over && !::testing::Test::HasFailure(); ++turn) {
+            over = this->turn();
+        }
+        EXPECT_TRUE(over) << "seed " << seed_;
         expectSameDeal(value_, picture(), seed_);
         EXPECT_EQ(value_.cardsPlayed(), kDealPlayCards);
         shown_.takePlayState(value_);
@@ -145,13 +138,30 @@ class Walk {
   private:
     Deal picture() const { return dealOfGame(*gm_, {&seats_[0], &seats_[1], &seats_[2], &seats_[3]}); }
 
-    void turn(PlayerName who, const CardList& chosen) {
-        const Deal now = picture();
-        if (!started_) {
-            value_ = now;
-            started_ = true;
-            if (record_ != nullptr) record_->start = now;
+    // The contract as the rules object and the hand judge it: cards held and none twice, one group for
+    // a lead, the lead's count and the follow rule for a follow.
+    std::string ruleObjectContract(const Player& seat, const CardList& chosen) const {
+        if (chosen.empty()) return "no cards chosen";
+        std::vector<const Card*> seen;
+        for (const Card* card : chosen) {
+            if (card == nullptr) return "a null card";
+            if (!seat.holdsCard(card)) return "a card the seat does not hold";
+            if (std::find(seen.begin(), seen.end(), card) != seen.end()) return "a card named twice";
+            seen.push_back(card);
         }
+        const PlayCardSession& trick = gm_->getPlayCardSession();
+        if (trick.kind == PlayKindNone) return gm_->isSameSuit(chosen) ? "" : "a lead of two groups";
+        if (static_cast<int>(chosen.size()) != trick.leadCount.load()) return "not as many cards as were led";
+        const FollowVerdict verdict = checkFollowCards(*gm_, seat, AiDeal::displayOrder(*gm_, chosen));
+        if (verdict.accepted) return "";
+        return std::string("an answer against the follow rule: ") + playRejectReasonText(verdict.reason);
+    }
+
+    // One turn played on the rules object and the hands with their own checks and step, and on the
+    // value with its own; true when the deal is over.
+    bool turn() {
+        const PlayerName who = gm_->getCurPlayName();
+        const Deal now = picture();
         expectSameDeal(value_, now, seed_);
         // A rules object shown the value's play state holds what the one the deal is played on holds.
         shown_.takePlayState(value_);
@@ -160,13 +170,45 @@ class Walk {
         EXPECT_EQ(std::memcmp(&shown.played, &now.played, sizeof(PlayCardsOver)), 0) << "seed " << seed_;
         EXPECT_EQ(shown.score, now.score) << "seed " << seed_;
         EXPECT_EQ(shown.toPlay, now.toPlay) << "seed " << seed_;
+
+        AiPlayer& seat = seats_[who];
+        CardList chosen;
+        seat.playCard(chosen);
         compare(who, chosen);
         for (int i = 0; i < 6; ++i) compare(who, randomPlay(who, now));
-
-        const PlayCheck check = checkPlay(value_, who, idsOf(chosen));
-        ASSERT_TRUE(check.accepted()) << "seed " << seed_ << ": " << playFaultText(check);
-        ASSERT_TRUE(play(value_, who, check.cards.view()).ok) << "seed " << seed_;
         if (record_ != nullptr) record_->plays.emplace_back(who, idsOf(chosen));
+
+        // The rules object and the hands.
+        EXPECT_EQ(ruleObjectContract(seat, chosen), "") << "seed " << seed_;
+        const bool lead = gm_->getPlayCardSession().kind == PlayKindNone;
+        CardList cards = AiDeal::displayOrder(*gm_, chosen);
+        if (lead) checkDumpCards(*gm_, hands_, who, cards);
+        EXPECT_TRUE(seat.deletePlayCards(cards)) << "seed " << seed_;
+        bool won = false;
+        gm_->insertPlayCardSession(who, cards, won);
+        const bool closes = (who + 1) % 4 == gm_->getPlayCardSession().leader;
+        const PlayCardSession full = gm_->getPlayCardSession();
+        const int scoreBefore = gm_->getScore();
+        const bool last = gm_->setNextPlayerCardName();
+
+        // The value.
+        const PlayCheck check = checkPlay(value_, who, idsOf(chosen));
+        EXPECT_TRUE(check.accepted()) << "seed " << seed_ << ": " << playFaultText(check);
+        const PlayStep step = play(value_, who, check.cards.view());
+        EXPECT_TRUE(step.ok) << "seed " << seed_;
+        EXPECT_EQ(step.won, won) << "seed " << seed_;
+        EXPECT_EQ(step.closedTrick, closes) << "seed " << seed_;
+        EXPECT_EQ(step.dealOver, last) << "seed " << seed_;
+        if (closes) {
+            DealTrick closed;
+            for (std::size_t s = 0; s < 4; ++s) {
+                for (const Card* c : full.plays[s]) closed.plays[s].push_back(cardIdOf(c));
+            }
+            EXPECT_EQ(value_.lastTrick.plays, closed.plays) << "seed " << seed_;
+            EXPECT_EQ(value_.lastTrick.winner, full.winner) << "seed " << seed_;
+            EXPECT_EQ(value_.score - scoreBefore, gm_->getScore() - scoreBefore) << "seed " << seed_;
+        }
+        return last;
     }
 
     // A play the seat might have made: mostly cards of the led (or a random) group, sometimes any cards,
@@ -203,7 +245,7 @@ class Walk {
     void compare(PlayerName who, const CardList& cards) {
         AiPlayer& seat = seats_[who];
         const bool lead = gm_->getPlayCardSession().kind == PlayKindNone;
-        const std::string fault = AiDeal::checkContract(*gm_, seat, cards);
+        const std::string fault = ruleObjectContract(seat, cards);
         const PlayCheck check = checkPlay(value_, who, idsOf(cards));
         ++tally_.compared;
         EXPECT_EQ(playFaultText(check), fault)
@@ -245,7 +287,6 @@ class Walk {
     SeatHands hands_{};
     Deal value_;
     GameManager shown_;
-    bool started_ = false;
 };
 
 class DealValueWalk : public ::testing::Test {
