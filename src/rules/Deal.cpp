@@ -249,30 +249,46 @@ void takeTrickHeader(const PlayCardSession& from, DealTrick& to) {
 
 }  // namespace
 
-DealHand dealHandOf(const GameManager& /*gm*/, const Player& seat) {
+namespace {
+
+// The identity of a card of the array, from the array's base read once by the caller.
+CardId idFrom(const Card* base, const Card* card) { return static_cast<CardId>(card - base); }
+
+void fillHand(const Card* base, const Player& seat, DealHand& hand) {
     static constexpr CardType kBlockTypes[5] = {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond,
                                                 CardTypeMain};
-    DealHand hand;
     for (std::size_t b = 0; b < 5; ++b) {
         DealHand::Block& block = hand.blocks[b];
+        block.pairs.clear();
+        block.singles.clear();
         for (const Pair& p : seat.getPairListByCardType(kBlockTypes[b])) {
-            block.pairs.push_back(IdPair{cardIdOf(p.first), cardIdOf(p.second)});
+            block.pairs.push_back(IdPair{idFrom(base, p.first), idFrom(base, p.second)});
         }
-        for (const Card* c : seat.getCardListByCardType(kBlockTypes[b])) block.singles.push_back(cardIdOf(c));
+        for (const Card* c : seat.getCardListByCardType(kBlockTypes[b]))
+            block.singles.push_back(idFrom(base, c));
     }
+}
+
+void clearHand(DealHand& hand) {
+    for (DealHand::Block& block : hand.blocks) {
+        block.pairs.clear();
+        block.singles.clear();
+    }
+}
+
+}  // namespace
+
+DealHand dealHandOf(const GameManager& /*gm*/, const Player& seat) {
+    DealHand hand;
+    fillHand(GameManager::initcardlist(), seat, hand);
     return hand;
 }
 
 void takeSeatView(const GameManager& gm, const Player& seat, PlayerName place, Deal& deal) {
     deal.rules.level = gm.getMainPoint();
     deal.rules.called = gm.getCallSuit();
-    for (DealHand& hand : deal.hands) {
-        for (DealHand::Block& block : hand.blocks) {
-            block.pairs.clear();
-            block.singles.clear();
-        }
-    }
-    deal.hands[static_cast<std::size_t>(place)] = dealHandOf(gm, seat);
+    for (DealHand& hand : deal.hands) clearHand(hand);
+    fillHand(GameManager::initcardlist(), seat, deal.hands[static_cast<std::size_t>(place)]);
     const PlayCardSession& t = gm.getPlayCardSession();
     takeTrickHeader(t, deal.trick);
     for (auto& cards : deal.trick.plays) cards.clear();
@@ -284,21 +300,27 @@ void takeSeatView(const GameManager& gm, const Player& seat, PlayerName place, D
     deal.toPlay = place;
 }
 
-Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats) {
-    Deal deal;
+void takeDealView(const GameManager& gm, const std::array<const Player*, 4>& seats, Deal& deal) {
+    const Card* base = GameManager::initcardlist();
     deal.rules.level = gm.getMainPoint();
     deal.hasCall = gm.getCallMainKind(&deal.call);
     deal.rules.called = gm.getCallSuit();
     for (std::size_t s = 0; s < 4; ++s) {
-        if (seats[s] != nullptr) deal.hands[s] = dealHandOf(gm, *seats[s]);
+        if (seats[s] != nullptr) {
+            fillHand(base, *seats[s], deal.hands[s]);
+        } else {
+            clearHand(deal.hands[s]);
+        }
     }
+    deal.bottom.clear();
     for (const Card* c : gm.getPressCard()) {
-        if (!deal.bottom.full()) deal.bottom.push_back(cardIdOf(c));
+        if (!deal.bottom.full()) deal.bottom.push_back(idFrom(base, c));
     }
     const PlayCardSession& t = gm.getPlayCardSession();
     takeTrickHeader(t, deal.trick);
     for (std::size_t s = 0; s < 4; ++s) {
-        for (const Card* c : t.plays[s]) deal.trick.plays[s].push_back(cardIdOf(c));
+        deal.trick.plays[s].clear();
+        for (const Card* c : t.plays[s]) deal.trick.plays[s].push_back(idFrom(base, c));
     }
     deal.played = gm.getPlayCardsOver();
     deal.score = gm.getScore();
@@ -308,13 +330,12 @@ Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats
     deal.bottomTimes = gm.getBottomTimes();
     deal.level02 = gm.getPlayerPoint();
     deal.level13 = gm.getAiPoint();
-    for (int s = 0; s < 4; ++s) {
-        for (int g = 0; g < 6; ++g) {
-            if (gm.getVoidFlag(static_cast<PlayerName>(s), static_cast<CardType>(g))) {
-                deal.setVoid(static_cast<PlayerName>(s), static_cast<CardType>(g));
-            }
-        }
-    }
+    deal.voidFlags = gm.getVoidFlags();
+}
+
+Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats) {
+    Deal deal;
+    takeDealView(gm, seats, deal);
     return deal;
 }
 

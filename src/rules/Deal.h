@@ -295,6 +295,8 @@ bool holdsHigherTractor(const DealRules& rules, const DealHand& hand, const IdSh
 // value starts from where the deal is still played on them.
 // A null seat's hand is left empty.
 Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats);
+// The same, filled into an existing value in place. The last trick is left as it is.
+void takeDealView(const GameManager& gm, const std::array<const Player*, 4>& seats, Deal& deal);
 // What one seat's play check reads, into `deal`: the trump context, the seat's hand (placed at `place`),
 // the trick's lead and the leader's play. The other hands are emptied; the rest of the value is left as
 // it is.

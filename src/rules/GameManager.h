@@ -141,6 +141,7 @@ class GameManager {
     bool getIsMaxInAllNextPlayer(PlayerName seat, CardType type) const;
     void setVoidFlag(PlayerName seat, CardType type, bool isVoid = true);
     bool getVoidFlag(PlayerName seat, CardType type) const;
+    const std::array<std::array<bool, 6>, 4>& getVoidFlags() const { return voidFlags; }
 
     // Highest-still-out tests: the seat's own holding (and the bottom, where stated) is counted together
     // with the cards played. A higher point is accounted for when both copies are known (single test), or

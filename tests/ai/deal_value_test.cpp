@@ -163,6 +163,10 @@ class Walk {
         const PlayerName who = gm_->getCurPlayName();
         const Deal now = picture();
         expectSameDeal(value_, now, seed_);
+        // A value filled again in place, over the last turn's, is the fresh one.
+        takeDealView(*gm_, {&seats_[0], &seats_[1], &seats_[2], &seats_[3]}, refilled_);
+        expectSameDeal(refilled_, now, seed_);
+        EXPECT_EQ(refilled_.voidFlags, now.voidFlags) << "seed " << seed_;
         // A rules object shown the value's play state holds what the one the deal is played on holds.
         shown_.takePlayState(value_);
         const Deal shown = dealOfGame(shown_, {nullptr, nullptr, nullptr, nullptr});
@@ -286,6 +290,7 @@ class Walk {
     AiDeal::Seats ptrs_{};
     SeatHands hands_{};
     Deal value_;
+    Deal refilled_;
     GameManager shown_;
 };
 
