@@ -345,10 +345,11 @@ void GameManager::takePlayState(const Deal& deal) {
     trick.leadType = deal.trick.leadType;
     trick.leader = deal.trick.leader;
     trick.winner = deal.trick.winner;
+    Card* base = initcardlist();
     for (std::size_t s = 0; s < 4; ++s) {
         std::vector<Card*>& cards = trick.plays[s];
         cards.clear();
-        for (CardId id : deal.trick.plays[s]) cards.push_back(cardOfId(id));
+        for (CardId id : deal.trick.plays[s]) cards.push_back(base + id);
     }
     playCardsOver = deal.played;
     score.store(deal.score);
