@@ -287,14 +287,15 @@ DealHand dealHandOf(const GameManager& /*gm*/, const Player& seat) {
 void takeSeatView(const GameManager& gm, const Player& seat, PlayerName place, Deal& deal) {
     deal.rules.level = gm.getMainPoint();
     deal.rules.called = gm.getCallSuit();
+    const Card* base = GameManager::initcardlist();
     for (DealHand& hand : deal.hands) clearHand(hand);
-    fillHand(GameManager::initcardlist(), seat, deal.hands[static_cast<std::size_t>(place)]);
+    fillHand(base, seat, deal.hands[static_cast<std::size_t>(place)]);
     const PlayCardSession& t = gm.getPlayCardSession();
     takeTrickHeader(t, deal.trick);
     for (auto& cards : deal.trick.plays) cards.clear();
     if (t.leader >= PlayerNameHuman && t.leader <= PlayerNameLeft) {
         for (const Card* c : t.plays[static_cast<std::size_t>(t.leader)]) {
-            deal.trick.plays[static_cast<std::size_t>(t.leader)].push_back(cardIdOf(c));
+            deal.trick.plays[static_cast<std::size_t>(t.leader)].push_back(idFrom(base, c));
         }
     }
     deal.toPlay = place;

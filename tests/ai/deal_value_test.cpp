@@ -258,6 +258,9 @@ class Walk {
         AiPlayer& seat = seats_[who];
         const bool lead = gm_->getPlayCardSession().kind == PlayKindNone;
         const std::string fault = ruleObjectContract(seat, cards);
+        // The contract check the seats share judges on the seat's view of the value; it says the same.
+        EXPECT_EQ(AiDeal::checkContract(*gm_, seat, cards), fault)
+            << "seed " << seed_ << ": " << toString(cards);
         const PlayCheck check = checkPlay(value_, who, idsOf(cards));
         ++tally_.compared;
         EXPECT_EQ(playFaultText(check), fault)
