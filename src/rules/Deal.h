@@ -95,7 +95,7 @@ inline constexpr std::size_t kMaxSeatCards = 33;
 // The most pairs a holding or a play can hold.
 inline constexpr std::size_t kMaxPairs = 18;
 // The cards of the four hands once the bottom is buried: the deal is over when all are played.
-inline constexpr int kDealPlayCards = 100;
+inline constexpr int kCardsPlayedInDeal = 100;
 
 // The suit and point of a card identity, read from the array's fixed order.
 struct CardFace {

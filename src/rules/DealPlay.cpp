@@ -645,7 +645,7 @@ void moveTurn(Deal& deal, PlayStep& step) {
         deal.score += trickPoints(trick);
     deal.toPlay = winner;
     deal.lastTrick = trick;
-    if (deal.played.total == kDealPlayCards) {
+    if (deal.played.total == kCardsPlayedInDeal) {
         deal.bottomTimes = bottomMultiplier(rules, trick);
         step.dealOver = true;
         return;

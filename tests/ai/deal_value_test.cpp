@@ -133,12 +133,12 @@ class Walk {
         value_ = picture();
         if (record_ != nullptr) record_->start = value_;
         bool over = false;
-        for (int turn = 0; turn < kDealPlayCards && !over && !::testing::Test::HasFailure(); ++turn) {
+        for (int turn = 0; turn < kCardsPlayedInDeal && !over && !::testing::Test::HasFailure(); ++turn) {
             over = this->turn();
         }
         EXPECT_TRUE(over) << "seed " << seed_;
         expectSameDeal(value_, picture(), seed_);
-        EXPECT_EQ(value_.cardsPlayed(), kDealPlayCards);
+        EXPECT_EQ(value_.cardsPlayed(), kCardsPlayedInDeal);
         shown_.takePlayState(value_);
         EXPECT_EQ(shown_.getBottomTimes(), gm.getBottomTimes()) << "seed " << seed_;
     }
