@@ -16,8 +16,8 @@
 
 // The whole state of one deal as a plain value: cards as identities, hands, bottom, the call in force,
 // the trick in progress and the last one closed, the points, the seat to play and the phase. It lives in
-// fixed-size storage (no heap), copies with memcpy-like speed, and carries the trump context it is judged
-// by, so a copy can be played on any thread without a rules object beside it.
+// fixed-size storage (no heap), about 2 KB that copy in well under a microsecond, and carries the trump
+// context it is judged by, so a copy can be played on any thread without a rules object beside it.
 //
 // The hands keep the seat's layout card for card: five blocks (spades, hearts, clubs, diamonds, trumps),
 // each a pair list and a single list, highest first, with each pair's first card the copy that was held
