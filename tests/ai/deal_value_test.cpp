@@ -3,7 +3,10 @@
 // own checks and trick step (the list-based rules), and beside them on the deal value: at every turn the
 // value holds what the rules object and the hands hold (every card in its place), its play check gives the
 // verdict of the rules' own checks for the seat's choice and for random other plays, and its turn step moves
-// the deal on the same way. A deal played on the value takes no memory from the heap.
+// the deal on the same way. The seats play as the computer seats do, or draw random legal plays (leads of
+// whole groups and of their pairs, so that tractors and dumps often open the last trick), and the deal's end
+// (the bottom's multiplier, the bottom's points, the final score) is compared too. A deal played on the
+// value takes no memory from the heap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,8 +56,10 @@ namespace {
 
 #ifdef SHENGJI_SANITIZED_BUILD
 constexpr unsigned kValueDeals = 150;
+constexpr unsigned kRandomDeals = 100;
 #else
 constexpr unsigned kValueDeals = 2500;
+constexpr unsigned kRandomDeals = 1500;
 #endif
 
 std::mt19937 g_valueDealGenerator;
@@ -105,12 +110,20 @@ struct Tally {
     int compared = 0;
     int cutDowns = 0;
     int refusals = 0;
+    // The lead of each deal's last trick, by kind; of the dumps, those with two pairs or more.
+    std::array<int, 5> lastLeads{};
+    int lastDumpsOfPairs = 0;
+    int bottomsTaken = 0;
 };
+
+// How the seats choose their plays.
+enum class Seats { Computer, Random };
 
 class Walk {
   public:
-    Walk(unsigned seed, Tally& tally, Recorded* record) : seed_(seed), tally_(tally), record_(record) {
-        choices_.seed(seed * 7919u + 1u);
+    Walk(unsigned seed, Tally& tally, Recorded* record, Seats seats = Seats::Computer)
+        : seed_(seed), tally_(tally), record_(record), seatKind_(seats) {
+        choices_.seed(seed * 7919u + (seats == Seats::Random ? 2u : 1u));
     }
 
     void run() {
@@ -141,9 +154,36 @@ class Walk {
         EXPECT_EQ(value_.cardsPlayed(), kCardsPlayedInDeal);
         shown_.takePlayState(value_);
         EXPECT_EQ(shown_.getBottomTimes(), gm.getBottomTimes()) << "seed " << seed_;
+        if (over) expectSameEnd(gm);
     }
 
   private:
+    // The deal's end on both: the last trick's lead gives the bottom's multiplier; the bottom's points,
+    // multiplied, go to the defenders when they take the last trick.
+    void expectSameEnd(const GameManager& gm) {
+        const DealTrick& last = value_.lastTrick;
+        const PlayCardSession& trick = gm.getPlayCardSession();
+        EXPECT_EQ(last.kind, trick.kind) << "seed " << seed_;
+        EXPECT_EQ(bottomMultiplier(value_.rules, last), gm.getSizeForSession()) << "seed " << seed_;
+        EXPECT_EQ(value_.bottomTimes, gm.getSizeForSession()) << "seed " << seed_;
+        const int bottomPoints = cardPoints(value_.bottom.view());
+        EXPECT_EQ(bottomPoints, gm.getScoreInBottom()) << "seed " << seed_;
+        const bool taken =
+            value_.toPlay != value_.declarer && !GameManager::isPartner(value_.toPlay, value_.declarer);
+        const int valueScore = value_.score + (taken ? value_.bottomTimes * bottomPoints : 0);
+        const int rulesScore = gm.getScore() + (taken ? gm.getBottomTimes() * gm.getScoreInBottom() : 0);
+        EXPECT_EQ(valueScore, rulesScore) << "seed " << seed_;
+        if (last.kind >= 0 && last.kind < static_cast<int>(tally_.lastLeads.size()))
+            ++tally_.lastLeads[last.kind];
+        if (last.kind == PlayKindDump && validLeader(last.leader) &&
+            analyseIds(value_.rules, last.plays[static_cast<std::size_t>(last.leader)].view()).allPairs() >=
+                2)
+            ++tally_.lastDumpsOfPairs;
+        tally_.bottomsTaken += taken ? 1 : 0;
+    }
+
+    static bool validLeader(PlayerName seat) { return seat >= PlayerNameHuman && seat <= PlayerNameLeft; }
+
     Deal picture() const { return dealOfGame(*gm_, {&seats_[0], &seats_[1], &seats_[2], &seats_[3]}); }
 
     // The contract as the rules object and the hand judge it: cards held and none twice, one group for
@@ -185,7 +225,11 @@ class Walk {
 
         AiPlayer& seat = seats_[who];
         CardList chosen;
-        seat.playCard(chosen);
+        if (seatKind_ == Seats::Random) {
+            chosen = randomLegalPlay(who, now);
+        } else {
+            seat.playCard(chosen);
+        }
         compare(who, chosen);
         for (int i = 0; i < 6; ++i) compare(who, randomPlay(who, now));
         if (record_ != nullptr) record_->plays.emplace_back(who, idsOf(chosen));
@@ -194,7 +238,14 @@ class Walk {
         EXPECT_EQ(ruleObjectContract(seat, chosen), "") << "seed " << seed_;
         const bool lead = gm_->getPlayCardSession().kind == PlayKindNone;
         CardList cards = AiDeal::displayOrder(*gm_, chosen);
-        if (lead) checkDumpCards(*gm_, hands_, who, cards);
+        if (lead) {
+            checkDumpCards(*gm_, hands_, who, cards);
+        } else if (seatKind_ == Seats::Random && checkFollowCards(*gm_, seat, cards).showsVoid) {
+            // Shown out of the led group, as the table marks a seat that chooses for itself.
+            const CardType led = gm_->getPlayCardSession().leadType;
+            gm_->setVoidFlag(who, led);
+            value_.setVoid(who, led);
+        }
         EXPECT_TRUE(seat.deletePlayCards(cards)) << "seed " << seed_;
         bool won = false;
         gm_->insertPlayCardSession(who, cards, won);
@@ -253,6 +304,67 @@ class Walk {
         return out;
     }
 
+    // A random play the rules accept. Cards of which the seat holds both copies are kept back now and
+    // then, so that hands end in pairs and tractors: a lead is one single, or one group whole, its pairs
+    // or a random part of it; a follow is drawn from the led group (singles first, or pairs first) until
+    // the follow rule takes it, and is the seat's own choice when no draw does.
+    CardList randomLegalPlay(PlayerName who, const Deal& now) {
+        AiPlayer& seat = seats_[who];
+        const CardList held = AiDeal::heldCards(seat);
+        std::vector<Card*> pool(held.begin(), held.end());
+        if (pool.empty()) return CardList();
+        auto paired = [&](const Card* c) {
+            return std::count_if(held.begin(), held.end(), [&](const Card* o) {
+                       return o->suit == c->suit && o->point == c->point;
+                   }) == 2;
+        };
+        std::shuffle(pool.begin(), pool.end(), choices_);
+        if (now.trick.kind == PlayKindNone) {
+            const auto single =
+                std::find_if(pool.begin(), pool.end(), [&](const Card* c) { return !paired(c); });
+            if (single != pool.end() && choices_() % 6 != 0) return CardList{*single};
+            const CardType group = gm_->getCardType(pool.front());
+            CardList ofGroup;
+            CardList pairs;
+            for (Card* c : pool) {
+                if (gm_->getCardType(c) != group) continue;
+                ofGroup.push_back(c);
+                if (paired(c)) pairs.push_back(c);
+            }
+            const int mode = static_cast<int>(choices_() % 4);
+            if (mode == 0) return ofGroup;
+            if (mode == 1 && !pairs.empty()) return pairs;
+            ofGroup.resize(1 + choices_() % ofGroup.size());
+            return ofGroup;
+        }
+        const std::size_t count = static_cast<std::size_t>(now.trick.leadCount);
+        const CardType led = now.trick.leadType;
+        for (int attempt = 0; attempt < 24; ++attempt) {
+            std::shuffle(pool.begin(), pool.end(), choices_);
+            // Led group first; within it and after it, singles first or pairs first.
+            const bool pairsFirst = attempt % 2 == 1;
+            std::stable_partition(pool.begin(), pool.end(),
+                                  [&](const Card* c) { return paired(c) == pairsFirst; });
+            std::stable_partition(pool.begin(), pool.end(),
+                                  [&](const Card* c) { return gm_->getCardType(c) == led; });
+            if (pairsFirst) {
+                // Both copies side by side, so that a pair goes whole.
+                std::stable_sort(pool.begin(), pool.end(), [&](const Card* a, const Card* b) {
+                    const bool ga = gm_->getCardType(a) == led;
+                    const bool gb = gm_->getCardType(b) == led;
+                    if (ga != gb) return ga;
+                    if (paired(a) != paired(b)) return paired(a);
+                    return paired(a) && (a->suit != b->suit ? a->suit < b->suit : a->point < b->point);
+                });
+            }
+            const CardList out(pool.begin(), pool.begin() + static_cast<long>(std::min(count, pool.size())));
+            if (ruleObjectContract(seat, out).empty()) return out;
+        }
+        CardList own;
+        seat.playCard(own);
+        return own;
+    }
+
     // The value's verdict against the rules' own checks.
     void compare(PlayerName who, const CardList& cards) {
         AiPlayer& seat = seats_[who];
@@ -295,6 +407,7 @@ class Walk {
     unsigned seed_;
     Tally& tally_;
     Recorded* record_;
+    Seats seatKind_;
     std::mt19937 choices_;
     GameManager* gm_ = nullptr;
     std::array<AiPlayer, 4> seats_;
@@ -323,6 +436,23 @@ TEST_F(DealValueWalk, TheValueJudgesAndPlaysAsTheRulesObjectAndTheHands) {
                 tally.refusals, tally.cutDowns);
     EXPECT_GT(tally.refusals, 0);
     EXPECT_GT(tally.cutDowns, 0);
+}
+
+TEST_F(DealValueWalk, RandomSeatsEndTheirDealsAsTheRulesObjectDoes) {
+    Tally tally;
+    for (unsigned seed = 1; seed <= kRandomDeals && !::testing::Test::HasFailure(); ++seed) {
+        Walk(seed, tally, nullptr, Seats::Random).run();
+    }
+    std::printf(
+        "%u random deals: %d plays compared, %d refused, %d cut down; last leads: %d singles, "
+        "%d pairs, %d tractors, %d dumps (%d of two pairs or more); %d bottoms taken\n",
+        kRandomDeals, tally.compared, tally.refusals, tally.cutDowns, tally.lastLeads[PlayKindSingle],
+        tally.lastLeads[PlayKindPair], tally.lastLeads[PlayKindTractor], tally.lastLeads[PlayKindDump],
+        tally.lastDumpsOfPairs, tally.bottomsTaken);
+    EXPECT_GT(tally.cutDowns, 0);
+    EXPECT_GT(tally.lastLeads[PlayKindTractor], 0);
+    EXPECT_GT(tally.lastDumpsOfPairs, 0);
+    EXPECT_GT(tally.bottomsTaken, 0);
 }
 
 TEST_F(DealValueWalk, ADealPlayedOnTheValueTakesNothingFromTheHeap) {
