@@ -5,14 +5,18 @@
 // Xlib, as xdotool cannot) asks whether to give the deal up, and Enter ends the game with 0 and the
 // consent stays stored; a second start shows no dialog, and SIGTERM at the table ends it with 0 as well
 // without asking. F11 on the way switches to full screen,
-// and the settings keep that and the windowed size.
+// and the settings keep that and the windowed size. The graphics card's renderer (OpenGL) ends as
+// cleanly as the software one, with no leak report under AddressSanitizer.
 //
 // The points clicked and looked at are the layout's, in a 1280 x 720 window (the design size, so a
 // window pixel is a design unit, y counted from the top): the consent dialog's "同意" at (792, 495),
 // the start button at (640, 570), the hand along the bottom from y 545.
+#include <link.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -187,6 +191,43 @@ std::string leakOptions() {
     return options + "suppressions=" + SHENGJI_WINDOW_LSAN_SUPP;
 }
 
+// The AddressSanitizer runtime this test program runs with (its path), or "" in other builds.
+std::string addressSanitizerRuntime() {
+    std::string found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("/libasan.so") == std::string::npos) return 0;
+            *static_cast<std::string*>(data) = name;
+            return 1;
+        },
+        &found);
+    return found;
+}
+
+// The game's environment on a virtual screen. Under AddressSanitizer the game's libraries stay mapped
+// until the leak check at its exit (the runtime comes first, as it must).
+shelltest::EnvChanges gameEnvironment(const std::string& display) {
+    shelltest::EnvChanges env{{"DISPLAY", display},
+                              {"SDL_VIDEODRIVER", ""},
+                              {"SDL_AUDIODRIVER", "dummy"},
+                              {"LSAN_OPTIONS", leakOptions()}};
+    static const std::string runtime = addressSanitizerRuntime();
+    if (!runtime.empty()) env.emplace_back("LD_PRELOAD", runtime + " " + SHENGJI_WINDOW_KEEP_LOADED);
+    return env;
+}
+
+// Whether a running process has an OpenGL library mapped (the hardware renderer draws through one).
+bool drawsThroughOpenGl(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("/libGLX") != std::string::npos || line.find("/libEGL") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 class RealWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -197,14 +238,10 @@ class RealWindow : public ::testing::Test {
         if (!screen_->ok()) GTEST_SKIP() << "the virtual X server did not start";
     }
 
-    std::unique_ptr<Child> startGame() {
-        return std::make_unique<Child>(
-            SHENGJI_PROGRAM,
-            std::vector<std::string>{"--data-dir", data_.path(), "--window", "1280x720", "--software"},
-            shelltest::EnvChanges{{"DISPLAY", screen_->name()},
-                                  {"SDL_VIDEODRIVER", ""},
-                                  {"SDL_AUDIODRIVER", "dummy"},
-                                  {"LSAN_OPTIONS", leakOptions()}});
+    std::unique_ptr<Child> startGame(bool software = true) {
+        std::vector<std::string> args{"--data-dir", data_.path(), "--window", "1280x720"};
+        if (software) args.emplace_back("--software");
+        return std::make_unique<Child>(SHENGJI_PROGRAM, args, gameEnvironment(screen_->name()));
     }
     Window windowOf(Child& game) {
         Window w = 0;
@@ -298,6 +335,28 @@ TEST_F(RealWindow, ConsentStartDealCloseThenASecondStartWithoutTheDialog) {
         ChildRun run = game->wait();
         EXPECT_EQ(run.status, 0) << run.err;
     }
+}
+
+// The graphics card's renderer (OpenGL; under Xvfb Mesa's software rasteriser stands in for a card):
+// the start screen and a deal drawn, then a clean end with 0, and, in a build with AddressSanitizer,
+// no leak report (the leak checker is on there).
+TEST_F(RealWindow, TheHardwareRendererEndsCleanlyWithoutALeakReport) {
+    engine::SettingsStore((fs::path(data_.path()) / "settings.txt").string()).setInteger("UserAgreed", 1);
+    std::unique_ptr<Child> game = startGame(false);
+    ASSERT_TRUE(game->started());
+    Window window = windowOf(*game);
+    ASSERT_NE(window, 0u) << "no window";
+    ASSERT_TRUE(eventually([&] { return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000); }))
+        << "the start screen never showed";
+    click(window, 640, 570);
+    ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
+    const bool openGl = drawsThroughOpenGl(game->pid());
+    game->signal(SIGTERM);
+    ChildRun run = game->wait(kPatience);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Sanitizer:"), std::string::npos) << run.err;
+    if (!openGl) GTEST_SKIP() << "no OpenGL on this display: the game fell back to drawing in software";
 }
 
 // The window taken away from outside: destroyed by another client (xdotool windowclose), or the X
@@ -431,10 +490,7 @@ class KillWorker {
             settings.setInteger("AILEVELKEY", 1);  // 高手
         }
         Child game(SHENGJI_PROGRAM, {"--data-dir", data.path(), "--window", "1280x720", "--software"},
-                   {{"DISPLAY", screen_->name()},
-                    {"SDL_VIDEODRIVER", ""},
-                    {"SDL_AUDIODRIVER", "dummy"},
-                    {"LSAN_OPTIONS", leakOptions()}});
+                   gameEnvironment(screen_->name()));
         Window window = 0;
         eventually([&] { return (window = screen_->windowOf(game.pid())) != 0; });
         auto click = [&](int x, int y) {
