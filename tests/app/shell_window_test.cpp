@@ -12,12 +12,14 @@
 // window pixel is a design unit, y counted from the top): the consent dialog's "同意" at (792, 495),
 // the start button at (640, 570), the hand along the bottom from y 545.
 #include <link.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -453,6 +455,33 @@ struct KillOutcome {
     std::string err;
 };
 
+// Whether a child ends within `limit` (looked at without reaping it: Child::wait still gets its status).
+bool endsWithin(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            info.si_pid == pid) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the next look, not a guess
+    }
+}
+
+// Where each thread of a running process is, when a debugger is installed: what a hang needs.
+std::string stacksOf(pid_t pid) {
+    if (!onPath("gdb")) return "(no gdb for the threads' stacks)";
+    Child gdb("gdb", {"-p", std::to_string(pid), "-batch", "-ex", "thread apply all bt 16"});
+    ChildRun run = gdb.wait(std::chrono::seconds(60));
+    std::string stacks;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Thread ", 0) == 0 || line.rfind("#", 0) == 0) stacks += line + "\n";
+    }
+    return stacks;
+}
+
 int envNumber(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
@@ -499,12 +528,14 @@ class KillWorker {
         };
         auto hand = [&] { return screen_->countPixels(window, 0, 600, 1280, 100, cardWhite, 40 * 100); };
         auto blueButton = [&] { return screen_->countPixels(window, 540, 560, 200, 60, brightBlue, 2000); };
+        const char* missing = window == 0 ? "no window" : "the start screen never showed";
         bool ready = window != 0 && eventually(blueButton);
         auto clicked = std::chrono::steady_clock::now();
         if (ready) {
             click(640, 570);
             clicked = std::chrono::steady_clock::now();
             ready = eventually(hand);
+            missing = "the hand never appeared";
         }
         auto start = std::chrono::steady_clock::now();
         if (ready && kill.phase >= Phase::Thinking) {
@@ -517,6 +548,7 @@ class KillWorker {
         if (ready && kill.phase >= Phase::Result) {
             // The result: the next deal's blue button is up (where only the hand was during the deal).
             ready = eventually([&] { return blueButton(); });
+            missing = "the result never showed";
             start = std::chrono::steady_clock::now();
             if (ready && kill.phase == Phase::Fade) {
                 click(640, 590);
@@ -524,7 +556,8 @@ class KillWorker {
             }
         }
         if (!ready) {
-            outcome.err = "the phase was never reached";
+            outcome.err = std::string("the phase was never reached: ") + missing + "; the game's threads:\n" +
+                          stacksOf(game.pid());
             return outcome;
         }
         // Dealing lasts about 2.2 s at four times the pace, the calling window and the countdown
@@ -533,10 +566,22 @@ class KillWorker {
         std::this_thread::sleep_until(start + std::chrono::duration<double>(offset + kill.delay));
         const auto sent = std::chrono::steady_clock::now();
         game.signal(kill.signal);
-        ChildRun run = game.wait(std::chrono::seconds(2));
+        const bool ended = endsWithin(game.pid(), std::chrono::seconds(2));
         outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-        outcome.status = run.status;
-        outcome.err = run.err;
+        if (!ended) {
+            // Late or hung: which one, and where a hung game's threads are.
+            if (endsWithin(game.pid(), std::chrono::seconds(30))) {
+                const double late =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+                outcome.err =
+                    "not ended 2 s after the signal; it ended after " + std::to_string(late) + " s\n";
+            } else {
+                outcome.err = "still running 30 s after the signal; its threads:\n" + stacksOf(game.pid());
+            }
+        }
+        ChildRun run = game.wait(std::chrono::seconds(5));
+        outcome.status = ended ? run.status : -1;
+        outcome.err += run.err;
         return outcome;
     }
 
@@ -572,18 +617,29 @@ TEST_F(RealWindow, SignalsAtAnyMomentOfADealEndTheGameWithin2Seconds) {
     for (std::thread& t : threads) t.join();
 
     std::vector<double> times;
+    std::vector<double> phaseTimes[std::size(kPhases)];
     for (const auto& worker : running) {
         EXPECT_TRUE(worker->failure().empty()) << worker->failure();
         for (const KillOutcome& o : worker->outcomes()) {
             EXPECT_EQ(o.status, 0) << phaseName(o.kill.phase) << " + " << o.kill.delay << " s, signal "
                                    << o.kill.signal << ": " << o.err;
-            if (o.status == 0) times.push_back(o.seconds);
+            if (o.status != 0) continue;
+            times.push_back(o.seconds);
+            phaseTimes[static_cast<std::size_t>(o.kill.phase)].push_back(o.seconds);
         }
     }
-    if (!times.empty()) {
-        std::sort(times.begin(), times.end());
-        std::printf("signal stress: %zu games ended, exit after the signal: median %.3f s, max %.3f s\n",
-                    times.size(), times[times.size() / 2], times.back());
+    auto summary = [](std::vector<double>& t) {
+        std::sort(t.begin(), t.end());
+        char text[96];
+        std::snprintf(text, sizeof text, "%zu ended, median %.3f s, max %.3f s", t.size(), t[t.size() / 2],
+                      t.back());
+        return std::string(text);
+    };
+    if (times.empty()) return;
+    std::printf("signal stress: exit after the signal: %s\n", summary(times).c_str());
+    for (Phase p : kPhases) {
+        std::vector<double>& t = phaseTimes[static_cast<std::size_t>(p)];
+        if (!t.empty()) std::printf("  %-9s %s\n", phaseName(p), summary(t).c_str());
     }
 }
 
