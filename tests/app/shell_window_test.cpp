@@ -448,6 +448,8 @@ struct Kill {
     double delay = 0;  // seconds into the phase
 };
 
+constexpr const char* kNotReached = "the phase was never reached: ";
+
 struct KillOutcome {
     Kill kill;
     int status = -1;
@@ -498,7 +500,15 @@ class KillWorker {
             failure_ = "the virtual X server did not start";
             return;
         }
-        for (const Kill& kill : kills_) outcomes_.push_back(play(kill));
+        for (const Kill& kill : kills_) {
+            // A game that never reached its phase (the auto-play key lost in a slow fade, say) says
+            // nothing of how the game ends: that kill is tried again in a new game, twice at most.
+            KillOutcome outcome = play(kill);
+            for (int again = 0; again < 2 && outcome.err.rfind(kNotReached, 0) == 0; ++again) {
+                outcome = play(kill);
+            }
+            outcomes_.push_back(outcome);
+        }
     }
     const std::vector<KillOutcome>& outcomes() const { return outcomes_; }
     const std::string& failure() const { return failure_; }
@@ -556,8 +566,8 @@ class KillWorker {
             }
         }
         if (!ready) {
-            outcome.err = std::string("the phase was never reached: ") + missing + "; the game's threads:\n" +
-                          stacksOf(game.pid());
+            outcome.err =
+                std::string(kNotReached) + missing + "; the game's threads:\n" + stacksOf(game.pid());
             return outcome;
         }
         // Dealing lasts about 2.2 s at four times the pace, the calling window and the countdown
