@@ -434,19 +434,32 @@ void CardPlay::callMainOverDo() {
 
 // ---- the deal's result ----
 
+ScoreBand scoreBandOf(int score) {
+    // The declarer keeps the deal below 80: 3 levels for no points, 2 below 40, 1 below 80. From 80 the
+    // defenders take it: no level below 120, then one more level at every 40.
+    static constexpr ScoreBand kBands[] = {
+        {0, 0, true, 3},      {1, 39, true, 2},     {40, 79, true, 1},   {80, 119, false, 0},
+        {120, 159, false, 1}, {160, 199, false, 2}, {200, -1, false, 3},
+    };
+    for (const ScoreBand& band : kBands) {
+        if (band.high < 0 || score <= band.high) return band;
+    }
+    return kBands[0];
+}
+
 DealSettlement settleDeal(int playerPoint, int aiPoint, PlayerName declarer, int score) {
     DealSettlement out;
     const bool ourSide = declarer == PlayerNameHuman || declarer == PlayerNameOpposite;
     int declarerLevel = ourSide ? playerPoint : aiPoint;
     int defenderLevel = ourSide ? aiPoint : playerPoint;
 
-    if (score < 80) {
+    const ScoreBand band = scoreBandOf(score);
+    out.upLevel = band.upLevel;
+    if (band.declarerWins) {
         out.declarerWins = true;
-        out.upLevel = score <= 0 ? 3 : score < 40 ? 2 : 1;
         declarerLevel += out.upLevel;
         out.nextMainName = GameManager::getPartner(declarer);
     } else {
-        out.upLevel = score < 120 ? 0 : score < 160 ? 1 : score < 200 ? 2 : 3;
         defenderLevel += out.upLevel;
         out.nextMainName = static_cast<PlayerName>((declarer + 1) % 4);
     }

@@ -30,6 +30,18 @@ struct DealSettlement {
     int nextMainPoint = 0;  // the new level of the next declarer's side
 };
 
+// One step of the table of points: the points from `low` to `high` (high -1: no upper end) give the deal
+// to the declarer's side or the defenders', with `upLevel` levels.
+struct ScoreBand {
+    int low = 0;
+    int high = -1;
+    bool declarerWins = false;
+    int upLevel = 0;
+};
+
+// The step `score` falls in (below 0 counts as 0).
+ScoreBand scoreBandOf(int score);
+
 // `playerPoint`, `aiPoint`: the levels of the two sides in this deal; `declarer` 0..3; `score` the
 // defenders' points with the bottom included.
 DealSettlement settleDeal(int playerPoint, int aiPoint, PlayerName declarer, int score);

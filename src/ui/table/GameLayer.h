@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 
 #include "engine/Geometry.h"
 #include "engine/Label.h"
@@ -160,6 +161,11 @@ class GameLayer : public engine::Layer, public ClickDelegate {
 
     // ---- the deal's result (GameLayerResult.cpp)
     void doGameOverMsgShow(const GameOverMsg& msg);
+    // A trick's pause on the table at the game's normal pace: one paced turn.
+    static constexpr float kTrickPauseSeconds =
+        static_cast<float>(kTurnTicks * kDefaultTickInterval.count()) / 1000.0f;
+    // The result has come and waits for the last trick's pause to end.
+    bool isResultHeld() const { return heldResult_.has_value(); }
     void touchNexGameBtn(engine::MenuItem* sender);
 
     // ---- the info bar, leaving and sound settings
@@ -264,6 +270,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     int pace_ = 1;
     std::int64_t handledMessages_ = 0;
     MessageObserver messageObserver_;
+    // The deal's result, from its message until the panel shows it.
+    std::optional<GameOverMsg> heldResult_;
 
     // ---- GameLayer.cpp
     // Posts a message to the game.
@@ -290,4 +298,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void handleMessage(const CmdMsg& msg);
     // Message 20: the game thread has stopped after the player asked to leave.
     void leaveTable();
+
+    // ---- GameLayerResult.cpp
+    // The held result over the cleared table, and the next deal's levels on the bar.
+    void showResult();
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -65,7 +66,76 @@ std::string resultLineC(const GameOverMsg& msg) {
     return word("10") + " " + name + "  " + word("11") + " " + levelText(msg.nextMainPoint);
 }
 
+// The result's panel: the dialogs' panel made wider, with a column for the breakdown of the points.
+constexpr const char* kPanelImage = "images/result_back.png";
+// The breakdown of the points beside the lines: a little smaller than them, in a column of its own right
+// of the lines (from x 450 in the panel, or further right should a line reach it), left-aligned, from
+// just under the bottom cards down.
+constexpr float kBreakdownLeft = 450;
+constexpr float kBreakdownSize = 24;
+constexpr float kBreakdownGap = 18;
+constexpr float kBreakdownStep = 42;
+const engine::Color3B kBreakdownColor{255, 236, 140};
+
+// The steps of the table of points, by the seven bands from no points to 200 and more.
+const char* bandWordKey(const ScoreBand& band) {
+    if (band.declarerWins) return band.upLevel >= 3 ? "432" : band.upLevel == 2 ? "433" : "434";
+    return band.upLevel <= 0 ? "435" : band.upLevel == 1 ? "436" : band.upLevel == 2 ? "437" : "438";
+}
+
+std::string bandRange(const ScoreBand& band) {
+    if (band.high < 0) return "\u2265" + std::to_string(band.low);
+    if (band.high == band.low) return std::to_string(band.low);
+    return std::to_string(band.low) + "\u2013" + std::to_string(band.high);
+}
+
 }  // namespace
+
+std::vector<std::string> ResultView::breakdownLines(const GameOverMsg& msg) {
+    // Where the points came from: the tricks, the bottom times its multiplier when the defenders took
+    // the last trick, the total, and the step of the table it fell in.
+    std::vector<std::string> lines;
+    lines.push_back(word("430") + " " + std::to_string(msg.score - msg.bottomScore));
+    if (msg.bottomTaken) {
+        int bottom = 0;
+        for (const Card* card : msg.pressCards.cards()) bottom += getCardScore(card);
+        lines.push_back(word("70") + " " + std::to_string(bottom) + " \u00d7 " +
+                        std::to_string(msg.bottomTimes) + " = " + std::to_string(msg.bottomScore));
+    }
+    lines.push_back(word("431") + " " + std::to_string(msg.score));
+    const ScoreBand band = scoreBandOf(msg.score);
+    lines.push_back(bandRange(band) + ": " + word(bandWordKey(band)));
+    return lines;
+}
+
+void ResultView::addBreakdown(engine::Node* panel, const GameOverMsg& msg) {
+    // The column starts right of the widest of the lines and of the bottom cards, so it never lies over
+    // them.
+    float left = kBreakdownLeft - kBreakdownGap;
+    float top = panel->getContentSize().height;
+    for (const char* name : {"resultLineA", "resultLineB", "resultLineC", "resultBottomCards"}) {
+        const engine::Node* node = panel->getChildByName(name);
+        if (node == nullptr) continue;
+        left = std::max(left, node->getBoundingBox().getMaxX());
+        if (std::string(name) == "resultBottomCards") top = node->getBoundingBox().getMinY();
+    }
+    engine::Node* column = engine::Node::create();
+    if (column == nullptr) return;
+    column->setName("resultBreakdown");
+    column->setPosition(left + kBreakdownGap, top);
+    int row = 0;
+    for (const std::string& text : breakdownLines(msg)) {
+        engine::Label* line = engine::Label::createWithSystemFont(text, "Arial", kBreakdownSize);
+        if (line == nullptr) continue;
+        line->setName("resultBreakdown" + std::to_string(row));
+        line->setColor(kBreakdownColor);
+        line->setAnchorPoint({0, 0.5f});
+        line->setPosition(0, -kBreakdownStep * (static_cast<float>(row) + 0.5f));
+        column->addChild(line);
+        ++row;
+    }
+    panel->addChild(column);
+}
 
 void ResultView::show(const GameOverMsg& msg, const BaseInfoSprite* bar) {
     const float W = layout_.win.width;
@@ -87,7 +157,7 @@ void ResultView::show(const GameOverMsg& msg, const BaseInfoSprite* bar) {
     SoundManager* sound = SoundManager::getInstance();
 
     if (msg.nextMainPoint < kPastTheAce) {
-        engine::Sprite* panel = engine::Sprite::create("images/koudi_back2.png");
+        engine::Sprite* panel = engine::Sprite::create(kPanelImage);
         if (panel != nullptr) {
             panel->setName("resultPanel");
             const float p = panel->getContentSize().width;
@@ -108,6 +178,7 @@ void ResultView::show(const GameOverMsg& msg, const BaseInfoSprite* bar) {
             add(resultLabel(resultLineA(msg), 30, lineA), "resultLineA");
             add(resultLabel(resultLineB(msg), 30, {157, 110}), "resultLineB");
             add(resultLabel(resultLineC(msg), 30, {247, 55}), "resultLineC");
+            addBreakdown(panel, msg);
             // Added once it is complete.
             panel->setPosition(W / 2, H / 2);
             table_->addChild(panel, 2);

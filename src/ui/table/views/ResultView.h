@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/Scene.h"
 #include "flow/GameOverMsg.h"
@@ -19,7 +21,12 @@ class ResultView {
     // Message 15; `bar` is the info bar the match's end keeps clear of (may be null).
     void show(const GameOverMsg& msg, const BaseInfoSprite* bar);
 
+    // The lines of the breakdown of the points, top to bottom.
+    static std::vector<std::string> breakdownLines(const GameOverMsg& msg);
+
   private:
+    void addBreakdown(engine::Node* panel, const GameOverMsg& msg);
+
     engine::Node* table_;
     const TableLayout& layout_;
     std::function<void()> nextDeal_;

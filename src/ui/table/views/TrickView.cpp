@@ -275,6 +275,13 @@ void TrickView::hideError() {
 
 // ---- the result ----
 
+bool TrickView::completeTrickOnShow() const {
+    for (const CardsSprite* group : groups_[static_cast<std::size_t>(row_)]) {
+        if (group == nullptr || group->getParent() == nullptr) return false;
+    }
+    return true;
+}
+
 void TrickView::clearForResult() {
     // The table is cleared: the flag comes off the winning group before the groups go.
     for (CardsSprite* group : groups_[static_cast<std::size_t>(row_)]) {

@@ -60,6 +60,9 @@ class TrickView {
     // The result: every group, the flag, the buttons and the notices go.
     void clearForResult();
 
+    // All four plays of a trick are on the table.
+    bool completeTrickOnShow() const;
+
     CardsSprite* group(int row, int seat) const { return groups_[row][seat]; }
     int row() const { return row_; }
     engine::Sprite* flag() const { return flag_; }
