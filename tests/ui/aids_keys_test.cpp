@@ -189,10 +189,12 @@ TEST_F(AidsKeysTest, AutoPlayShowsItsBadgeAndStopsAtATouchOnACard) {
     EXPECT_TRUE(a.isAutoPlay());
     EXPECT_TRUE(badge->isVisible());
     savePicture("aids-auto-play-badge.png");
-    // A touch away from the cards leaves it on; one on a card turns it off at once.
-    app_->tap({640, 600});
-    EXPECT_TRUE(a.isAutoPlay());
+    // A touch on a card turns it off at once; so does one away from the cards (the person taking over).
     app_->tap(onCard(2));
+    EXPECT_FALSE(a.isAutoPlay());
+    key(engine::KeyCode::A);
+    EXPECT_TRUE(a.isAutoPlay());
+    app_->tap({640, 600});
     EXPECT_FALSE(a.isAutoPlay());
     EXPECT_FALSE(badge->isVisible());
     // The toggle's own button turns it on and off.
@@ -266,3 +268,45 @@ TEST_F(AidsKeysTest, TheAidsStepAsideWhileTheSoundPanelIsOpen) {
     EXPECT_TRUE(panel->isVisible());
     key(engine::KeyCode::C);
 }
+
+// Auto-play playing a real deal is taken back at once by its key or by a touch anywhere off the aids'
+// buttons: the person's next turn comes and no play goes to the game.
+struct TakeBackCase {
+    const char* name;
+    bool byKey;
+    engine::Vec2 touch;
+};
+
+class AutoPlayTakeBackTest : public AidsKeysTest, public ::testing::WithParamInterface<TakeBackCase> {};
+
+TEST_P(AutoPlayTakeBackTest, TheSeatIsTakenBackBeforeItsNextPlay) {
+    const TakeBackCase& c = GetParam();
+    installSimRandom();
+    tabletest::storeLevels(levels_, 4, PlayerNameNone);
+    GameLayer* t = openDeal(5);
+    ASSERT_NE(t, nullptr);
+    aids().setAutoPlay(true);
+    // Auto-play has played a few of the person's cards; a computer seat is to play.
+    ASSERT_TRUE(framesUntil(
+        [&] { return model().buryOver() && model().hand().size() <= 20 && !model().humanTurn(); }, 200000));
+    const std::size_t held = model().hand().size();
+    if (c.byKey) {
+        key(engine::KeyCode::A);
+    } else {
+        app_->tap(c.touch);
+    }
+    EXPECT_FALSE(aids().isAutoPlay());
+    ASSERT_TRUE(framesUntil([&] { return model().humanTurn(); }, 200000));
+    frames(120);
+    EXPECT_TRUE(model().humanTurn()) << "the person's turn stays the person's";
+    EXPECT_EQ(model().hand().size(), held);
+    EXPECT_FALSE(t->isPlayPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AutoPlayTakeBackTest,
+                         ::testing::Values(TakeBackCase{"TheKey", true, {}},
+                                           TakeBackCase{"ATouchOnTheTable", false, {640, 400}},
+                                           TakeBackCase{"ATouchOnTheBar", false, {150, 700}}),
+                         [](const ::testing::TestParamInfo<TakeBackCase>& info) {
+                             return std::string(info.param.name);
+                         });

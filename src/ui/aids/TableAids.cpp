@@ -122,14 +122,12 @@ bool TableAids::init(GameLayer* table) {
     engine::KeyListener* keys = engine::KeyListener::create();
     keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) { onKey(code); };
     dispatcher->addKeyListener(keys, this);
-    // A touch on a card is the person taking over: auto-play stops. The touch goes on to the table.
+    // A touch anywhere but on the aids' own buttons is the person taking over: auto-play stops at once,
+    // before the seat's next play. The touch goes on to the table.
     engine::TouchListener* touches = engine::TouchListener::create();
     touches->setSwallowTouches(false);
     touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        if (autoPlay_ && touch != nullptr &&
-            CardPosManager::getCardByPosition(touch->getLocation(), 0, hand_->sprites()) != nullptr) {
-            setAutoPlay(false);
-        }
+        if (autoPlay_ && touch != nullptr && !onOwnButton(touch->getLocation())) setAutoPlay(false);
         return false;
     };
     dispatcher->addTouchListener(touches, this);
@@ -296,6 +294,14 @@ bool TableAids::hint() {
 }
 
 // ---- auto-play ----
+
+bool TableAids::onOwnButton(const engine::Vec2& point) const {
+    if (!menu_->isVisible()) return false;
+    for (const engine::MenuItem* item : {hintItem_, autoItem_, counterItem_}) {
+        if (item != nullptr && item->getWorldBoundingBox().containsPoint(point)) return true;
+    }
+    return false;
+}
 
 void TableAids::setAutoPlay(bool on) {
     if (on && !dealInProgress()) return;

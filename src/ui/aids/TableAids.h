@@ -66,6 +66,8 @@ class TableAids : public engine::Layer {
     void onPlay(PlayerName seat, const CardList& cards);
     // Auto-play's decision for this moment, if one is due; true when it acted.
     bool autoAct();
+    // The point is on one of the aids' own buttons (which do their own work with auto-play).
+    bool onOwnButton(const engine::Vec2& point) const;
     // The call the seats' judgement would make now (0..3, 4 no-trump), CardTypeNone for none; drawn from
     // a generator of the aids' own, so the game's draws stay the game's.
     CardType judgeCall();
