@@ -3,7 +3,10 @@
 // complete trick kept as the previous one, the previous-trick view and the bottom-card view.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TableFixture.h"
+#include "engine/Label.h"
 #include "engine/Query.h"
 
 namespace {
@@ -270,6 +273,40 @@ TEST_F(TrickTest, LookingBackShowsThePreviousTrickAndOnTheHumansTurnTheButtonsRe
     EXPECT_EQ(current(PlayerNameHuman)->getParent(), layer_);
     EXPECT_EQ(current(PlayerNameRight)->getParent(), layer_);
     EXPECT_EQ(layer_->getPlayMenu()->getOpacity(), 255);
+}
+
+TEST_F(TrickTest, ThePreviousTrickOnViewHasItsCaptionAndTheCrownOnItsWinner) {
+    firstTrick();
+    play(PlayerNameHuman, "KS");
+    winner(PlayerNameHuman);
+    play(PlayerNameRight, "6D");
+    winner(PlayerNameRight);
+    setStatus(GameStatusLookBack);
+    post(CmdMsg::none(CmdType::ShowPreCards));
+    frames(1);
+    auto* caption = dynamic_cast<engine::Label*>(engine::findNodeByName(layer_, "previousTrickCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), tabletest::word("439"));
+    EXPECT_FALSE(tabletest::word("439").empty());
+    // Between the four plays, over none of them.
+    for (int seat = 0; seat < 4; ++seat) {
+        EXPECT_FALSE(caption->getWorldBoundingBox().intersectsRect(previous(seat)->getWorldBoundingBox()))
+            << seat;
+    }
+    // The crown on the play that won it (seat 0's ace), while the trick on the table keeps its own flag.
+    engine::Node* crown = engine::findNodeByName(layer_, "previousTrickFlag");
+    ASSERT_NE(crown, nullptr);
+    EXPECT_EQ(crown->getParent(), previous(PlayerNameHuman));
+    EXPECT_EQ(layer_->getTrickWinnerFlag()->getParent(), current(PlayerNameRight));
+    std::filesystem::create_directories(SHENGJI_ARTIFACT_DIR);
+    EXPECT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/play-previous-trick-caption.png"));
+
+    setStatus(GameStatusPlaying);
+    post(CmdMsg::none(CmdType::PreCardsOver));
+    frames(1);
+    EXPECT_EQ(engine::findNodeByName(layer_, "previousTrickCaption"), nullptr);
+    EXPECT_EQ(crown->getParent(), nullptr);
+    EXPECT_EQ(layer_->getTrickWinnerFlag()->getParent(), current(PlayerNameRight));
 }
 
 struct LookBackButtonsCase {

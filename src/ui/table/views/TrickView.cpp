@@ -24,6 +24,10 @@ constexpr int kNoticeZOrder = 2;
 constexpr float kReasonFontSize = 26;
 constexpr float kReasonGap = 20;
 const engine::Color3B kReasonColor{255, 236, 140};
+// The caption of the previous trick on view, between the four plays.
+constexpr const char* kPreviousCaptionKey = "439";
+constexpr float kCaptionSize = 30;
+const engine::Color3B kCaptionColor{255, 215, 0};
 
 void trickButtonSound() {
     SoundManager* sound = SoundManager::getInstance();
@@ -60,6 +64,7 @@ TrickView::TrickView(engine::Node* table, const TableLayout& layout, const Table
 
 TrickView::~TrickView() {
     if (flag_ != nullptr) flag_->release();
+    if (previousFlag_ != nullptr) previousFlag_->release();
     // The groups this view holds a reference to, on screen or off: the two trick rows and the bottom on
     // view. A table left mid-deal still holds some of them.
     for (auto& row : groups_) {
@@ -76,6 +81,11 @@ void TrickView::init() {
     flag_->setName("trickWinnerFlag");
     flag_->setScale(0.2f);
     flag_->retain();
+    // A crown of its own for the previous trick on view: the trick on the table keeps its flag.
+    previousFlag_ = engine::Sprite::create("images/big.png");
+    previousFlag_->setName("previousTrickFlag");
+    previousFlag_->setScale(0.2f);
+    previousFlag_->retain();
 }
 
 // ---- the played cards ----
@@ -150,11 +160,40 @@ void TrickView::showPrevious() {
     detachRow(row_);
     // Before the first trick is complete there is no previous trick: the table shows no plays meanwhile.
     placeRow(1 - row_);
+    const auto& previous = groups_[static_cast<std::size_t>(1 - row_)];
+    bool any = false;
+    for (const CardsSprite* group : previous) any = any || group != nullptr;
+    if (!any) return;
+    // The view says what it is, and the crown marks the play that won it.
+    if (caption_ == nullptr) {
+        const std::string words = WordCache::getInstance()->getChineseWord(kPreviousCaptionKey);
+        caption_ =
+            words.empty() ? nullptr : engine::Label::createWithSystemFont(words, "Arial", kCaptionSize);
+        if (caption_ != nullptr) {
+            caption_->setName("previousTrickCaption");
+            caption_->setColor(kCaptionColor);
+            caption_->setPosition(layout_.win.width / 2, layout_.win.height / 2 + 50);
+            table_->addChild(caption_, kNoticeZOrder);
+        }
+    }
+    const int winner = model_.previousTrick().winner;
+    if (TableModel::isSeat(winner) && previous[static_cast<std::size_t>(winner)] != nullptr) {
+        previous[static_cast<std::size_t>(winner)]->setMaxFlag(previousFlag_);
+    }
 }
 
 void TrickView::showCurrent() {
+    hidePreviousMarks();
     detachRow(1 - row_);
     placeRow(row_);
+}
+
+void TrickView::hidePreviousMarks() {
+    if (caption_ != nullptr) {
+        caption_->removeFromParent(true);
+        caption_ = nullptr;
+    }
+    if (previousFlag_ != nullptr) previousFlag_->removeFromParent(true);
 }
 
 void TrickView::addLookBackButtons(bool declarer) {
@@ -283,6 +322,7 @@ bool TrickView::completeTrickOnShow() const {
 }
 
 void TrickView::clearForResult() {
+    hidePreviousMarks();
     // The table is cleared: the flag comes off the winning group before the groups go.
     for (CardsSprite* group : groups_[static_cast<std::size_t>(row_)]) {
         if (group != nullptr) group->removeMaxFlag(flag_);

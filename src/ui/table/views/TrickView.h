@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -70,6 +71,8 @@ class TrickView {
   private:
     void placeRow(int row);
     void detachRow(int row);
+    // The caption and the crown of the previous trick on view go.
+    void hidePreviousMarks();
 
     engine::Node* table_;
     const TableLayout& layout_;
@@ -78,6 +81,8 @@ class TrickView {
     std::array<std::array<CardsSprite*, 4>, 2> groups_{};
     int row_ = 0;
     engine::Sprite* flag_ = nullptr;
+    engine::Sprite* previousFlag_ = nullptr;
+    engine::Label* caption_ = nullptr;
     engine::Sprite* errorImage_ = nullptr;
     CardsSprite* bottomView_ = nullptr;
     bool bottomViewShown_ = false;
