@@ -3,6 +3,8 @@
 // the info bar's levels and points, the voices of plays, leaving and the back key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TableFixture.h"
 #include "common/MessageKind.h"
 #include "ui/dialogs/LeaveDialog.h"
@@ -142,6 +144,38 @@ TEST_F(DispatchTest, PointsPopOnceForEachChange) {
     // The pop settles back to the number's own scale.
     app_->advance(0.9f);
     EXPECT_NEAR(layer_->getInfoBar()->getScoreSprite()->getScale(), 0.4f, 1e-4);
+}
+
+// Every frame of the pop, the number's digits stay inside the bar (it grows about its middle), and it
+// settles back where it was.
+TEST_F(DispatchTest, ThePoppingPointsStayInsideTheBar) {
+    for (int points : {5, 85, 105}) {
+        post(CmdMsg::number(CmdType::Score, points));
+        frames(1);
+        BaseInfoSprite* bar = layer_->getInfoBar();
+        engine::Node* score = bar->getScoreSprite();
+        // Where the bar puts a new number.
+        const engine::Vec2 at(640, bar->getContentSize().height / 2 - 2);
+        const engine::Rect inside = bar->getWorldBoundingBox();
+        bool saved = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            for (engine::Node* digit : score->getChildren()) {
+                const engine::Rect box = digit->getWorldBoundingBox();
+                EXPECT_TRUE(inside.containsPoint(box.origin)) << points << " at frame " << frame;
+                EXPECT_TRUE(inside.containsPoint({box.getMaxX(), box.getMaxY()}))
+                    << points << " at frame " << frame << ": top " << box.getMaxY() << " of "
+                    << inside.getMaxY();
+            }
+            if (!saved && points == 85 && frame == 22) {
+                std::filesystem::create_directories(SHENGJI_ARTIFACT_DIR);
+                EXPECT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/score-pop.png"));
+                saved = true;
+            }
+            app_->step();
+        }
+        EXPECT_NEAR(score->getPositionX(), at.x, 1e-3);
+        EXPECT_NEAR(score->getPositionY(), at.y, 1e-3);
+    }
 }
 
 struct VoiceCase {

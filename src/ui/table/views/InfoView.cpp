@@ -2,6 +2,7 @@
 // The seats' portraits, names and markers, and the info bar.
 #include "ui/table/views/InfoView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Action.h"
@@ -10,6 +11,16 @@
 #include "ui/widgets/BaseInfoSprite.h"
 #include "ui/widgets/HeadSprite.h"
 #include "ui/widgets/UserNameSprite.h"
+
+namespace {
+
+// The points' pop: half as large again over 0.4 s, and back.
+constexpr float kPopSeconds = 0.4f;
+constexpr float kPopFactor = 1.5f;
+// What the popping number keeps clear of the bar's top edge.
+constexpr float kPopMargin = 3;
+
+}  // namespace
 
 void InfoView::buildSeats() {
     const float W = layout_.win.width;
@@ -68,10 +79,32 @@ void InfoView::showCall(const CallMainKind& call) {
 void InfoView::showPoints(int points) {
     if (bar_ == nullptr || !bar_->setScore(points)) return;
     if (SoundManager::getInstance()->isSfxOn()) SoundManager::getInstance()->playChangeScoreSound();
-    // The new number pops and settles back; the widget has no size, so it grows from its corner.
+    // The new number pops and settles back. The widget has no size and would grow from its corner, up
+    // past the bar's top edge: it grows about its middle instead, and where the larger number would
+    // still reach past the edge, its middle moves down just as far as keeps it inside the bar.
     if (engine::Node* score = bar_->getScoreSprite()) {
-        auto* grow = engine::ScaleBy::create(0.4f, 1.5f);
+        float left = 0, right = 0, bottom = 0, top = 0;
+        bool first = true;
+        for (engine::Node* digit : score->getChildren()) {
+            const engine::Rect box = digit->getBoundingBox();
+            left = first ? box.getMinX() : std::min(left, box.getMinX());
+            right = first ? box.getMaxX() : std::max(right, box.getMaxX());
+            bottom = first ? box.getMinY() : std::min(bottom, box.getMinY());
+            top = first ? box.getMaxY() : std::max(top, box.getMaxY());
+            first = false;
+        }
+        const float scale = score->getScaleX();
+        const engine::Vec2 at = score->getPosition();
+        const engine::Vec2 middle((left + right) / 2, (bottom + top) / 2);
+        const float peakHalfHeight = (top - bottom) * scale * kPopFactor / 2;
+        const float peakMiddleY =
+            std::min(at.y + middle.y * scale, bar_->getContentSize().height - kPopMargin - peakHalfHeight);
+        const engine::Vec2 shift(-middle.x * scale * (kPopFactor - 1.0f),
+                                 peakMiddleY - middle.y * scale * kPopFactor - at.y);
+        auto* grow = engine::ScaleBy::create(kPopSeconds, kPopFactor);
         score->runAction(engine::Sequence::create({grow, grow->reverse()}));
+        auto* move = engine::MoveBy::create(kPopSeconds, shift);
+        score->runAction(engine::Sequence::create({move, move->reverse()}));
     }
 }
 
