@@ -4,7 +4,8 @@
 //   ./build/bench/ui-bench
 //
 // Targets: one frame of the table with the 33 cards of a human declarer's hand (drawn in software)
-// within 2 ms, and one touch-move (the hit test and the marks) within 50 us.
+// within 2 ms, one frame of the table with the deal's result and its breakdown of the points within
+// 2 ms, and one touch-move (the hit test and the marks) within 50 us.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,6 +15,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Headless.h"
+#include "engine/Query.h"
 #include "host/AppSettings.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
@@ -78,6 +80,31 @@ void BM_TableFrame33Cards(benchmark::State& state) {
     state.counters["cards"] = static_cast<double>(table.layer().getHandSprites().size());
 }
 BENCHMARK(BM_TableFrame33Cards)->Unit(benchmark::kMillisecond);
+
+// The deal's result over the table: the panel, the bottom, the three lines and the breakdown's column
+// (the bottom taken with a pair lead), drawn every frame.
+void BM_TableFrameResultBreakdown(benchmark::State& state) {
+    BenchTable table(true);
+    GameLayer& layer = table.layer();
+    layer.getCardPlay().getGameManager().setGameStatus(GameStatusOver);
+    GameOverMsg over;
+    over.bottomTaken = true;
+    over.mainName = PlayerNameRight;
+    over.bottomTimes = 4;
+    over.bottomScore = 60;
+    over.score = 130;
+    over.upLevel = 1;
+    over.nextMainName = PlayerNameOpposite;
+    over.nextMainPoint = 6;
+    CardList bottom;
+    for (int i = 0; i < 8; ++i) bottom.push_back(cardOfId(static_cast<CardId>(100 + i)));
+    over.pressCards = CardIds(bottom);
+    layer.getCardPlay().getThreadCmdManager().pushCmdToUI(CmdMsg(CmdType::GameOver, std::move(over)));
+    table.app().step();
+    for (auto _ : state) table.app().step();
+    state.counters["breakdown"] = engine::findNodeByName(&layer, "resultBreakdown") != nullptr ? 1 : 0;
+}
+BENCHMARK(BM_TableFrameResultBreakdown)->Unit(benchmark::kMillisecond);
 
 // One move of a finger dragging along the hand, through the input dispatch: the hit test from the right
 // and the marks. The finger sweeps right and back so the marks keep changing.
