@@ -73,6 +73,19 @@ class CardPlay {
     // Safe from any thread: the table changes it when the player changes the game's pace mid-deal.
     void setTickInterval(std::chrono::milliseconds tick) { tickInterval_.store(tick); }
     std::chrono::milliseconds getTickInterval() const { return tickInterval_.load(); }
+    // The game's pace (1, 2 or 4): the plays, the pauses between them and the previous-trick pause go
+    // that many times as fast; the dealing, the calling window and burying keep the tick as set, so
+    // that a person can see a level card arrive and call it. Safe from any thread, like the tick.
+    void setPace(int pace) { pace_.store(pace >= 1 ? pace : 1); }
+    int getPace() const { return pace_.load(); }
+    // Whether the pace speeds up the ticks of a status: the play, the person's turn and the
+    // previous-trick pause.
+    static bool isPacedStatus(GameStatus status) {
+        return status == GameStatusPlaying || status == GameStatusHumanPlay || status == GameStatusLookBack;
+    }
+    // The pause of one tick in a status: the tick as set, divided by the pace in the paced statuses (a
+    // paused loop stays paused: never less than 1 ms when the tick is not 0).
+    std::chrono::milliseconds getTickIntervalFor(GameStatus status) const;
     // Runs start() on a thread of its own. False, doing nothing, when a thread was started already or
     // the deal is being stepped.
     bool startGameThread();
@@ -286,6 +299,7 @@ class CardPlay {
 
     // ---- the loop ----
     std::atomic<std::chrono::milliseconds> tickInterval_{kDefaultTickInterval};
+    std::atomic<int> pace_{1};
     TickHook tickHook_;
     std::thread gameThread_;
     std::atomic<bool> threaded_{false};

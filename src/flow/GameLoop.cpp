@@ -181,8 +181,16 @@ int CardPlay::idleTicksAhead() const {
     }
 }
 
-void CardPlay::waitTick(std::chrono::nanoseconds spent) {
+std::chrono::milliseconds CardPlay::getTickIntervalFor(GameStatus status) const {
     const std::chrono::milliseconds tick = tickInterval_.load();
+    if (!isPacedStatus(status) || tick.count() <= 0) return tick;
+    return std::max(std::chrono::milliseconds(1), tick / pace_.load());
+}
+
+void CardPlay::waitTick(std::chrono::nanoseconds spent) {
+    // The pause of the status the tick has left the deal in: the deal's last step, for one, pauses as
+    // the calling window does.
+    const std::chrono::milliseconds tick = getTickIntervalFor(gameManager_.getGameStatus());
     if (tick.count() <= 0 || spent >= tick) {
         // No pause: on a thread of its own the loop still lets the table's thread in.
         if (threaded_.load()) std::this_thread::yield();

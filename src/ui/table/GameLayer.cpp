@@ -51,9 +51,7 @@ GameLayer::GameLayer()
                                [this](float seconds) { return atPace(seconds); },
                                [this] { return cardPlay.getGameManager().getPressCard(); },
                                [this] { return cardPlay.getGameManager().getMainPoint(); }}),
-      calls_(this, layout_, model_,
-             CallView::Hooks{[this](CmdMsg msg) { send(std::move(msg)); },
-                             [this](float seconds) { return atPace(seconds); }}),
+      calls_(this, layout_, model_, CallView::Hooks{[this](CmdMsg msg) { send(std::move(msg)); }}),
       info_(this, layout_),
       result_(this, layout_, [this] { touchNexGameBtn(nullptr); }),
       settings_(this, layout_,
@@ -143,11 +141,12 @@ void GameLayer::startGame() {
     gameStarted_ = true;
     // The computer seats play the whole deal at the level stored when it begins.
     cardPlay.setComputerLevel(readComputerLevel(appKeyValueStore()));
+    cardPlay.setPace(pace_);
     if (options_.stepped) {
         cardPlay.setTickInterval(std::chrono::milliseconds(0));
         cardPlay.beginDeal();
     } else {
-        cardPlay.setTickInterval(pacedTick());
+        cardPlay.setTickInterval(options_.tick);
         cardPlay.startGameThread();
     }
 }
@@ -156,8 +155,10 @@ void GameLayer::stepGame() {
     if (!gameStarted_ || gameFinished_) return;
     ThreadCmdManager& channel = cardPlay.getThreadCmdManager();
     // Only while the table has caught up: a stepped game never gets ahead of the screen.
-    // At a faster pace more of the deal's ticks pass in a frame, as more pass in a second on a thread.
-    const int ticks = options_.ticksPerFrame * pace_;
+    // At a faster pace more of the play's ticks pass in a frame, as more pass in a second on a thread;
+    // the dealing and the calling keep their speed.
+    const bool paced = CardPlay::isPacedStatus(getGameStatus());
+    const int ticks = options_.ticksPerFrame * (paced ? pace_ : 1);
     for (int i = 0; i < ticks && channel.cmdSizeBackToUI() == 0; ++i) {
         if (!cardPlay.stepTick()) {
             finishGame();

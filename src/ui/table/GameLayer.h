@@ -180,10 +180,10 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool requestWindowClose();
     // ---- the game's pace (1, 2 or 4 times as fast; see GamePace)
     int getPace() const { return pace_; }
-    // Changes the pace at once (the game's tick; the table's timers from their next start) and
-    // stores it.
+    // Changes the pace at once (the game's plays and pauses; the table's timers of the play from their
+    // next start) and stores it. The dealing, the calling and the countdown keep their own speed.
     void setPace(int pace);
-    // A timer of the table, in seconds, at the game's pace.
+    // A timer of the table's play, in seconds, at the game's pace.
     float atPace(float seconds) const { return seconds / static_cast<float>(pace_); }
     // The pace switch of the sound panel.
     void paceBtnCallBack(engine::MenuItem* sender) { settings_.switchPace(sender); }
@@ -289,8 +289,6 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void leaveNow();
     // Shows the leave question; `giveUp` runs if the player confirms. Nothing when it is up already.
     void askToLeave(std::function<void()> giveUp);
-    // The game loop's tick at the current pace (a threaded game).
-    std::chrono::milliseconds pacedTick() const;
     // The "?" button beside the quit button and the key F1: the help page.
     void addHelp();
 

@@ -44,18 +44,11 @@ bool GameLayer::requestWindowClose() {
 
 // ---- the game's pace ----
 
-std::chrono::milliseconds GameLayer::pacedTick() const {
-    const auto tick = options_.tick / pace_;
-    // A paused loop stays paused at any pace: a tick of 0 would make the game thread spin.
-    if (options_.tick.count() > 0 && tick.count() == 0) return std::chrono::milliseconds(1);
-    return tick;
-}
-
 void GameLayer::setPace(int pace) {
     pace_ = GamePace::isValid(pace) ? pace : GamePace::kNormal;
     GamePace::store(pace_);
-    // A threaded game takes the new tick from its next pause; a stepped one from the next frame.
-    if (gameStarted_ && !gameFinished_ && !options_.stepped) cardPlay.setTickInterval(pacedTick());
+    // A threaded game takes the new pace from its next pause; a stepped one from the next frame.
+    cardPlay.setPace(pace_);
     settings_.showPace(pace_);
 }
 

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kCountdownKey = "callMainTimer";
+constexpr float kCountdownStepSeconds = 1.0f;
 // The gap between the panel's upper edge and the clock's lower edge.
 constexpr float kClockGap = 4;
 
@@ -118,7 +119,7 @@ void CallView::startCountdown() {
                             panelTop + clock_->getContentSize().height / 2 + kClockGap);
         table_->addChild(clock_);
     }
-    table_->schedule([this](float) { tick(); }, kCountdownKey, hooks_.atPace(1.0f), hooks_.atPace(1.0f));
+    table_->schedule([this](float) { tick(); }, kCountdownKey, kCountdownStepSeconds, kCountdownStepSeconds);
 }
 
 void CallView::tick() {

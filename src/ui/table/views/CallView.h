@@ -23,8 +23,6 @@ class CallView {
     struct Hooks {
         // Posts a message to the game.
         std::function<void(CmdMsg)> send;
-        // A timer of the table at the game's pace.
-        std::function<float(float)> atPace;
     };
 
     CallView(engine::Node* table, const TableLayout& layout, const TableModel& model, Hooks hooks);
@@ -43,7 +41,8 @@ class CallView {
     void showCall(const CallMainKind* call);
     // Message 4: the panel, the call shown and the clock go.
     void settle();
-    // Message 18: the countdown; its end goes to the game (message 26).
+    // Message 18: the countdown, a second a number at every pace of the game (the person calls at a
+    // person's speed); its end goes to the game (message 26).
     void startCountdown();
     void tick();
 
