@@ -50,6 +50,8 @@ void TableModel::onPlay(int seat, const CardIds& cards) {
     }
     current_.played[s] = true;
     current_.plays[s] = cards;
+    // Play goes round 0, 1, 2, 3; after the trick's last play the winner, once the game has said.
+    turn_ = current_.complete() ? kNoSeat : (seat + 1) % 4;
     if (seat == PlayerNameHuman) {
         for (CardId card : cards) {
             auto it = std::find(hand_.begin(), hand_.end(), card);
@@ -112,11 +114,14 @@ bool TableModel::apply(const CmdMsg& msg) {
             break;
         case CmdType::PressOver:
             buryOver_ = true;
+            // The declarer leads the first trick.
+            turn_ = isSeat(declarer_) ? declarer_ : isSeat(info_.mainName) ? info_.mainName : kNoSeat;
             // The person's bury is known from the table's own move; another seat's is read from the game.
             if (declarer_ != PlayerNameHuman && facts_.bottom) bottom_ = facts_.bottom();
             break;
         case CmdType::PlayerTurn:
             humanTurn_ = true;
+            turn_ = PlayerNameHuman;
             if (current_.complete()) moveOn();
             break;
         case CmdType::PlayerPlayCards:
@@ -131,6 +136,11 @@ bool TableModel::apply(const CmdMsg& msg) {
             if (const auto* seat = msg.get<std::int32_t>();
                 seat != nullptr && *seat != current_.winner && current_.has(*seat)) {
                 current_.winner = *seat;
+            }
+            // The winner of a complete trick leads the next.
+            if (const auto* seat = msg.get<std::int32_t>();
+                seat != nullptr && current_.complete() && current_.has(*seat)) {
+                turn_ = *seat;
             }
             break;
         case CmdType::ShowPreCards:
@@ -154,6 +164,7 @@ bool TableModel::apply(const CmdMsg& msg) {
         case CmdType::GameOver:
             if (const auto* over = msg.get<GameOverMsg>()) {
                 result_ = *over;
+                turn_ = kNoSeat;
                 // The table is cleared for the result.
                 current_ = Trick();
                 previous_ = Trick();
@@ -161,6 +172,7 @@ bool TableModel::apply(const CmdMsg& msg) {
             break;
         case CmdType::ExitGame:
             exited_ = true;
+            turn_ = kNoSeat;
             break;
         default:
             break;

@@ -98,6 +98,10 @@ class TableModel {
     int points() const { return points_; }
     // The person's turn: from message 6 to the person's play shown (message 7).
     bool humanTurn() const { return humanTurn_; }
+    // The seat to play, kNoSeat when none: the declarer once burying is over, after each play the seat
+    // after it, after a trick's last play the seat that won it (once the game has said which), nobody
+    // once the deal is over.
+    int seatToPlay() const { return turn_; }
     // The previous trick is on show (messages 8 to 13).
     bool lookingBack() const { return lookingBack_; }
     // The last refusal or cut-down dump (message 21), and how many came.
@@ -141,6 +145,7 @@ class TableModel {
     bool replaced_ = false;
     int points_ = 0;
     bool humanTurn_ = false;
+    int turn_ = kNoSeat;
     bool lookingBack_ = false;
     std::optional<PlayErrorMsg> refusal_;
     int refusals_ = 0;

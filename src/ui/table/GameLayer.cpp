@@ -53,6 +53,7 @@ GameLayer::GameLayer()
                                [this] { return cardPlay.getGameManager().getMainPoint(); }}),
       calls_(this, layout_, model_, CallView::Hooks{[this](CmdMsg msg) { send(std::move(msg)); }}),
       info_(this, layout_),
+      turn_(this, layout_, model_),
       result_(this, layout_, [this] { touchNexGameBtn(nullptr); }),
       settings_(this, layout_,
                 SettingsPanel::Hooks{[this] { return pace_; }, [this](int pace) { setPace(pace); }}),
@@ -67,6 +68,8 @@ GameLayer::GameLayer()
                                     }}),
       options_(nextOptions()) {
     if (options_.ticksPerFrame < 0) options_.ticksPerFrame = 0;
+    // The mark of the seat to play follows the model at every message.
+    model_.subscribe([this](const CmdMsg&) { turn_.follow(); });
 }
 
 GameLayer::~GameLayer() {
@@ -112,6 +115,7 @@ void GameLayer::buildFurniture() {
 
     // The four seats: portrait and name.
     info_.buildSeats();
+    turn_.build();
 
     // Kept for the layer's whole life and moved from group to group; never added here.
     tricks_.init();

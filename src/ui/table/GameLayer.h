@@ -26,6 +26,7 @@
 #include "ui/table/views/SettingsPanel.h"
 #include "ui/table/views/TableLayout.h"
 #include "ui/table/views/TrickView.h"
+#include "ui/table/views/TurnView.h"
 
 class BaseInfoSprite;
 class CallMainSprite;
@@ -231,6 +232,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     TrickView& getTricks() { return tricks_; }
     BaseInfoSprite* getInfoBar() const { return info_.bar(); }
     HeadSprite* getSeatHead(int seat) const { return info_.head(seat); }
+    // The mark of the seat to play.
+    const TurnView& getTurnMark() const { return turn_; }
     engine::Menu* getPlayMenu() const { return controls_.menu(); }
     engine::MenuItem* getPlayItem() const { return controls_.playItem(); }
     engine::MenuItem* getResetItem() const { return controls_.resetItem(); }
@@ -254,6 +257,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     TrickView tricks_;
     CallView calls_;
     InfoView info_;
+    TurnView turn_;
     ResultView result_;
     SettingsPanel settings_;
     PlayControls controls_;

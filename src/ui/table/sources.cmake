@@ -16,6 +16,7 @@ list(APPEND UI_SOURCES
   table/views/TrickView.cpp
   table/views/CallView.cpp
   table/views/InfoView.cpp
+  table/views/TurnView.cpp
   table/views/ResultView.cpp
   table/views/SettingsPanel.cpp
 )
