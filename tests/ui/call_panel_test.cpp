@@ -301,12 +301,65 @@ TEST_F(CallPanelTest, NobodyCallingShowsNoTrumpAndNoCallerButSaysNoTrump) {
                            (s->getFile() == "images/nt.png" || s->getFile() == "images/s.png");
                 }).empty());
     EXPECT_EQ(engine::findNodeByName(layer_, "callerMarker"), nullptr);
+    // The bar says in a word that there is no trump suit.
+    ASSERT_NE(layer_->getInfoBar()->getTrumpWord(), nullptr);
+    EXPECT_EQ(layer_->getInfoBar()->getTrumpWord()->getString(), "无主");
+    EXPECT_EQ(layer_->getInfoBar()->getTrumpWord()->getString(), tabletest::word("440"));
     EXPECT_EQ(effectCount("sound/music/wuzhu.mp3"), 1);
     EXPECT_EQ(handText(), dealt);
     // The declarer decided at the end of calling is marked.
     engine::Node* declarer = engine::findNodeByName(layer_, "declarerMarker");
     ASSERT_NE(declarer, nullptr);
     EXPECT_FLOAT_EQ(declarer->getPositionX(), layer_->seatHeadPosition(PlayerNameRight).x - 45 + 0.4f * 50);
+}
+
+// The trump slot of the bar: empty before any call, the call in force faded while calls are open, then
+// the settled call solid, or 无主 when nobody called.
+TEST_F(CallPanelTest, TheTrumpSlotPreviewsTheCallInForceAndAlwaysSaysTheTrump) {
+    BaseInfoSprite* bar = layer_->getInfoBar();
+    ASSERT_NE(bar, nullptr);
+    auto icons = [bar](const char* file) {
+        std::vector<int> opacities;
+        for (engine::Node* n : engine::findNodes(bar, [file](engine::Node* n) {
+                 auto* s = dynamic_cast<engine::Sprite*>(n);
+                 return s != nullptr && s->getFile() == file;
+             }))
+            opacities.push_back(n->getOpacity());
+        return opacities;
+    };
+    EXPECT_EQ(bar->getTrumpIconCount(), 0);
+    EXPECT_EQ(bar->getTrumpWord(), nullptr);
+
+    showCall(callOf(CardTypeHeart, CardPoint7, PlayerNameRight, 1));
+    const std::vector<int> fadedHeart = icons("images/h.png");
+    ASSERT_EQ(fadedHeart.size(), 1u);
+    EXPECT_LT(fadedHeart[0], 255) << "a call that may still be outranked is shown faded";
+    // An overcall replaces it.
+    showCall(callOf(CardTypeClub, CardPoint7, PlayerNameHuman, 2, CallMainKindEOver));
+    EXPECT_TRUE(icons("images/h.png").empty());
+    ASSERT_EQ(icons("images/c.png").size(), 2u);
+    EXPECT_LT(icons("images/c.png")[0], 255);
+    // Settled: the same call, solid.
+    settle(callOf(CardTypeClub, CardPoint7, PlayerNameHuman, 2));
+    EXPECT_EQ(icons("images/c.png"), (std::vector<int>{255, 255}));
+    EXPECT_EQ(bar->getTrumpIconCount(), 2);
+    EXPECT_EQ(bar->getTrumpWord(), nullptr);
+    // A call the game answers after trump settled changes nothing in the slot.
+    showCall(callOf(CardTypeJoker, CardPointBigJoker, PlayerNameHuman, 2, CallMainKindEOver));
+    EXPECT_TRUE(icons("images/nt.png").empty());
+    EXPECT_EQ(icons("images/c.png"), (std::vector<int>{255, 255}));
+}
+
+TEST_F(CallPanelTest, PictureOfNoTrumpInTheBar) {
+    post(CmdMsg(CmdType::GameInfo, GameManagerMsg{7, 7, PlayerNameRight}));
+    frames(1);
+    dealToHand(parseCards("BJ 8H AS KS QS 10H 9H 5C 4C 3D 2D"));
+    CallMainKind none;
+    settle(none);
+    ASSERT_NE(layer_->getInfoBar()->getTrumpWord(), nullptr);
+    const std::filesystem::path dir = SHENGJI_ARTIFACT_DIR;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(app_->savePng((dir / "info-bar-no-trump.png").string()));
 }
 
 TEST_F(CallPanelTest, CallsAnsweredAfterTrumpSettledChangeNothing) {

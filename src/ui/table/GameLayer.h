@@ -127,7 +127,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // Message 1: which call buttons the human may use.
     void showCallMainOptions(const GamePlayerCallMainStruct& options) { calls_.showOptions(options); }
     void gameDealCallMainDo(const engine::Vec2& point);
-    void showCallMainCard(const CallMainKind* call) { calls_.showCall(call); }
+    // Message 2: the call at its caller's place, and faded in the info bar.
+    void showCallMainCard(const CallMainKind* call);
     // The panel's side of trump settling (message 4); the hand's side is settleHandTrump.
     void removeCallMainSpriteAndCallMainCard(const CallMainKind* call);
     void setMainPlayerSprite(PlayerName seat) { info_.markDeclarer(seat); }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/widgets/BaseInfoSprite.h"
 
+#include <cstdint>
+
 #include "ui/widgets/LevelText.h"
 #include "ui/widgets/WidgetLabel.h"
 
@@ -47,7 +49,33 @@ void BaseInfoSprite::setInfo(int count, int callType) {
         icon->setScale(0.75f);
         icon->setPosition(start + 35.0f * static_cast<float>(i), noTrump ? 48.0f : 45.0f);
         addChild(icon);
+        trumpIcons_.push_back(icon);
     }
+}
+
+void BaseInfoSprite::setInfoPreview(int count, int callType) {
+    // Faded: a call that a later one may still outrank.
+    constexpr std::uint8_t kPreviewOpacity = 110;
+    clearTrump();
+    setInfo(count, callType);
+    for (engine::Sprite* icon : trumpIcons_) icon->setOpacity(kPreviewOpacity);
+}
+
+void BaseInfoSprite::setTrumpWord(const std::string& word) {
+    clearTrump();
+    trumpWord_ = makeWidgetLabel(word, 26, engine::Color3B::WHITE);
+    if (trumpWord_ == nullptr) return;
+    trumpWord_->setName("trumpWord");
+    // Where a single icon sits, between the "主" caption and the points.
+    trumpWord_->setPosition(557, 45);
+    addChild(trumpWord_);
+}
+
+void BaseInfoSprite::clearTrump() {
+    for (engine::Sprite* icon : trumpIcons_) removeChild(icon);
+    trumpIcons_.clear();
+    if (trumpWord_ != nullptr) removeChild(trumpWord_);
+    trumpWord_ = nullptr;
 }
 
 bool BaseInfoSprite::setScore(int points) {

@@ -7,6 +7,7 @@
 
 #include "engine/Action.h"
 #include "engine/Sprite.h"
+#include "host/WordCache.h"
 #include "ui/sound/SoundManager.h"
 #include "ui/widgets/BaseInfoSprite.h"
 #include "ui/widgets/HeadSprite.h"
@@ -72,8 +73,26 @@ void InfoView::showLevels(const GameManagerMsg& info) {
     if (bar_ != nullptr) bar_->setVS(info.mainName, info.playerPoint, info.aiPoint);
 }
 
+namespace {
+
+// The word of the trump slot when there is no trump suit.
+constexpr const char* kNoTrumpKey = "440";
+
+}  // namespace
+
 void InfoView::showCall(const CallMainKind& call) {
-    if (bar_ != nullptr) bar_->setInfo(call.count, getCallMainTypeByCardType(call.callSuit));
+    if (bar_ == nullptr) return;
+    bar_->clearTrump();
+    bar_->setInfo(call.count, getCallMainTypeByCardType(call.callSuit));
+    if (bar_->getTrumpIconCount() == 0) showNoTrump();
+}
+
+void InfoView::previewCall(const CallMainKind& call) {
+    if (bar_ != nullptr) bar_->setInfoPreview(call.count, getCallMainTypeByCardType(call.callSuit));
+}
+
+void InfoView::showNoTrump() {
+    if (bar_ != nullptr) bar_->setTrumpWord(WordCache::getInstance()->getChineseWord(kNoTrumpKey));
 }
 
 void InfoView::showPoints(int points) {

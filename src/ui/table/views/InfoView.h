@@ -24,8 +24,13 @@ class InfoView {
 
     // Message 3: both sides' levels and the declarer at the start.
     void showLevels(const GameManagerMsg& info);
-    // Trump has settled in a call (message 4): the call on the bar.
+    // Trump has settled in a call (message 4): the call on the bar; should it draw no icon, the bar says
+    // 无主 instead.
     void showCall(const CallMainKind& call);
+    // A call while calls are open (message 2): the call in force, faded, in the trump slot.
+    void previewCall(const CallMainKind& call);
+    // Trump has settled with nobody calling: the word 无主 in the trump slot.
+    void showNoTrump();
     // Message 14: the new points pop and settle back, with their sound.
     void showPoints(int points);
     // The markers on a seat's portrait: the declarer's, and the caller's of the call in force.
