@@ -42,33 +42,7 @@ bool parseInt(const std::string& text, int& out) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string errorText(int error) { return std::strerror(error); }
-
-// One line of the file as it can be shown in a warning: quoted, control bytes as '?', long lines cut.
-std::string shownLine(const std::string& line) {
-    constexpr std::size_t kShown = 60;
-    std::string text = line.substr(0, std::min(line.size(), kShown));
-    // Not in the middle of a UTF-8 character.
-    if (line.size() > kShown) {
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80) text.pop_back();
-        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xc0) text.pop_back();
-    }
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    return "\"" + text + (line.size() > kShown ? "...\"" : "\"");
-}
 
 std::string trimmed(const std::string& text) {
     const char* space = " \t\r";
@@ -116,7 +90,7 @@ ParsedSettings parseSettings(const std::string& data) {
         ++number;
         const std::string line = trimmed(raw);
         if (line.empty()) continue;
-        const std::string where = "line " + std::to_string(number) + " " + shownLine(raw);
+        const std::string where = "line " + std::to_string(number) + " " + shownLine(raw, 60);
         if (!headerSeen) {
             if (line != kHeader) {
                 out.fault = "line " + std::to_string(number) + ": not a settings file";
@@ -197,6 +171,30 @@ int lockForWriting(const std::string& target) {
 // `path` with the links of its last part followed, so that a write replaces the file a link names
 // and not the link. A link to a file not made yet answers that file's name. Empty, with `problem`,
 // when the path cannot be looked at or the links go round in a circle.
+bool writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string shownLine(const std::string& line, std::size_t shown) {
+    std::string text = line.substr(0, std::min(line.size(), shown));
+    // Not in the middle of a UTF-8 character.
+    if (line.size() > shown) {
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80) text.pop_back();
+        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xc0) text.pop_back();
+    }
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return "\"" + text + (line.size() > shown ? "...\"" : "\"");
+}
+
 std::string followFileLinks(const std::string& path, std::string& problem) {
     std::filesystem::path current(path);
     for (int hops = 0; hops < 40; ++hops) {

@@ -96,6 +96,12 @@ std::string followFileLinks(const std::string& path, std::string& problem);
 // answers that folder as it is named in messages.
 bool isInsideFolderOf(const std::string& path, const std::string& file, std::string& folder);
 
+// Writes all of `data` to `fd`, again after an interrupted write; false on any failure.
+bool writeAll(int fd, const std::string& data);
+// One line of a stored file as a warning shows it: quoted, control bytes as '?', cut after `shown`
+// bytes (not inside a UTF-8 character) with "..." when longer.
+std::string shownLine(const std::string& line, std::size_t shown);
+
 // One copy of the game per data folder: the app takes this lock at start-up and holds it while it
 // runs, so a second copy started on the same folder stops instead of playing against the same
 // stored match. The lock is an advisory `flock` on "<folder>/instance.lock"; the system drops it

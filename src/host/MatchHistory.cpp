@@ -258,31 +258,6 @@ bool parseTotals(const Members& m, HistoryTotals& t) {
            numberOf(m, "currentStreak", 0, t.bestStreak, t.currentStreak);
 }
 
-// One line as it can be shown in a warning: quoted, control bytes as '?', long lines cut.
-std::string shownLine(const std::string& line) {
-    constexpr std::size_t kShown = 40;
-    std::string text = line.substr(0, std::min(line.size(), kShown));
-    if (line.size() > kShown) {
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xc0) == 0x80) text.pop_back();
-        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xc0) text.pop_back();
-    }
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    return "\"" + text + (line.size() > kShown ? "...\"" : "\"");
-}
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void syncFolder(const std::filesystem::path& file) {
     const std::string dir = file.has_parent_path() ? file.parent_path().string() : ".";
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -453,7 +428,7 @@ ParsedText parseText(const std::string& text) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        where = "line " + std::to_string(number) + " " + shownLine(line);
+        where = "line " + std::to_string(number) + " " + engine::shownLine(line, 40);
         key = "line " + std::to_string(number) + " " + line.substr(0, 24);
         if (unended) {
             // The file ends inside this line: a write that stopped half way.
@@ -612,7 +587,7 @@ bool MatchHistoryFile::rewrite(const std::string& target, const Loaded& loaded, 
             int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (fd < 0 && errno == EEXIST) continue;
             if (fd < 0) return failed("keep a copy in", name);
-            const bool ok = writeAll(fd, loaded.text) && ::fsync(fd) == 0;
+            const bool ok = engine::writeAll(fd, loaded.text) && ::fsync(fd) == 0;
             ::close(fd);
             if (!ok) {
                 ::unlink(name.c_str());
@@ -631,7 +606,7 @@ bool MatchHistoryFile::rewrite(const std::string& target, const Loaded& loaded, 
     std::string temp = target + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return failed("create", temp);
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && engine::writeAll(fd, text) && ::fsync(fd) == 0;
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
@@ -667,7 +642,7 @@ bool MatchHistoryFile::append(const DealRecord& deal) {
     }
     // A line cut short by an earlier write stays a line of its own.
     const std::string line = (loaded.parsed.endsInsideLine ? "\n" : "") + history::recordLine(deal) + "\n";
-    const bool ok = writeAll(fd, line) && ::fsync(fd) == 0;
+    const bool ok = engine::writeAll(fd, line) && ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
     if (!ok) {
