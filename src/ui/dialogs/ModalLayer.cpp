@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/ModalLayer.h"
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -56,4 +58,18 @@ engine::MenuItem* ModalLayer::wordButton(const char* normal, const char* pressed
     const engine::Size& size = item->getContentSize();
     addText(item, word, 28, {size.width / 2, size.height / 2});
     return item;
+}
+
+engine::Sprite* ModalLayer::addFittedPanel(const char* image, const char* name, float margin) {
+    engine::Sprite* panel = engine::Sprite::create(image);
+    if (panel == nullptr) return nullptr;
+    panel->setName(name);
+    const engine::Size& screen = getContentSize();
+    const engine::Size& p = panel->getContentSize();
+    const float scale =
+        std::min({1.0f, (screen.width - 2 * margin) / p.width, (screen.height - 2 * margin) / p.height});
+    panel->setScale(scale);
+    panel->setPosition(screen.width / 2, screen.height / 2);
+    addChild(panel);
+    return panel;
 }

@@ -37,6 +37,9 @@ class ModalLayer : public engine::ColorLayer {
     // A key released while the layer is up; every key stops here whatever this does.
     virtual void onKey(engine::KeyCode code) = 0;
 
+    // A page's panel image, named, in the middle of the layer: smaller when the screen is lower or
+    // narrower than the image with `margin` on each side, never cut off. Null when the image is missing.
+    engine::Sprite* addFittedPanel(const char* image, const char* name, float margin);
     // A label of the word table's text, centred at `at` in `parent`.
     static engine::Label* addText(engine::Node* parent, const std::string& text, float size,
                                   const engine::Vec2& at);

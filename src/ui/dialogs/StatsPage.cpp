@@ -91,17 +91,10 @@ StatsPage* StatsPage::create() { return engine::createAutoreleased<StatsPage>();
 bool StatsPage::init() {
     if (!initModal()) return false;
     setName(kNodeName);
-    const engine::Size& screen = getContentSize();
-    panel_ = engine::Sprite::create("images/statsPanel.png");
-    if (panel_ == nullptr) return false;
-    panel_->setName("statsPanel");
-    const engine::Size& p = panel_->getContentSize();
     // A screen lower than the page (a wide window) gets the page smaller, never cut off.
-    const float scale =
-        std::min({1.0f, (screen.width - 2 * kMargin) / p.width, (screen.height - 2 * kMargin) / p.height});
-    panel_->setScale(scale);
-    panel_->setPosition(screen.width / 2, screen.height / 2);
-    addChild(panel_);
+    panel_ = addFittedPanel("images/statsPanel.png", "statsPanel", kMargin);
+    if (panel_ == nullptr) return false;
+    const engine::Size& p = panel_->getContentSize();
 
     if (engine::Label* title =
             text(panel_, word(kTitleKey), 40, p.width / 2, p.height - kTitleFromTop, 0.5f, "statsTitle")) {
