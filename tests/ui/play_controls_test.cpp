@@ -169,7 +169,7 @@ TEST_F(PlayControlsTest, PlayAndResetDoNothingOutsideTheHumansTurn) {
     EXPECT_EQ(effectCount("sound/btn.mp3"), 0);
 }
 
-TEST_F(PlayControlsTest, ResetLowersEveryRaisedCardWithoutRecomputingTheButtons) {
+TEST_F(PlayControlsTest, ResetLowersEveryRaisedCardAndDarkensTheButtons) {
     humanTurn();
     tapCards({0, 3});
     // A forced card raised by the game is lowered too.
@@ -180,10 +180,57 @@ TEST_F(PlayControlsTest, ResetLowersEveryRaisedCardWithoutRecomputingTheButtons)
     EXPECT_EQ(raisedText(), "");
     for (CardSprite* card : layer_->getHandSprites()) EXPECT_FLOAT_EQ(card->getPositionY(), 0);
     EXPECT_EQ(effectCount("sound/btn.mp3"), 1);
-    EXPECT_TRUE(layer_->isPlayEnabled()) << "the flags keep their values until the next recompute";
-    // With nothing raised the play button posts nothing.
+    // With nothing raised both buttons go dark at once, and the play button posts nothing.
+    EXPECT_FALSE(layer_->isPlayEnabled());
+    EXPECT_FALSE(layer_->isResetEnabled());
+    EXPECT_FALSE(layer_->getPlayItem()->isEnabled());
+    EXPECT_FALSE(layer_->getResetItem()->isEnabled());
     tapNode(layer_->getPlayItem());
     EXPECT_TRUE(sent().empty());
+}
+
+// The reset key, as the button: nothing left raised darkens both.
+TEST_F(PlayControlsTest, TheResetKeyDarkensBothButtons) {
+    humanTurn();
+    tapCards({1, 2});
+    ASSERT_TRUE(layer_->getResetItem()->isEnabled());
+    app_->keyTap(engine::KeyCode::R);
+    EXPECT_EQ(raisedText(), "");
+    EXPECT_FALSE(layer_->isResetEnabled());
+    EXPECT_FALSE(layer_->getResetItem()->isEnabled());
+    EXPECT_FALSE(layer_->getPlayItem()->isEnabled());
+}
+
+// While a play is on its way the buttons look as dark as they are; once it is refused the cards may be
+// lowered at once, by the button or the key, with the error sign still up.
+TEST_F(PlayControlsTest, ARefusedPlayCanBeResetWhileTheErrorShows) {
+    setLead(2);
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "key R" : "reset button");
+        humanTurn();
+        tapCards({0, 5});
+        tapNode(layer_->getPlayItem());
+        ASSERT_EQ(sent().size(), 1u);
+        EXPECT_FALSE(layer_->getPlayItem()->isEnabled());
+        EXPECT_FALSE(layer_->getResetItem()->isEnabled());
+        refuse(0, PlayRejectReason::MustPlayPair);
+        ASSERT_NE(errorImage(), nullptr);
+        // The refused cards cannot be sent again as they are; they can be lowered.
+        EXPECT_FALSE(layer_->getPlayItem()->isEnabled());
+        EXPECT_TRUE(layer_->isResetEnabled());
+        EXPECT_TRUE(layer_->getResetItem()->isEnabled());
+        if (byKey) {
+            app_->keyTap(engine::KeyCode::R);
+        } else {
+            tapNode(layer_->getResetItem());
+        }
+        EXPECT_NE(errorImage(), nullptr);
+        EXPECT_EQ(raisedText(), "");
+        EXPECT_FALSE(layer_->getResetItem()->isEnabled());
+        EXPECT_FALSE(layer_->getPlayItem()->isEnabled());
+        app_->advance(2.0f);
+        ASSERT_EQ(errorImage(), nullptr);
+    }
 }
 
 TEST_F(PlayControlsTest, ResetIsSilentWithEffectsOff) {

@@ -72,8 +72,19 @@ void PlayControls::update() {
     const int led = model_.currentTrick().count == 0 ? 0 : hooks_.leadCount();
     resetEnabled_ = !pending_ && raised > 0;
     playEnabled_ = !pending_ && raised > 0 && (led == 0 || raised == led);
+    showFlags();
+}
+
+void PlayControls::showFlags() {
     if (resetItem_ != nullptr) resetItem_->setEnabled(resetEnabled_);
     if (playItem_ != nullptr) playItem_->setEnabled(playEnabled_);
+}
+
+void PlayControls::answered() {
+    if (!pending_) return;
+    pending_ = false;
+    resetEnabled_ = hand_.countRaised() > 0;
+    showFlags();
 }
 
 void PlayControls::play() {
@@ -81,17 +92,20 @@ void PlayControls::play() {
     const CardList raised = hand_.raised();
     if (raised.empty()) return;
     hooks_.send(CmdMsg::cards(CmdType::PlayerPlay, raised));
-    // One play at a time: the buttons come back when the game has answered, after a refusal with the
-    // next change of the selection. The items keep their look until then.
+    // One play at a time: the buttons come back when the game has answered, the play button after a
+    // refusal only with the next change of the selection. Both look dark meanwhile.
     pending_ = true;
     playEnabled_ = false;
     resetEnabled_ = false;
+    showFlags();
 }
 
 void PlayControls::reset() {
     if (!resetEnabled_ || hooks_.status() != GameStatusHumanPlay) return;
     controlSound();
     hand_.lowerAll();
+    // Nothing is left raised: both buttons go dark.
+    update();
 }
 
 // ---- burying ----

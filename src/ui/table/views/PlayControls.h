@@ -41,8 +41,9 @@ class PlayControls {
     void hide();
     // The previous trick's pause is over: back up if it is still the person's turn.
     void resume();
-    // The game has answered the play (shown, or refused): a new selection may be sent.
-    void answered() { pending_ = false; }
+    // The game has answered the play (shown, or refused): a new selection may be sent. Refused cards
+    // stay raised and may be lowered at once; they are not sent again until the selection changes.
+    void answered();
     // The play and reset buttons follow the raised cards (the button rule).
     void update();
     void play();
@@ -80,4 +81,7 @@ class PlayControls {
     // A play has been posted and the game's answer (message 7 or 21) has not come yet: the release that
     // pressed the play button must not arm it again for the same cards.
     bool pending_ = false;
+
+    // The items take the look of the flags.
+    void showFlags();
 };
