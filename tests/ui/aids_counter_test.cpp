@@ -3,6 +3,9 @@
 // trump order.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "AidsFixture.h"
 #include "common/CardFixture.h"
 #include "ui/aids/CardCounter.h"
 
@@ -107,5 +110,77 @@ TEST(CardCounterTest, TheTrumpSuitsLevelCardComesBeforeTheOtherLevelCards) {
     EXPECT_EQ(kinds[5], CardCounter::kindOf(card("2D")));
     EXPECT_EQ(kinds[6], CardCounter::kindOf(card("AC")));
 }
+
+// ---- the panel's text on a short, wide window ----
+
+struct CounterScreen {
+    const char* name;
+    tabletest::ScreenSize madeAt;   // the table is made on this screen
+    tabletest::ScreenSize shownAt;  // and shown on this one (the window resized meanwhile)
+};
+
+class CounterTextTest : public aidstest::AidsTest, public ::testing::WithParamInterface<CounterScreen> {};
+
+// The height in frame pixels of the ink of a label of the panel (light letters on a dark panel).
+int inkHeight(engine::HeadlessApp& app, const engine::Node* label) {
+    const engine::Viewport view = app.getDirector()->getViewport();
+    const engine::Rect box = label->getWorldBoundingBox();
+    const engine::Vec2 topLeft = view.designToFrame({box.getMinX(), box.getMaxY()});
+    const engine::Vec2 bottomRight = view.designToFrame({box.getMaxX(), box.getMinY()});
+    int top = -1;
+    int bottom = -1;
+    for (int y = static_cast<int>(topLeft.y); y <= static_cast<int>(bottomRight.y); ++y) {
+        for (int x = static_cast<int>(topLeft.x); x <= static_cast<int>(bottomRight.x); ++x) {
+            const engine::Color4B c = app.framePixelAt(x, y);
+            if (c.r + c.g + c.b > 400) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// However small the window, the counter's letters stay readable: a capital is at least ten window
+// pixels high (a 15-point letter on a full-size window is eleven).
+TEST_P(CounterTextTest, TheLettersKeepAReadableSizeInWindowPixels) {
+    const CounterScreen& c = GetParam();
+    openApp(c.madeAt);
+    ASSERT_NE(openHeldTable(), nullptr);
+    if (c.shownAt.width != c.madeAt.width || c.shownAt.height != c.madeAt.height) {
+        app_->resizeFrame(c.shownAt.width, c.shownAt.height);
+    }
+    app_->keyTap(engine::KeyCode::C);
+    frames(2);
+    ASSERT_TRUE(aids().isCounterOpen());
+    engine::Node* panel = engine::findNodeByName(&aids(), "counterPanel");
+    ASSERT_NE(panel, nullptr);
+    engine::Node* ace = engine::findNodeByName(panel, "counterRank0");
+    ASSERT_NE(ace, nullptr);
+    app_->render();
+    EXPECT_GE(inkHeight(*app_, ace), 10);
+    // The panel stays inside the design area.
+    const engine::Rect box = panel->getWorldBoundingBox();
+    const engine::Size win = app_->getDirector()->getWinSize();
+    EXPECT_GE(box.getMinX(), 0);
+    EXPECT_LE(box.getMaxX(), win.width);
+    EXPECT_GE(box.getMinY(), 0);
+    EXPECT_LE(box.getMaxY(), win.height);
+    std::filesystem::create_directories(SHENGJI_ARTIFACT_DIR);
+    EXPECT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/aids-counter-" + c.name + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CounterTextTest,
+                         ::testing::Values(CounterScreen{"1280x720", {1280, 720}, {1280, 720}},
+                                           CounterScreen{"1280x500", {1280, 500}, {1280, 500}},
+                                           CounterScreen{"resized-1280x500", {1280, 720}, {1280, 500}}),
+                         [](const ::testing::TestParamInfo<CounterScreen>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name) {
+                                 if (ch == '-') ch = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace

@@ -19,7 +19,7 @@ void CounterPanel::fill(engine::Node* panel, const std::vector<CardCounter::Row>
     const engine::Size size = panel->getContentSize();
     auto cell = [panel](const std::string& text, float x, float y, const engine::Color3B& colour,
                         const std::string& name) {
-        engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", 15);
+        engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", kFontSize);
         label->setColor(colour);
         label->setPosition(x, y);
         label->setName(name);

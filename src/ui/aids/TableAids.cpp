@@ -115,6 +115,7 @@ bool TableAids::init(GameLayer* table) {
     addChild(counterPanel_, 1);
     counterOpen_ = appSettings().getInteger(kCounterOpenKey, 0) == 1;
     counterPanel_->setVisible(counterOpen_);
+    fitCounter();
 
     table_->getModel().subscribe([this](const CmdMsg& msg) { onMessage(msg); });
 
@@ -321,6 +322,7 @@ bool TableAids::dealInProgress() const {
 }
 
 void TableAids::update(float dt) {
+    fitCounter();
     if (!dealInProgress()) {
         if (autoPlay_) setAutoPlay(false);
         if (menu_->isVisible()) {
@@ -475,6 +477,24 @@ void TableAids::setCounterOpen(bool open) {
     counterDirty_ = true;
     counterPanel_->setVisible(open && dealInProgress());
     refreshCounter();
+}
+
+void TableAids::fitCounter() {
+    const float frameScale = engine::Director::getInstance()->getFrameScale();
+    const float grow =
+        frameScale > 0
+            ? std::max(1.0f, CounterPanel::kLeastFontPixels / (CounterPanel::kFontSize * frameScale))
+            : 1.0f;
+    if (grow == counterPanel_->getScale()) return;
+    // The panel keeps its top-right corner where it is.
+    const engine::Size win = table_->getLayout().win;
+    const engine::Size size = counterPanel_->getContentSize();
+    counterPanel_->setScale(grow);
+    counterPanel_->setPosition(win.width - 15 - size.width * grow / 2,
+                               win.height - 66 - size.height * grow / 2);
+    const float panelBottom = win.height - 66 - size.height * grow;
+    const float half = hintItem_->getContentSize().height / 2;
+    menu_->setPositionY(std::min(kMenuY, panelBottom - 8 - half));
 }
 
 void TableAids::refreshCounter() {

@@ -76,6 +76,9 @@ class TableAids : public engine::Layer {
     void pressMenuItem(const char* name);
     void layOut();
     void refreshCounter();
+    // The counter grows on a window smaller than its design size, so its letters stay readable, and
+    // the aids' buttons keep below it.
+    void fitCounter();
     void refreshBadge();
     bool dealInProgress() const;
     // The leave question or the help page is over the table.
