@@ -4,6 +4,7 @@
 // name every key and every rule it should, and it fits the screen at any height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,11 +151,52 @@ TEST_F(HelpTest, ThePageFitsTheScreenAtAnyHeight) {
         EXPECT_GE(panel.getMinX(), 0);
         EXPECT_LE(panel.getMaxX(), screen.width);
         // Both columns end above the panel's lower edge.
-        for (engine::RichText* column : {page()->getKeys(), page()->getRules()}) {
+        for (engine::RichText* column : {page()->getKeys(), page()->getKeyWords(), page()->getRules()}) {
             EXPECT_GT(column->getWorldBoundingBox().getMinY(), panel.getMinY()) << column->getName();
         }
         if (height == 720) savePicture("help-table.png");
     }
+}
+
+// The key names stand in one column and their words start at one x: in every line of the keys the
+// first white (the words; the names are green) starts at the same place, drawn on a full-size table.
+TEST_F(HelpTest, TheKeysWordsStartAtOneX) {
+    openHeldTable();
+    app_->keyTap(engine::KeyCode::F1);
+    ASSERT_NE(page(), nullptr);
+    app_->render();
+    const engine::RichText* keys = page()->getKeys();
+    const engine::Rect box = keys->getWorldBoundingBox();
+    const std::size_t lines = keys->getLineCount();
+    ASSERT_GT(lines, 10u);
+    const float line = box.size.height / static_cast<float>(lines);
+    const float scale = page()->getPanel()->getScale();
+    std::vector<int> starts;
+    // The first line is the heading.
+    for (std::size_t i = 1; i < lines; ++i) {
+        const float top = box.getMaxY() - line * static_cast<float>(i);
+        int first = -1;
+        for (int x = static_cast<int>(box.getMinX());
+             x < static_cast<int>(box.getMinX() + 360 * scale) && first < 0; ++x) {
+            for (float y = top - 2; y > top - line + 2; --y) {
+                const engine::Color4B c = app_->pixelAt({static_cast<float>(x), y});
+                if (c.r > 215 && c.g > 215 && c.b > 215) {
+                    first = x;
+                    break;
+                }
+            }
+        }
+        starts.push_back(first);
+    }
+    // Line for line: no words wrapped onto a second line, and none run into the rules.
+    const engine::RichText* words = page()->getKeyWords();
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->getLineCount(), lines);
+    EXPECT_LT(words->getWorldBoundingBox().getMaxX(),
+              page()->getRules()->getWorldBoundingBox().getMinX() - 10);
+    const auto [low, high] = std::minmax_element(starts.begin(), starts.end());
+    EXPECT_GT(*low, box.getMinX() + 20) << "a line has no key name before its words";
+    EXPECT_LE(*high - *low, 3) << "the words of the keys start between x " << *low << " and " << *high;
 }
 
 TEST(HelpMarkup, HeadingTermsAndEscapes) {

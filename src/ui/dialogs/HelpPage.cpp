@@ -2,6 +2,7 @@
 #include "ui/dialogs/HelpPage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr float kTitleFromTop = 50;
 constexpr float kColumnTop = 112;
 constexpr float kKeysX = 40;
-constexpr float kKeysWidth = 320;
+// Between the longest key name and the keys' words.
+constexpr float kKeyWordsGap = 16;
 constexpr float kRulesX = 400;
 constexpr float kRulesWidth = 720;
 constexpr float kKeysFontSize = 22;
@@ -36,6 +38,32 @@ void buttonSound() {
 
 std::string coloured(const std::string& text, const char* colour) {
     return std::string("<font color=\"") + colour + "\">" + engine::RichText::escape(text) + "</font>";
+}
+
+// The keys' word split into two columns of mark-up, line for line: the heading and every line's key
+// name (up to its first "　"), and every line's words (the heading's line left empty).
+std::pair<std::string, std::string> keyColumns(const std::string& text) {
+    static const std::string kGap = "　";
+    std::string names;
+    std::string words;
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (first) {
+            names = coloured(line, kHeading);
+            first = false;
+        } else {
+            const std::size_t at = line.find(kGap);
+            names += "<br/>" + coloured(line.substr(0, at), kTerm);
+            words += "<br/>";
+            if (at != std::string::npos) words += engine::RichText::escape(line.substr(at + kGap.size()));
+        }
+        start = end + 1;
+    }
+    return {names, words};
 }
 
 }  // namespace
@@ -98,9 +126,24 @@ bool HelpPage::init() {
         panel_->addChild(text, 1);
         return text;
     };
-    keys_ = column(kKeysKey, kKeysX, kKeysWidth, kKeysFontSize, "helpKeys");
     rules_ = column(kRulesKey, kRulesX, kRulesWidth, kRulesFontSize, "helpRules");
-    if (keys_ == nullptr || rules_ == nullptr) return false;
+    if (rules_ == nullptr) return false;
+
+    // The key names in one column, their words in the next, each line of one at the height of the
+    // same line of the other (both columns of one font and size, neither wrapped: the words are short).
+    const auto [names, words] = keyColumns(word(kKeysKey));
+    keys_ = engine::RichText::create(names, kKeysFontSize, engine::Color3B::WHITE);
+    keyWords_ = engine::RichText::create(words, kKeysFontSize, engine::Color3B::WHITE);
+    if (keys_ == nullptr || keyWords_ == nullptr) return false;
+    keys_->setName("helpKeys");
+    keys_->setAnchorPoint({0, 1});
+    keys_->setPosition(kKeysX, p.height - kColumnTop);
+    panel_->addChild(keys_, 1);
+    keyWords_->setName("helpKeyWords");
+    keyWords_->setAnchorPoint({0, 1});
+    const float wordsX = kKeysX + keys_->getContentSize().width + kKeyWordsGap;
+    keyWords_->setPosition(wordsX, p.height - kColumnTop);
+    panel_->addChild(keyWords_, 1);
 
     closeItem_ = engine::ImageMenuItem::create("images/sound_exit.png", "", [this](engine::MenuItem*) {
         buttonSound();

@@ -37,7 +37,10 @@ class HelpPage : public ModalLayer {
     void close();
 
     engine::Sprite* getPanel() const { return panel_; }
+    // The keys' column: its heading and the key names, one a line; their words stand in a column of
+    // their own beside it, line by line, all starting at one x.
     engine::RichText* getKeys() const { return keys_; }
+    engine::RichText* getKeyWords() const { return keyWords_; }
     engine::RichText* getRules() const { return rules_; }
     engine::MenuItem* getCloseItem() const { return closeItem_; }
 
@@ -51,6 +54,7 @@ class HelpPage : public ModalLayer {
   private:
     engine::Sprite* panel_ = nullptr;
     engine::RichText* keys_ = nullptr;
+    engine::RichText* keyWords_ = nullptr;
     engine::RichText* rules_ = nullptr;
     engine::MenuItem* closeItem_ = nullptr;
 };
