@@ -237,13 +237,21 @@ void WindowApp::setFullscreen(bool fullscreen) {
     if (window_ == nullptr || fullscreen == isFullscreen()) return;
     int width = windowedWidth_;
     int height = windowedHeight_;
+    if (fullscreen) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        windowedPlaceKnown_ = true;
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "engine: cannot %s fullscreen: %s\n", fullscreen ? "enter" : "leave",
                      SDL_GetError());
         return;
     }
     // Back to the windowed size, which not every window system restores by itself.
-    if (!fullscreen) SDL_SetWindowSize(window_, width, height);
+    if (!fullscreen) {
+        SDL_SetWindowSize(window_, width, height);
+        if (windowedPlaceKnown_) SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+    matchNativeWindow();
     updateFrameSize();
     if (onWindowChanged) onWindowChanged();
 }

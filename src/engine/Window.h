@@ -123,6 +123,11 @@ class WindowApp {
     // a request on it.
     bool destroyedBy(const SDL_Event& event) const;
     static bool windowGone();
+    // With no window manager nobody answers the request for full screen (or back): the window keeps
+    // its place and size while the window system takes the new size as given. The window is then put
+    // where and at the size the window system believes (WindowId.cpp), so that the picture, drawn for
+    // that size, fits it. Nothing happens when a window manager did its work.
+    void matchNativeWindow();
     void updateFrameSize();
     // Waits up to `seconds` for input and answers whether some came: into `event` when given, else
     // handled at once.
@@ -140,6 +145,10 @@ class WindowApp {
     bool fullscreenKey_ = true;
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;
+    // Where the window was before full screen, to go back there.
+    int windowedX_ = 0;
+    int windowedY_ = 0;
+    bool windowedPlaceKnown_ = false;
     uint64_t lastTicks_ = 0;
     uint64_t nextFrame_ = 0;
 };

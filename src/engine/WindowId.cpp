@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -134,6 +135,51 @@ bool WindowApp::destroyedBy(const SDL_Event& event) const {
     (void)event;
 #endif
     return false;
+}
+
+void WindowApp::matchNativeWindow() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    using GetAttributes = int (*)(Display*, Window, XWindowAttributes*);
+    using MoveResize = int (*)(Display*, Window, int, int, unsigned, unsigned);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window_ == nullptr || !SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // The window system has the X library loaded already.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    auto getAttributes = reinterpret_cast<GetAttributes>(dlsym(xlib, "XGetWindowAttributes"));
+    auto moveResize = reinterpret_cast<MoveResize>(dlsym(xlib, "XMoveResizeWindow"));
+    auto sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
+    Display* display = info.info.x11.display;
+    const Window window = info.info.x11.window;
+    XWindowAttributes real{};
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (getAttributes != nullptr && moveResize != nullptr && sync != nullptr &&
+        getAttributes(display, window, &real) != 0 && w > 0 && h > 0 &&
+        (real.width != w || real.height != h)) {
+        int x = 0;
+        int y = 0;
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_Rect screen{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+                x = screen.x;
+                y = screen.y;
+            }
+        } else {
+            // Back in a window: centred on the screen, as it opened.
+            SDL_Rect screen{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+                x = screen.x + (screen.w - w) / 2;
+                y = screen.y + (screen.h - h) / 2;
+            }
+        }
+        moveResize(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+        sync(display, 0);
+    }
+    dlclose(xlib);
+#endif
 }
 
 bool WindowApp::windowGone() {

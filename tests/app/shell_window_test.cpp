@@ -339,6 +339,48 @@ TEST_F(RealWindow, ConsentStartDealCloseThenASecondStartWithoutTheDialog) {
     }
 }
 
+// With no window manager (none runs on the virtual screen) nobody answers the request for full
+// screen: the game puts its window over the whole screen itself, and the picture follows, at 1.25
+// pixels a design unit, nothing cut off; F11 again brings back the window where it was.
+TEST_F(RealWindow, F11WithoutAWindowManagerFillsTheScreenAndComesBack) {
+    std::unique_ptr<Child> game = startGame();
+    ASSERT_TRUE(game->started());
+    Window window = windowOf(*game);
+    ASSERT_NE(window, 0u) << "no window";
+    ASSERT_TRUE(eventually([&] { return screen_->countPixels(window, 762, 480, 60, 30, blueText, 30); }))
+        << "the consent dialog's 同意 never showed";
+    auto placed = [&](int x, int y, int w, int h) {
+        XWindowAttributes a{};
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        if (XGetWindowAttributes(screen_->display(), window, &a) == 0) return false;
+        XTranslateCoordinates(screen_->display(), window, DefaultRootWindow(screen_->display()), 0, 0, &rootX,
+                              &rootY, &child);
+        return a.width == w && a.height == h && rootX == x && rootY == y;
+    };
+    ASSERT_TRUE(placed(160, 90, 1280, 720));
+
+    key(window, "F11");
+    EXPECT_TRUE(eventually([&] { return placed(0, 0, 1600, 900); })) << "the window did not fill the screen";
+    // The dialog's 同意 where the picture at 1.25 puts it, and the start screen's top edge on the
+    // screen's top row (its green, not a bar or the dialog's dim cut in).
+    EXPECT_TRUE(eventually([&] { return screen_->countPixels(window, 952, 600, 75, 38, blueText, 40); }))
+        << "the picture does not fill the screen";
+    EXPECT_FALSE(screen_->countPixels(window, 762, 480, 60, 30, blueText, 30)) << "the picture kept its size";
+    EXPECT_TRUE(screen_->countPixels(
+        window, 300, 0, 1000, 1, [](Rgb c) { return c.g > c.r + 8 && c.g > 20; }, 900))
+        << "the top row is not the picture's";
+
+    key(window, "F11");
+    EXPECT_TRUE(eventually([&] { return placed(160, 90, 1280, 720); })) << "the window did not come back";
+    EXPECT_TRUE(eventually([&] { return screen_->countPixels(window, 762, 480, 60, 30, blueText, 30); }))
+        << "the picture did not come back to the window's size";
+    game->signal(SIGTERM);
+    ChildRun run = game->wait();
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
 // The graphics card's renderer (OpenGL; under Xvfb Mesa's software rasteriser stands in for a card):
 // the start screen and a deal drawn, then a clean end with 0, and, in a build with AddressSanitizer,
 // no leak report (the leak checker is on there).
