@@ -136,8 +136,11 @@ TEST_P(PlayPhases, PreviousTrickPauseInTheHumansTurn) {
         EXPECT_EQ(table.count(CmdType::ShowPreCards), 1);
         EXPECT_EQ(table.count(CmdType::PreCardsOver), 1);
     } else {
+        // Every pause ends with its message, but the exit may land inside the last one, which then
+        // ends with the game.
         EXPECT_GE(table.count(CmdType::ShowPreCards), 1);
-        EXPECT_EQ(table.count(CmdType::ShowPreCards), table.count(CmdType::PreCardsOver));
+        EXPECT_GE(table.count(CmdType::PreCardsOver), table.count(CmdType::ShowPreCards) - 1);
+        EXPECT_LE(table.count(CmdType::PreCardsOver), table.count(CmdType::ShowPreCards));
     }
     // On its own thread the game may pass another turn before the exit arrives.
     if (mode() == LoopMode::Stepped) {
