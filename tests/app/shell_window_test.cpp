@@ -568,7 +568,11 @@ class KillWorker {
             engine::SettingsStore settings((fs::path(data.path()) / "settings.txt").string());
             settings.setInteger("UserAgreed", 1);
             settings.setInteger("GamePace", 4);
-            settings.setInteger("AILEVELKEY", 1);  // 高手
+            // 高手 while a computer may be thinking; the deals played out to the result and its fade
+            // take the normal seats, which play them many times faster (under the sanitizers on two
+            // cores a 高手 deal outlasts the test's patience), and the level does not change those ends.
+            const bool toTheEnd = kill.phase == Phase::Result || kill.phase == Phase::Fade;
+            settings.setInteger("AILEVELKEY", toTheEnd ? 0 : 1);
         }
         Child game(SHENGJI_PROGRAM, {"--data-dir", data.path(), "--window", "1280x720", "--software"},
                    gameEnvironment(screen_->name()));
@@ -643,10 +647,10 @@ class KillWorker {
     std::string failure_;
 };
 
-// SIGINT and SIGTERM at random (seeded) moments of every phase of a deal at 高手 and four times the
-// pace: every game ends with 0 within 2 s. SHENGJI_SIGNAL_STRESS_KILLS sets how many (5 by default,
-// one a phase; 200 for the full run), SHENGJI_SIGNAL_STRESS_WORKERS how many games at once (2),
-// SHENGJI_SIGNAL_STRESS_SEED the seed.
+// SIGINT and SIGTERM at random (seeded) moments of every phase of a deal at four times the pace (高手
+// up to the computers' thinking): every game ends with 0 within 2 s. SHENGJI_SIGNAL_STRESS_KILLS sets
+// how many (5 by default, one a phase; 200 for the full run), SHENGJI_SIGNAL_STRESS_WORKERS how many
+// games at once (2), SHENGJI_SIGNAL_STRESS_SEED the seed.
 TEST_F(RealWindow, SignalsAtAnyMomentOfADealEndTheGameWithin2Seconds) {
     const int kills = envNumber("SHENGJI_SIGNAL_STRESS_KILLS", 5);
     const int workers = envNumber("SHENGJI_SIGNAL_STRESS_WORKERS", 2);
