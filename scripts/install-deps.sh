@@ -13,6 +13,8 @@ packages=(
   libpugixml-dev libfontconfig-dev libpng-dev fonts-wqy-microhei
   # window tests
   xvfb xdotool xauth libx11-dev
+  # a window manager for the full-screen test (the game is also tested without one)
+  openbox
   # checks of the desktop entry, the AppStream metainfo and the Debian package
   desktop-file-utils appstream lintian
   # the document links open the pages with xdg-open

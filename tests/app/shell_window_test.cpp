@@ -4,7 +4,7 @@
 // which deals; the window manager's close request (a WM_DELETE_WINDOW client message, sent here with
 // Xlib, as xdotool cannot) asks whether to give the deal up, and Enter ends the game with 0 and the
 // consent stays stored; a second start shows no dialog, and SIGTERM at the table ends it with 0 as well
-// without asking. F11 on the way switches to full screen,
+// without asking. F11 on the way switches to full screen (with and without a window manager),
 // and the settings keep that and the windowed size. The graphics card's renderer (OpenGL) ends as
 // cleanly as the software one, with no leak report under AddressSanitizer.
 //
@@ -96,36 +96,29 @@ class VirtualScreen {
     const std::string& name() const { return name_; }
     Display* display() const { return display_; }
 
-    // The top-level window of a process (its _NET_WM_PID), or 0.
+    // The top-level window of a process (its _NET_WM_PID), or 0: a child of the root, or, under a
+    // window manager that puts each window into a frame of its own, a child of such a frame. (Without
+    // a manager the search stays on the root's children: the renderer's windows of its own, made and
+    // gone as it starts, are not the game's window.)
     Window windowOf(pid_t pid) const {
         Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", True);
         if (pidAtom == 0) return 0;
-        Window root = DefaultRootWindow(display_);
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(display_, root, &root, &parent, &children, &count) == 0) return 0;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0;
-            unsigned long after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                                   &items, &after, &data) == Success &&
-                data != nullptr) {
-                if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
-                    XWindowAttributes attributes;
-                    if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable) {
-                        found = children[i];
-                    }
-                }
-                XFree(data);
-            }
-        }
-        if (children != nullptr) XFree(children);
+        return windowOf(pid, pidAtom, DefaultRootWindow(display_), managed() ? 2 : 1);
+    }
+
+    // Whether a window manager runs: it names its check window on the root.
+    bool managed() const {
+        Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == 0) return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                                              XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+                           data != nullptr && items == 1;
+        if (data != nullptr) XFree(data);
         return found;
     }
 
@@ -163,6 +156,39 @@ class VirtualScreen {
     }
 
   private:
+    Window windowOf(pid_t pid, Atom pidAtom, Window under, int depth) const {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, under, &root, &parent, &children, &count) == 0) return 0;
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                   &items, &after, &data) == Success &&
+                data != nullptr) {
+                if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+                    XWindowAttributes attributes;
+                    if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable) {
+                        found = children[i];
+                    }
+                }
+                XFree(data);
+            }
+        }
+        for (unsigned i = 0; i < count && found == 0 && depth > 1; ++i) {
+            found = windowOf(pid, pidAtom, children[i], depth - 1);
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
     Child server_;
     std::string name_;
     Display* display_ = nullptr;
@@ -379,6 +405,69 @@ TEST_F(RealWindow, F11WithoutAWindowManagerFillsTheScreenAndComesBack) {
     game->signal(SIGTERM);
     ChildRun run = game->wait();
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// Under a window manager (openbox here) full screen is the manager's to grant: it puts the window over
+// the whole screen, and at the table the picture follows at 1.25 pixels a design unit: the info bar's
+// gold rule (design row 56) on row 70, the hand along the screen's bottom. F11 again: the window of the
+// size it had, the rule back on row 56.
+TEST_F(RealWindow, F11UnderAWindowManagerFillsTheScreenAtTheTableAndComesBack) {
+    if (!onPath("openbox")) GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
+    TempDir home;
+    Child manager("openbox", {"--sm-disable"},
+                  {{"DISPLAY", screen_->name()},
+                   {"HOME", home.path()},
+                   {"XDG_CONFIG_HOME", home.path()},
+                   {"XDG_CACHE_HOME", home.path()}});
+    ASSERT_TRUE(manager.started());
+    ASSERT_TRUE(eventually([&] { return screen_->managed(); })) << "the window manager did not start";
+    engine::SettingsStore((fs::path(data_.path()) / "settings.txt").string()).setInteger("UserAgreed", 1);
+    std::unique_ptr<Child> game = startGame();
+    ASSERT_TRUE(game->started());
+    Window window = windowOf(*game);
+    ASSERT_NE(window, 0u) << "no window";
+    auto sized = [&](int w, int h) {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(screen_->display(), window, &a) != 0 && a.width == w && a.height == h;
+    };
+    auto atOrigin = [&] {
+        Window child = 0;
+        int rootX = -1;
+        int rootY = -1;
+        XTranslateCoordinates(screen_->display(), window, DefaultRootWindow(screen_->display()), 0, 0, &rootX,
+                              &rootY, &child);
+        return rootX == 0 && rootY == 0;
+    };
+    auto gold = [](Rgb c) { return c.r > 80 && c.g > 80 && c.r - c.b > 35; };
+    auto ruleOn = [&](int row, int width) {
+        return screen_->countPixels(window, 0, row - 1, width, 3, gold, width * 9 / 10);
+    };
+    ASSERT_TRUE(eventually([&] { return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000); }))
+        << "the start screen never showed";
+    click(window, 640, 570);
+    ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
+    ASSERT_TRUE(eventually([&] { return ruleOn(56, 1280); })) << "no info bar at the table";
+
+    key(window, "F11");
+    EXPECT_TRUE(eventually([&] { return sized(1600, 900) && atOrigin(); }))
+        << "the window did not fill the screen";
+    EXPECT_TRUE(eventually([&] { return ruleOn(70, 1600); }))
+        << "the info bar is not where the picture at 1.25 puts it";
+    EXPECT_FALSE(ruleOn(56, 1280)) << "the picture kept its size";
+    EXPECT_TRUE(eventually([&] {
+        return screen_->countPixels(window, 0, 770, 1600, 130, cardWhite, 60 * 100);
+    })) << "the hand is not along the screen's bottom";
+
+    key(window, "F11");
+    EXPECT_TRUE(eventually([&] { return sized(1280, 720) && !atOrigin(); }))
+        << "the window did not come back";
+    EXPECT_TRUE(eventually([&] { return ruleOn(56, 1280); }))
+        << "the picture did not come back to the window's size";
+    game->signal(SIGTERM);
+    ChildRun run = game->wait();
+    EXPECT_EQ(run.status, 0) << run.err;
+    manager.signal(SIGTERM);
+    manager.wait();
 }
 
 // The graphics card's renderer (OpenGL; under Xvfb Mesa's software rasteriser stands in for a card):
