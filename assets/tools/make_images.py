@@ -9,6 +9,10 @@ rasterised with rsvg-convert into the asset tree:
 
     make_images.py --svg assets/svg --work build/assets-svg --out build/assets [--rsvg rsvg-convert]
 
+Images with words in them are drawn twice: in Chinese under their own names and in English under an
+"en" folder beside them ("images/en/restart.png"), from the same drawing with the English words, at the
+same size. An English word too long for its room is drawn smaller until it fits, never cut.
+
 Only the Python standard library is used.
 """
 
@@ -16,6 +20,7 @@ import argparse
 import concurrent.futures
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -46,6 +51,30 @@ SUIT_COLOUR = {"diamond": RED, "heart": RED, "club": BLACK, "spade": BLACK}
 RANKS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"]
 
 CARD_W, CARD_H = 103, 136
+
+# The English words of the drawings, by their Chinese ones.
+ENGLISH = {
+    "大王": "BIG", "小王": "SMALL", "无主": "NT", "重选": "Reselect", "出牌": "Play", "扣底": "Bury",
+    "上一轮": "Last trick", "看底牌": "Bottom",
+}
+
+
+def fitted_size(text, font_size, room, letter_spacing=0.0):
+    """The font size at which `text` fits in `room` pixels: the size itself when it fits already.
+
+    Widths are estimated on the generous side (a Latin letter of the bold face is taken as 0.62 of the
+    size, a Chinese character as a whole one), so a fitted word never reaches its edges."""
+    if not text:
+        return font_size
+    units = sum(1.0 if ord(c) > 0x2E80 else 0.62 for c in text)
+    width = units * font_size + letter_spacing * (len(text) - 1)
+    if width <= room:
+        return font_size
+    return round(font_size * (room - letter_spacing * (len(text) - 1)) / width, 2)
+
+
+def words(text, lang):
+    return ENGLISH.get(text, text) if lang == "en" else text
 
 
 def svg_doc(width, height, body, defs=""):
@@ -178,7 +207,7 @@ def number_face(rank, suit):
     return "".join(pip(suit, COL[c], y, 19, flip=y > MID + 0.1) for c, y in PIP_LAYOUT[n])
 
 
-def joker_face(big):
+def joker_face(big, lang="zh"):
     """Jokers: red letters and a coloured jester's cap for the big one, black and grey for the small."""
     letter = RED if big else BLACK
     caps = [RED, GOLD, "#2f6fc0"] if big else ["#3a3f45", "#9aa1a9", "#3a3f45"]
@@ -207,18 +236,19 @@ def joker_face(big):
             f'<path d="M{x},70 L{x + 5},75 L{x},80 L{x - 5},75 Z" fill="{bells}"/>' for x in (32, 50, 68)
         )
     )
-    word = "大王" if big else "小王"
+    word = words("大王" if big else "小王", lang)
+    word_size = fitted_size(word, 19, 48)
     body = (
         '<rect x="25" y="11" width="53" height="114" rx="4" '
         f'fill="{frame_fill}" stroke="{letter}" stroke-width="1.2"/>'
         f'<g transform="translate(29,30) scale(0.45)">{cap}</g>'
-        f'<text x="51.5" y="100" font-family="{FONT}" font-weight="bold" font-size="19" fill="{letter}" '
+        f'<text x="51.5" y="100" font-family="{FONT}" font-weight="bold" font-size="{word_size}" fill="{letter}" '
         f'text-anchor="middle">{word}</text>'
     )
     return corners + body
 
 
-def card_sheet():
+def card_sheet(lang="zh"):
     """The sheet: rows by suit (diamonds, clubs, hearts, spades), columns ace to king, and the big and
     small jokers in the fourteenth column of the first two rows."""
     defs = suit_defs() + (
@@ -235,7 +265,7 @@ def card_sheet():
             )
     for row, big in ((0, True), (1, False)):
         cells.append(
-            f'<g transform="translate({13 * CARD_W},{row * CARD_H})">{card_base()}{joker_face(big)}</g>'
+            f'<g transform="translate({13 * CARD_W},{row * CARD_H})">{card_base()}{joker_face(big, lang)}</g>'
         )
     return svg_doc(14 * CARD_W, 4 * CARD_H, "\n".join(cells), defs)
 
@@ -246,7 +276,7 @@ def card_sheet():
 TILE = 46
 
 
-def suit_tile(kind, lit):
+def suit_tile(kind, lit, lang="zh"):
     extra = 10 if kind == "nt" else 0
     w, h = TILE, TILE + extra
     y0 = extra
@@ -263,9 +293,10 @@ def suit_tile(kind, lit):
     cx, cy = w / 2, y0 + TILE / 2
     if kind == "nt":
         colour = RED if lit else "#b5bcc3"
+        word = words("无主", lang)
         symbol = (
-            f'<text x="{cx}" y="{cy + 7.5}" font-family="{FONT}" font-weight="bold" font-size="21" '
-            f'fill="{colour}" text-anchor="middle">无主</text>'
+            f'<text x="{cx}" y="{cy + 7.5}" font-family="{FONT}" font-weight="bold" '
+            f'font-size="{fitted_size(word, 21, TILE - 8)}" fill="{colour}" text-anchor="middle">{word}</text>'
         )
     else:
         suit = {"s": "spade", "h": "heart", "c": "club", "d": "diamond"}[kind]
@@ -320,6 +351,7 @@ def button_face(x, w, h, style, label, pressed, font_size, radius):
         f'fill="#ffffff" fill-opacity="0.18"/>'
     )
     if label:
+        font_size = fitted_size(label, font_size, w - 16)
         body += (
             f'<text x="{x + w / 2}" y="{h / 2 + font_size * 0.36 + shift}" font-family="{FONT}" '
             f'font-weight="bold" font-size="{font_size}" text-anchor="middle" fill="{text_colour}" '
@@ -384,6 +416,95 @@ def level_switch(level):
     return svg_doc(100, 52, body, defs)
 
 
+def language_switch(word, colours):
+    """One face of the language switch of the sound panel, 100 x 52: the language's name in itself."""
+    top, bottom, edge = colours
+    defs = (
+        f'<linearGradient id="lang" x1="0" y1="0" x2="0" y2="1">'
+        f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>'
+    )
+    size = fitted_size(word, 22, 80)
+    body = (
+        f'<rect x="2" y="4" width="96" height="44" rx="22" fill="url(#lang)" stroke="{edge}" stroke-width="2"/>'
+        f'<text x="50" y="{26 + size * 0.36}" font-family="{FONT}" font-weight="bold" font-size="{size}" '
+        f'text-anchor="middle" fill="#ffffff">{word}</text>'
+    )
+    return svg_doc(100, 52, body, defs)
+
+
+def worded_images(lang):
+    """The generated images that carry words, in one language, by their path in the asset tree."""
+    out = {"cards/card.png": card_sheet(lang)}
+    out["images/nt.png"] = suit_tile("nt", True, lang)
+    out["images/nt_f.png"] = suit_tile("nt", False, lang)
+    out["images/nt_a.png"] = out["images/nt.png"]
+    out["images/rule_aux_reselect.png"] = button_sheet(words("重选", lang), "secondary")
+    out["images/rule_aux_out_card.png"] = button_sheet(words("出牌", lang), "primary")
+    bury = words("扣底", lang)
+    out["images/presscard.png"] = button(123, 58, bury, "primary", False, 26, 14)
+    out["images/presscard1.png"] = button(123, 58, bury, "primary", True, 26, 14)
+    out["images/presscard2.png"] = button(123, 58, bury, "disabled", False, 26, 14)
+    previous = words("上一轮", lang)
+    out["images/pre.png"] = button(120, 52, previous, "secondary", False, 22, 13)
+    out["images/pre1.png"] = button(120, 52, previous, "secondary", True, 22, 13)
+    bottom = words("看底牌", lang)
+    out["images/bottomcard.png"] = button(120, 52, bottom, "secondary", False, 22, 13)
+    out["images/bottomcard1.png"] = button(120, 52, bottom, "secondary", True, 22, 13)
+    return out
+
+
+# The hand-made drawings with words: for each file, (Chinese word, English word, room in pixels, and
+# attributes to set on the English word's text element, such as a smaller letter spacing).
+SVG_ENGLISH = {
+    "banker": [("庄", "Decl", 44, {})],
+    "caller": [("亮", "Call", 44, {})],
+    "main": [("主", "Trump", 72, {})],
+    "playerr": [("出牌不符合规则", "Play not allowed", 340, {})],
+    "shuaipaisbai": [("甩牌失败", "Throw failed", 340, {})],
+    "restart": [("下一局", "Next deal", 184, {})],
+    "start_screen_text_start": [("开始游戏", "Start", 184, {})],
+    "selectFalse": [("关", "OFF", 44, {})],
+    "selectTures": [("开", "ON", 44, {})],
+    "slts": [("适龄提示", "Age rating", 88, {})],
+    "soundBackGround": [("声音设置", "Settings", 300, {}), ("音效", "Effects", 190, {}),
+                        ("背景音乐", "Music", 190, {})],
+    "groundBack": [("升级", "SHENGJI", 640, {"letter-spacing": "12"})],
+    "readyBg": [("大王", "BIG", 80, {}), ("升级", "Shengji", 760, {"letter-spacing": "6"}),
+                ("八十分 · 双副牌", "80 points · two decks", 640, {"letter-spacing": "2"})],
+    "tractor_navigation": [("我方", "Us", 70, {}), ("对方", "Them", 70, {}), ("主", "Trump", 44, {"x": "522"}),
+                           ("得分", "Points", 64, {}), ("升级", "Shengji", 108, {"letter-spacing": "1"}),
+                           ("八十分", "80 points", 80, {"x": "180"})],
+}
+
+def english_svg(name, text):
+    """The English drawing of a hand-made one: its words replaced, each fitted to its room."""
+    for zh, en, room, attrs in SVG_ENGLISH.get(name, []):
+        end = text.find(f">{zh}</text>")
+        if end < 0:
+            raise ValueError(f"{name}.svg: no text {zh}")
+        start = text.rfind("<text", 0, end)
+        element = text[start:end]
+        size_match = re.search(r'font-size="([0-9.]+)"', element)
+        if size_match is None:  # the size comes from the group around it
+            group = text.rfind("<g", 0, start)
+            size_match = re.search(r'font-size="([0-9.]+)"', text[group:start])
+        size = float(size_match.group(1))
+        spacing = float(attrs.get("letter-spacing", "0"))
+        spacing_match = re.search(r'letter-spacing="([0-9.]+)"', element)
+        if "letter-spacing" not in attrs and spacing_match is not None:
+            spacing = float(spacing_match.group(1))
+        fitted = fitted_size(en, size, room, spacing)
+        settings = dict(attrs)
+        settings["font-size"] = f"{fitted:g}"
+        for key, value in settings.items():
+            if re.search(rf'\s{key}="[^"]*"', element):
+                element = re.sub(rf'(\s){key}="[^"]*"', rf'\g<1>{key}="{value}"', element)
+            else:
+                element = element.replace("<text", f'<text {key}="{value}"', 1)
+        text = text[:start] + element + f">{en}</text>" + text[end + len(f">{zh}</text>"):]
+    return text
+
+
 def generated_images():
     """Every generated SVG, by its path in the asset tree."""
     out = {"cards/card.png": card_sheet()}
@@ -415,6 +536,11 @@ def generated_images():
         out[f"images/level_{level}.png"] = level_switch(level)
     out["images/start_screen_blue_btn.png"] = button(300, 88, "", "secondary", False, 0, 26)
     out["images/start_screen_blue_btn_down.png"] = button(300, 88, "", "secondary", True, 0, 26)
+    out["images/language_zh.png"] = language_switch("中文", ("#ff7a6b", "#d84335", "#9c2a20"))
+    out["images/language_en.png"] = language_switch("English", ("#5aa2f0", "#2f6fc0", "#1f4f8f"))
+    for rel, text in worded_images("en").items():
+        folder, base = rel.rsplit("/", 1)
+        out[f"{folder}/en/{base}"] = text
     return out
 
 
@@ -446,7 +572,16 @@ def main():
         jobs.append((svg, rel))
     for name in sorted(os.listdir(args.svg)):
         if name.endswith(".svg"):
-            jobs.append((os.path.join(args.svg, name), "images/" + name[: -len(".svg")] + ".png"))
+            stem = name[: -len(".svg")]
+            jobs.append((os.path.join(args.svg, name), "images/" + stem + ".png"))
+            if stem in SVG_ENGLISH:
+                with open(os.path.join(args.svg, name), encoding="utf-8") as f:
+                    english = english_svg(stem, f.read())
+                svg = os.path.join(args.work, "images", "en", name)
+                os.makedirs(os.path.dirname(svg), exist_ok=True)
+                with open(svg, "w", encoding="utf-8") as f:
+                    f.write(english)
+                jobs.append((svg, "images/en/" + stem + ".png"))
 
     if shutil.which(args.rsvg) is None and not os.path.isfile(args.rsvg):
         print(f"make_images: {args.rsvg} not found (Debian package librsvg2-bin)", file=sys.stderr)

@@ -109,7 +109,20 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     }
 }
 
+std::string FileUtils::variantName(const std::string& name) const {
+    if (variantFolder_.empty() || name.empty() || name.front() == '/') return name;
+    const std::size_t slash = name.rfind('/');
+    const std::string variant = slash == std::string::npos
+                                    ? variantFolder_ + "/" + name
+                                    : name.substr(0, slash + 1) + variantFolder_ + name.substr(slash);
+    return findInSearchPaths(variant).empty() ? name : variant;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    return findInSearchPaths(variantName(name));
+}
+
+std::string FileUtils::findInSearchPaths(const std::string& name) const {
     if (name.empty()) return "";
     std::error_code ec;
     if (name.front() == '/') return std::filesystem::is_regular_file(name, ec) ? name : "";

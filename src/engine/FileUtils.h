@@ -19,7 +19,15 @@ class FileUtils {
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    // The path of an existing file, or "" when there is none. An absolute name is taken as it is.
+    // A folder of variants (a language's own images): with "en", a relative "images/x.png" is first
+    // looked for as "images/en/x.png" in every search folder, and only then as it is. "" for none.
+    void setVariantFolder(std::string folder) { variantFolder_ = std::move(folder); }
+    const std::string& getVariantFolder() const { return variantFolder_; }
+    // The name a file is found under: its variant when one exists, else the name itself.
+    std::string variantName(const std::string& name) const;
+
+    // The path of an existing file (its variant first), or "" when there is none. An absolute name is
+    // taken as it is.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
     // The bytes of a file; nothing when it is missing or unreadable.
@@ -34,7 +42,11 @@ class FileUtils {
     static ValueMap getValueMapFromData(const std::string& data, const std::string& origin);
 
   private:
+    // The path of `name` exactly as given, or "".
+    std::string findInSearchPaths(const std::string& name) const;
+
     std::vector<std::string> searchPaths_;
+    std::string variantFolder_;
 };
 
 }  // namespace engine

@@ -405,7 +405,9 @@ TextureCache& TextureCache::getInstance() {
     return *cache;
 }
 
-Texture* TextureCache::getTexture(const std::string& file) {
+Texture* TextureCache::getTexture(const std::string& name) {
+    // Kept by the name it is found under, so a language's own image and the common one never mix.
+    const std::string file = FileUtils::getInstance().variantName(name);
     auto found = textures_.find(file);
     if (found != textures_.end()) return found->second;
     if (missing_.count(file) != 0) return nullptr;

@@ -42,6 +42,7 @@ const StoredRange kRanges[] = {
     {"WindowWidth", kMinWindowWidth, kMaxWindowSide, "480..16384", "the window opens at 1280 x 720"},
     {"WindowHeight", kMinWindowHeight, kMaxWindowSide, "270..16384", "the window opens at 1280 x 720"},
     {"WindowFullscreen", 0, 1, "0 or 1", "the game opens in a window (0)"},
+    {"Language", 0, 2, "0 (the locale's), 1 (Chinese) or 2 (English)", "the locale's language (0)"},
 };
 
 const StoredRange* findRange(const std::string& key) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Everything the app stores lives in one settings file: the levels and the next declarer of the rules
 // ("PlayerPointKey", "AIPOINTKEY", "MAINPLAYERKEY"), the sound switches ("BGMASIC", "GAMEMUSIC") and
-// the player's consent ("UserAgreed").
+// the player's consent ("UserAgreed") and the language ("Language").
 #pragma once
 
 #include <string>
@@ -36,8 +36,8 @@ KeyValueStore& appKeyValueStore();
 
 // Whether the app's reader of `key` can use `value`: the levels 2..14 ("PlayerPointKey",
 // "AIPOINTKEY"), the declarer 0..4 ("MAINPLAYERKEY"), the sound switches 1 or 2, the consent, the
-// card counter, the computer level and fullscreen 0 or 1, the pace 1, 2 or 4, the window's width
-// and height within what the window takes. True for a key without a range.
+// card counter, the computer level and fullscreen 0 or 1, the language 0..2, the pace 1, 2 or 4, the window's
+// width and height within what the window takes. True for a key without a range.
 bool isUsableStoredValue(const std::string& key, int value);
 // Says on standard error, one line each, which stored values the app cannot use: the key, the
 // value, and what is used instead (a level, the declarer, or a level missing beside the other:

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "engine/FileUtils.h"
+#include "host/Language.h"
 
 namespace {
 
-constexpr const char* kWordFile = "fonts/strings.xml";
 constexpr std::size_t kNamedMissing = 5;  // keys named in the warning, then "..."
 
 }  // namespace
@@ -21,7 +21,7 @@ const std::vector<std::string>& WordCache::getShownKeys() {
         "352", "353", "354", "355", "356", "357", "358", "359", "360", "361", "362", "363", "364",
         "365", "366", "367", "368", "369", "370", "371", "372", "373", "374", "375", "400", "401",
         "402", "403", "404", "405", "406", "407", "409", "410", "411", "412", "413", "414", "430",
-        "431", "432", "433", "434", "435", "436", "437", "438", "439", "440", "441"};
+        "431", "432", "433", "434", "435", "436", "437", "438", "439", "440", "441", "442"};
     return *keys;
 }
 
@@ -34,9 +34,11 @@ WordCache* WordCache::getInstance() {
     return instance;
 }
 
-bool WordCache::init() {
+bool WordCache::init() { return initFrom(wordFileOf(currentLanguage())); }
+
+bool WordCache::initFrom(const std::string& file) {
     // The file utilities already say, in one line, why a missing or broken file reads as empty.
-    words_ = engine::FileUtils::getInstance().getValueMapFromFile(kWordFile);
+    words_ = engine::FileUtils::getInstance().getValueMapFromFile(file);
     if (words_.empty()) return false;
     // A file that is read but lacks words the game shows (an older or a hand-made table).
     std::size_t missing = 0;
@@ -48,7 +50,7 @@ bool WordCache::init() {
     if (missing > 0) {
         if (missing > kNamedMissing) named += ", ...";
         std::fprintf(stderr, "words: %s lacks %zu of the %zu words the game shows (%s); they show empty\n",
-                     kWordFile, missing, getShownKeys().size(), named.c_str());
+                     file.c_str(), missing, getShownKeys().size(), named.c_str());
     }
     return true;
 }

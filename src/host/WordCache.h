@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The table of display words, looked up by short keys ("6" is the right-hand seat's name, and so on).
-// The words live in the asset "fonts/strings.xml", a property-list dictionary of strings.
+// The words live in the asset "fonts/strings.xml" (Chinese) or "fonts/strings_en.xml" (English), each a
+// property-list dictionary of strings with the same keys; the language in force chooses the file.
 // One instance, created on first use and never destroyed; UI thread only, so it takes no lock.
 #pragma once
 
@@ -19,6 +20,8 @@ class WordCache {
     // a file that holds no words), true when words were loaded. A file that lacks some of the keys
     // the game shows gives one warning too, with how many and the first five.
     bool init();
+    // The same for a given word file: the loader's rules are one for every language.
+    bool initFrom(const std::string& file);
 
     // The keys of the words the table, the dialogs and the result screen show: the word file holds
     // each of them.

@@ -17,7 +17,6 @@ namespace {
 
 const Color3B kAcceptColor{0, 60, 255};
 const char* const kUnopenedLinkFont = "Arial";
-const char* const kOpenByHand = "请手动打开：";
 
 // The characters of a UTF-8 text, each as its bytes.
 std::vector<std::string> characters(const std::string& text) {
@@ -39,7 +38,7 @@ float textWidth(const std::string& text) {
 
 std::string unopenedLinkText(const std::string& url, float maxWidth) {
     const std::string path = PlatformApi::linkAsText(url);
-    std::string line = std::string(kOpenByHand) + path;
+    std::string line = std::string(shell::shellWords().openByHand) + path;
     if (textWidth(line) <= maxWidth) return line;
     // The most characters that still fit, as many from the start as from the end, but the file's name
     // (from the last '/') whole where it takes no more than all of them.
@@ -47,7 +46,7 @@ std::string unopenedLinkText(const std::string& url, float maxWidth) {
     std::size_t nameLength = 0;
     while (nameLength < chars.size() && chars[chars.size() - 1 - nameLength] != "/") ++nameLength;
     auto shortened = [&](std::size_t keep) {
-        std::string text = kOpenByHand;
+        std::string text = shell::shellWords().openByHand;
         const std::size_t tail = std::min(keep, std::max(keep - keep / 2, nameLength + 1));
         const std::size_t head = keep - tail;
         for (std::size_t i = 0; i < head; ++i) text += chars[i];
@@ -173,13 +172,13 @@ UserAgreedLayer* UserAgreedLayer::create(MenuItem::Callback onAccept) {
 bool UserAgreedLayer::init(MenuItem::Callback onAccept) {
     DialogLook look;
     look.panelScale = 1.0f;
-    look.title = shell::kConsentTitle;
+    look.title = shell::shellWords().consentTitle;
     look.bodyMarkup = shell::consentBodyMarkup();
     look.bodyFontSize = 30;
     look.bodyWidth = 530;
     look.bodyY = 195;
-    look.buttons = {{"不同意", false, [this](MenuItem* sender) { onRefuse(sender); }},
-                    {"同意", true, std::move(onAccept)}};
+    look.buttons = {{shell::shellWords().refuse, false, [this](MenuItem* sender) { onRefuse(sender); }},
+                    {shell::shellWords().agree, true, std::move(onAccept)}};
     look.menuFontSizeAfter = 35;
     look.buttonY = 50;
     return initDialog(look);
@@ -194,12 +193,12 @@ HomeNoticeLayer* HomeNoticeLayer::create() { return engine::createAutoreleased<H
 bool HomeNoticeLayer::init() {
     DialogLook look;
     look.panelScale = 0.8f;
-    look.title = shell::kNoticeTitle;
-    look.bodyMarkup = shell::kNoticeBody;
+    look.title = shell::shellWords().noticeTitle;
+    look.bodyMarkup = shell::shellWords().noticeBody;
     look.bodyFontSize = 30;
     look.bodyWidth = 530;
     look.bodyY = 185;
-    look.buttons = {{"知道了", true, [this](MenuItem* sender) { onAgree(sender); }}};
+    look.buttons = {{shell::shellWords().understood, true, [this](MenuItem* sender) { onAgree(sender); }}};
     look.menuFontSizeAfter = 35;
     look.buttonY = 50;
     return initDialog(look);
@@ -214,12 +213,12 @@ AgePropmtLayer* AgePropmtLayer::create() { return engine::createAutoreleased<Age
 bool AgePropmtLayer::init() {
     DialogLook look;
     look.panelScale = 0.8f;
-    look.title = shell::kAgeTitle;
+    look.title = shell::shellWords().ageTitle;
     look.bodyMarkup = shell::ageBodyMarkup();
     look.bodyFontSize = 22;
     look.bodyWidth = 570;
     look.bodyY = 170;
-    look.buttons = {{"确定", true, [this](MenuItem* sender) { onAgree(sender); }}};
+    look.buttons = {{shell::shellWords().ok, true, [this](MenuItem* sender) { onAgree(sender); }}};
     look.menuFontSizeAfter = 32;
     look.buttonY = 35;
     return initDialog(look);

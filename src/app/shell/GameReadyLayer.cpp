@@ -11,6 +11,7 @@
 #include "engine/RichText.h"
 #include "engine/Sprite.h"
 #include "host/AppSettings.h"
+#include "host/Language.h"
 #include "host/PlatformApi.h"
 #include "host/WordCache.h"
 #include "rules/GameManager.h"
@@ -46,6 +47,7 @@ constexpr const char* kStatisticsKey = "350";
 constexpr const char* kDeclarerKey = "340";
 constexpr const char* kUndecidedKey = "341";
 constexpr const char* kLevelKey = "342";
+constexpr const char* kLevelNameKey = "11";
 constexpr float kMatchLineY = 80;
 constexpr float kMatchLineSize = 24;
 // The two buttons left of the start button, on its line.
@@ -135,8 +137,8 @@ bool GameReadyLayer::buildScreen() {
     links->setPosition(w - linkSize.width / 2, linkSize.height / 2 + 100);
     addChild(links);
 
-    engine::TextMenuItem* notice =
-        engine::TextMenuItem::create("禁赌公告", [this](MenuItem* sender) { onHomeNoticeLayerShow(sender); });
+    engine::TextMenuItem* notice = engine::TextMenuItem::create(
+        shell::shellWords().noticeTitle, [this](MenuItem* sender) { onHomeNoticeLayerShow(sender); });
     if (notice == nullptr) return false;
     notice->setName("noticeButton");
     notice->setColor(engine::Color3B{0, 60, 255});
@@ -150,7 +152,8 @@ bool GameReadyLayer::buildScreen() {
     separateLinksFromNotice();
 
     engine::Label* holder = engine::Label::createWithSystemFont(shell::holderLine(), "Arial", 20);
-    engine::Label* health = engine::Label::createWithSystemFont(shell::kHealthAdvice, "Arial", 20);
+    engine::Label* health =
+        engine::Label::createWithSystemFont(shell::shellWords().healthAdvice, "Arial", 20);
     if (holder == nullptr || health == nullptr) return false;
     holder->setName("holderLine");
     holder->setPosition(w / 2, 15);
@@ -221,6 +224,12 @@ std::string GameReadyLayer::matchLineText() {
     const int declarer = match.getMainName();
     const std::string seat =
         declarer >= 0 && declarer <= 3 ? word(std::to_string(declarer + 5).c_str()) : word(kUndecidedKey);
+    if (currentLanguage() == Language::English) {
+        // "Us Level 2 · Them Level 3 · Declarer Right": the level's word before its figure.
+        return word("2") + " " + word(kLevelNameKey) + " " + levelText(match.getPlayerPoint()) + " · " +
+               word("1") + " " + word(kLevelNameKey) + " " + levelText(match.getAiPoint()) + " · " +
+               word(kDeclarerKey) + " " + seat;
+    }
     return word("2") + " " + levelText(match.getPlayerPoint()) + word(kLevelKey) + "　" + word("1") + " " +
            levelText(match.getAiPoint()) + word(kLevelKey) + "　" + word(kDeclarerKey) + " " + seat;
 }

@@ -3,6 +3,7 @@
 
 #include "app/shell/GameReadyLayer.h"
 #include "engine/Director.h"
+#include "host/Language.h"
 #include "host/PlatformApi.h"
 
 GameReadyScene* GameReadyScene::create(int fromGame) {
@@ -11,6 +12,8 @@ GameReadyScene* GameReadyScene::create(int fromGame) {
 
 bool GameReadyScene::init(int fromGame) {
     if (!Scene::init()) return false;
+    // A language chosen on the settings panel speaks from here on.
+    applyChosenLanguage();
     engine::KeyListener* keys = engine::KeyListener::create();
     keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
     engine::Director::getInstance()->getEventDispatcher()->addKeyListener(keys, this);

@@ -19,6 +19,7 @@
 #include "engine/Window.h"
 #include "host/AppSettings.h"
 #include "host/DesktopHost.h"
+#include "host/Language.h"
 #include "host/PlatformApi.h"
 
 namespace fs = std::filesystem;
@@ -109,8 +110,9 @@ int runShengji(int argc, char** argv) {
         return 2;
     }
     const ProgramOptions& options = parsed.options;
+    const auto environment = [](const char* name) { return std::getenv(name); };
     if (options.help) {
-        std::fputs(programUsage().c_str(), stdout);
+        std::fputs(programUsage(options.language.value_or(languageFromLocale(environment))).c_str(), stdout);
         return 0;
     }
     if (options.version) {
@@ -119,8 +121,8 @@ int runShengji(int argc, char** argv) {
     }
     if (options.stats) return runStatsCommand(options.dataDir, options.json);
 
-    const bool offscreen = offscreenAsked(options, [](const char* name) { return std::getenv(name); });
-    if (!offscreen && !displayPresent([](const char* name) { return std::getenv(name); })) {
+    const bool offscreen = offscreenAsked(options, environment);
+    if (!offscreen && !displayPresent(environment)) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
         return 1;
     }
@@ -158,8 +160,15 @@ int runShengji(int argc, char** argv) {
     }
     engine::SettingsStore& settings = appSettings();
 
+    // The language: --lang, else the setting, else the locale. The word table and the images follow it
+    // once the asset folder is known.
+    const Language language =
+        chooseLanguage(options.language, settings.getInteger(kLanguageKey, kLanguageFromLocale),
+                       languageFromLocale(environment));
+    chooseLanguageForNextScreen(language);
+
     engine::WindowConfig config;
-    config.title = "升级";
+    config.title = language == Language::English ? "Shengji" : "升级";
     config.resizable = true;
     config.software = options.software;
     config.offscreen = offscreen;

@@ -59,7 +59,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
                 inlineValue = true;
             }
         }
-        const bool takesValue = name == "--data-dir" || name == "--window" || name == "--quit-after";
+        const bool takesValue =
+            name == "--data-dir" || name == "--window" || name == "--quit-after" || name == "--lang";
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) return failure("shengji: " + name + " needs a value");
             value = args[++i];
@@ -82,6 +83,9 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
                 return failure("shengji: --quit-after takes seconds above 0, up to 86400, not \"" + value +
                                "\"");
             }
+        } else if (name == "--lang") {
+            o.language = parseLanguageName(value);
+            if (!o.language) return failure("shengji: --lang takes zh or en, not \"" + value + "\"");
         } else if (name == "--software") {
             o.software = true;
         } else if (name == "--offscreen") {
@@ -104,8 +108,40 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
 }
 
 std::string programUsage() {
+    return programUsage(languageFromLocale([](const char* name) { return std::getenv(name); }));
+}
+
+std::string programUsage(Language language) {
+    if (language == Language::Chinese) {
+        return "用法: shengji [--data-dir 目录] [--window 宽x高] [--software] [--offscreen]\n"
+               "              [--quit-after 秒] [--lang zh|en] [--help] [--version]\n"
+               "      shengji [--data-dir 目录] --stats [--json]\n"
+               "\n"
+               "升级（八十分）：一人对三个电脑座位的纸牌游戏。\n"
+               "\n"
+               "  --data-dir 目录   设置（级别、声音、同意）存在 目录/settings.txt\n"
+               "  --window 宽x高    窗口按此像素大小打开（否则用上次的大小）\n"
+               "  --software        不用显卡绘制\n"
+               "  --offscreen       不用显示器，在看不见的窗口里运行（也可用\n"
+               "                    SHENGJI_OFFSCREEN=1 或 SDL_VIDEODRIVER=offscreen）；没有它\n"
+               "                    又没有 DISPLAY 或 WAYLAND_DISPLAY 时游戏不会启动\n"
+               "  --quit-after 秒   若干秒后自行关闭，如同按窗口的关闭按钮，不询问\n"
+               "                    （测试和计时用）\n"
+               "  --lang zh|en      本次运行的语言：中文或英文（否则按设置，再按\n"
+               "                    LC_ALL、LC_MESSAGES、LANG）\n"
+               "  --stats           打印已打牌局的统计（目录/history.jsonl）后结束，\n"
+               "                    不开窗口；加 --json 打印为一个 JSON 对象\n"
+               "  --help            显示本说明\n"
+               "  --version         显示版本\n"
+               "\n"
+               "按键：F11 切换全屏，Esc 离开牌桌或游戏。\n"
+               "SIGTERM、SIGINT 和 SIGHUP 如同关闭窗口一样结束游戏，不询问；窗口被外部\n"
+               "拿走（被销毁或 X 服务器消失）时也一样；设置都会保留，退出码为 0。\n"
+               "退出码：0 正常结束，1 游戏无法启动，2 命令行有误。\n"
+               "资源依次在构建目录中程序旁、安装的 share/shengji、$SHENGJI_ASSET_DIR 中查找。\n";
+    }
     return "usage: shengji [--data-dir DIR] [--window WxH] [--software] [--offscreen]\n"
-           "               [--quit-after S] [--help] [--version]\n"
+           "               [--quit-after S] [--lang zh|en] [--help] [--version]\n"
            "       shengji [--data-dir DIR] --stats [--json]\n"
            "\n"
            "Shengji (升级), the card game, for one player and three computer seats.\n"
@@ -118,6 +154,8 @@ std::string programUsage() {
            "                   it and without DISPLAY or WAYLAND_DISPLAY the game does not start\n"
            "  --quit-after S   close the game by itself after S seconds, as the window's close\n"
            "                   button would, without asking (tests and timings)\n"
+           "  --lang zh|en     the language of this run: Chinese or English (else the\n"
+           "                   setting, then LC_ALL, LC_MESSAGES, LANG)\n"
            "  --stats          print the statistics of the deals played (DIR/history.jsonl)\n"
            "                   and end, without a window; --json prints them as one JSON object\n"
            "  --help           show this text\n"

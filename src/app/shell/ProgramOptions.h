@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "host/Language.h"
 
 struct ProgramOptions {
     // The folder of the settings file; empty for the usual one.
@@ -23,6 +26,8 @@ struct ProgramOptions {
     // Prints the statistics of the match's history (as one JSON object with `json`) and ends.
     bool stats = false;
     bool json = false;
+    // --lang zh|en: the language of this run, over the stored setting and the locale.
+    std::optional<Language> language;
 };
 
 struct ParsedOptions {
@@ -42,6 +47,9 @@ inline constexpr int kMaxWindowSide = 16384;
 ParsedOptions parseProgramOptions(const std::vector<std::string>& args);
 // "WxH" with both sides in range; false for anything else.
 bool parseWindowSize(const std::string& text, int& width, int& height);
+// The text of --help in a language; without one, in the locale's (the program: --lang's, else the
+// locale's).
+std::string programUsage(Language language);
 std::string programUsage();
 std::string programVersion();
 

@@ -8,8 +8,39 @@
 
 #include "engine/FileUtils.h"
 #include "engine/RichText.h"
+#include "host/Language.h"
 
 namespace shell {
+
+const ShellWords& chineseShellWords() {
+    static const ShellWords words{kGameTitle,       kConsentTitle,  kNoticeTitle,  kAgeTitle,
+                                  kAgreementAnchor, kPrivacyAnchor, kHealthAdvice, kNoticeBody,
+                                  kAgeParagraphs,   "请手动打开：", "不同意",      "同意",
+                                  "知道了",         "确定"};
+    return words;
+}
+
+const ShellWords& englishShellWords() {
+    static const ShellWords words{kGameTitleEnglish,
+                                  "User Agreement and Privacy Policy",
+                                  "No Gambling",
+                                  "Age Rating",
+                                  "User Agreement",
+                                  "Privacy Policy",
+                                  kHealthAdviceEnglish,
+                                  kNoticeBodyEnglish,
+                                  kAgeParagraphsEnglish,
+                                  "Open it by hand: ",
+                                  "Decline",
+                                  "Agree",
+                                  "Got it",
+                                  "OK"};
+    return words;
+}
+
+const ShellWords& shellWords() {
+    return currentLanguage() == Language::English ? englishShellWords() : chineseShellWords();
+}
 
 bool hasUrlScheme(const std::string& address) {
     std::size_t colon = address.find(':');
@@ -65,18 +96,23 @@ std::string linkMarkup(const std::string& address, const char* anchor) {
 
 }  // namespace
 
-std::string agreementLinkMarkup() { return linkMarkup(userAgreementAddress(), kAgreementAnchor); }
+std::string agreementLinkMarkup() { return linkMarkup(userAgreementAddress(), shellWords().agreementAnchor); }
 
-std::string privacyLinkMarkup() { return linkMarkup(privacyPolicyAddress(), kPrivacyAnchor); }
+std::string privacyLinkMarkup() { return linkMarkup(privacyPolicyAddress(), shellWords().privacyAnchor); }
 
 std::string consentBodyMarkup() {
+    if (currentLanguage() == Language::English) {
+        return std::string("Welcome to ") + kGameTitleEnglish +
+               "! The game is for users aged 16 and over. Please read the " + agreementLinkMarkup() +
+               " and the " + privacyLinkMarkup() + " carefully. Have a good game!";
+    }
     return std::string("欢迎来到《") + kGameTitle + "》！本游戏适用于年满16周岁及以上的用户，请您仔细阅读" +
            agreementLinkMarkup() + "和" + privacyLinkMarkup() + "，祝您游戏愉快！";
 }
 
 std::string ageBodyMarkup() {
-    return std::string(kAgeParagraphs[0]) + "<br/><br/>" + kAgeParagraphs[1] + "<br/><br/>" +
-           kAgeParagraphs[2];
+    const char* const* paragraphs = shellWords().ageParagraphs;
+    return std::string(paragraphs[0]) + "<br/><br/>" + paragraphs[1] + "<br/><br/>" + paragraphs[2];
 }
 
 }  // namespace shell

@@ -34,6 +34,47 @@ inline constexpr const char* kAgeParagraphs[3] = {
     "3、游戏中有弹出式广告，不存在任何虚拟货币与虚拟道具。",
 };
 
+// The same words in English.
+inline constexpr const char* kGameTitleEnglish = "Shengji";
+inline constexpr const char* kHealthAdviceEnglish =
+    "Play healthily: shun bad and pirated games, protect yourself from fraud; a little play is good for "
+    "the mind, too much harms the body; plan your time and enjoy a healthy life.";
+inline constexpr const char* kNoticeBodyEnglish =
+    "To keep the game a healthy place and to protect your well-being, we remind you that gambling is "
+    "strictly forbidden in this game. Please play sensibly and never get drawn into gambling. Thank you "
+    "for your understanding and support, and have a good game!";
+inline constexpr const char* kAgeParagraphsEnglish[3] = {
+    "1. This is an offline Shengji card game for users aged 16 and over; minors should play under "
+    "the guidance of a parent.",
+    "2. As the law requires, the game asks for real-name verification; users who have not passed it "
+    "cannot enter the game.",
+    "3. The game shows pop-up advertisements; it has no virtual currency and no virtual items.",
+};
+
+// Every word the start screen and its dialogs show, in one language.
+struct ShellWords {
+    const char* gameTitle;
+    const char* consentTitle;
+    const char* noticeTitle;
+    const char* ageTitle;
+    const char* agreementAnchor;
+    const char* privacyAnchor;
+    const char* healthAdvice;
+    const char* noticeBody;
+    const char* const* ageParagraphs;  // three
+    const char* openByHand;            // before the path of a page the browser could not open
+    const char* refuse;                // the consent's two buttons
+    const char* agree;
+    const char* understood;  // closes the notice
+    const char* ok;          // closes the age prompt
+};
+
+// The words of the language in force.
+const ShellWords& shellWords();
+// The words of the start screen in Chinese and in English.
+const ShellWords& chineseShellWords();
+const ShellWords& englishShellWords();
+
 // The line at the bottom of the start screen: rights holder, licence and where to report a problem.
 std::string holderLine();
 // The two documents' addresses as built (an asset page or a full URL).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/table/GameScene.h"
 
+#include "host/Language.h"
 #include "ui/aids/TableAids.h"
 #include "ui/table/ClickLayer.h"
 #include "ui/table/GameLayer.h"
@@ -9,6 +10,8 @@ GameScene* GameScene::create(bool unused) { return engine::createAutoreleased<Ga
 
 bool GameScene::init(bool unused) {
     if (!engine::Scene::init()) return false;
+    // A language chosen on the settings panel speaks from here on.
+    applyChosenLanguage();
     GameLayer* table = GameLayer::create(unused);
     if (table == nullptr) return false;
     table->setName("gameLayer");

@@ -13,6 +13,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "host/AppSettings.h"
+#include "host/Language.h"
 #include "host/WordCache.h"
 #include "ui/dialogs/GamePace.h"
 #include "ui/dialogs/StatsPage.h"
@@ -28,6 +29,13 @@ constexpr const char* kPaceNameKey = "310";
 constexpr const char* kLevelNameKey = "330";
 // The level's switch in the pace row's right half, clear of the pace's longest word.
 constexpr float kLevelSwitchX = 470;
+
+// The language switch in the title row, between the title and the close button, and the line under
+// the title row that says when a change shows.
+constexpr float kLanguageSwitchX = 545;
+constexpr float kTitleRowY = 245;
+constexpr float kLanguageNoteY = 176;
+constexpr const char* kLanguageNoteKey = "442";
 
 // The statistics button, in the title row's left end.
 constexpr float kStatsButtonX = 110;
@@ -174,6 +182,22 @@ void SettingsPanel::open() {
         toggleMenu(stats, "statsMenu", {kStatsButtonX, 245});
     }
 
+    // The language: 中文 or English (each written in its own language, so the same in both), stored and
+    // in force from the next screen on.
+    auto* languageSwitch = engine::ToggleMenuItem::create(
+        [this](engine::MenuItem* sender) { switchLanguage(sender); },
+        {switchImage("images/language_zh.png"), switchImage("images/language_en.png")});
+    languageSwitch->setName("languageSwitch");
+    languageSwitch->setSelectedIndex(chosenLanguage() == Language::English ? 1 : 0);
+    toggleMenu(languageSwitch, "languageMenu", {kLanguageSwitchX, kTitleRowY});
+    if (engine::Label* note =
+            engine::Label::createWithSystemFont(words->getChineseWord(kLanguageNoteKey), "Arial", 20)) {
+        note->setName("languageNote");
+        note->setColor(engine::Color3B{242, 193, 78});
+        note->setPosition(panel->getContentSize().width / 2, kLanguageNoteY);
+        panel->addChild(note, 1);
+    }
+
     engine::MenuItem* close = engine::ImageMenuItem::create("images/sound_exit.png", "",
                                                             [this](engine::MenuItem*) { this->close(); });
     close->setName("soundPanelClose");
@@ -233,6 +257,17 @@ void SettingsPanel::switchLevel(engine::MenuItem* sender) {
         toggle->getSelectedIndex() == 1 ? ComputerLevel::Expert : ComputerLevel::Normal;
     storeComputerLevel(appKeyValueStore(), level);
     if (levelWord_ != nullptr) levelWord_->setString(levelWord(level));
+}
+
+void SettingsPanel::switchLanguage(engine::MenuItem* sender) {
+    auto* toggle = dynamic_cast<engine::ToggleMenuItem*>(sender);
+    if (toggle == nullptr) return;
+    SoundManager* sound = SoundManager::getInstance();
+    if (sound->isSfxOn()) sound->playBtnPressSound();
+    // This screen keeps its words; the next one speaks the language chosen.
+    const Language language = toggle->getSelectedIndex() == 1 ? Language::English : Language::Chinese;
+    appSettings().setInteger(kLanguageKey, storedValueOf(language));
+    chooseLanguageForNextScreen(language);
 }
 
 void SettingsPanel::showPace(int pace) {

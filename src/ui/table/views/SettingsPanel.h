@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The table's settings panel (the settings button): the sound effects and the music, the game's pace
-// and the computer seats' level, and its close button. It lies over the table, above every other part of
-// it, and takes the touches that begin on it.
+// and the computer seats' level, the language, and its close button. It lies over the table, above every
+// other part of it, and takes the touches that begin on it.
 #pragma once
 
 #include <functional>
@@ -38,6 +38,8 @@ class SettingsPanel {
     // Stores 普通 or 高手, which the computer seats (and the hint and auto-play) play at from the next
     // deal on.
     void switchLevel(engine::MenuItem* sender);
+    // Stores 中文 or English, which the screens speak from the next one on.
+    void switchLanguage(engine::MenuItem* sender);
 
   private:
     engine::Node* table_;
