@@ -62,10 +62,10 @@ ENGLISH = {
 def fitted_size(text, font_size, room, letter_spacing=0.0):
     """The font size at which `text` fits in `room` pixels: the size itself when it fits already.
 
-    Widths are estimated on the generous side (a Latin letter of the bold face is taken as 0.62 of the
+    Chinese words keep their size. Widths are estimated on the generous side (a Latin letter of the bold face is taken as 0.62 of the
     size, a Chinese character as a whole one), so a fitted word never reaches its edges."""
-    if not text:
-        return font_size
+    if not text or any(ord(c) > 0x2E80 for c in text):
+        return font_size  # the Chinese drawings keep the sizes they were made with
     units = sum(1.0 if ord(c) > 0x2E80 else 0.62 for c in text)
     width = units * font_size + letter_spacing * (len(text) - 1)
     if width <= room:

@@ -172,3 +172,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The loader's rules are one for both languages' tables: a missing and a broken file read as empty
+// (false), a table lacking words is loaded and the lack said once.
+TEST_F(WordCacheTest, BothLanguagesTablesFollowTheSameRules) {
+    for (const char* file : {"fonts/strings.xml", "fonts/strings_en.xml"}) {
+        SCOPED_TRACE(file);
+        useFolder(dir_.path());
+        WordCache* words = WordCache::getInstance();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(words->initFrom(file));
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(words->getChineseWord("6"), "");
+
+        std::filesystem::create_directories(dir_.file("fonts"));
+        std::ofstream(dir_.file(file)) << "<plist><dict><key>6</key><string>";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(words->initFrom(file));
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+
+        std::ofstream(dir_.file(file), std::ios::trunc)
+            << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>6</key><string>east</string>"
+               "</dict></plist>";
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(words->initFrom(file));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lineCount(said), 1u) << said;
+        EXPECT_NE(said.find(file), std::string::npos) << said;
+        EXPECT_EQ(words->getChineseWord("6"), "east");
+    }
+}
+
+}  // namespace

@@ -118,7 +118,10 @@ bool GameReadyLayer::buildScreen() {
     if (!buildMatch(w)) return false;
 
     engine::RichText* links = engine::RichText::create(
-        shell::agreementLinkMarkup() + shell::privacyLinkMarkup() + " ", 30, engine::Color3B::WHITE);
+        // The two links: side by side in Chinese, whose brackets part them, one above the other in English.
+        shell::agreementLinkMarkup() + (currentLanguage() == Language::English ? "<br/>" : "") +
+            shell::privacyLinkMarkup() + " ",
+        30, engine::Color3B::WHITE);
     if (links == nullptr) return false;
     links->setName("documentLinks");
     links->setAnchorsUnderlined(true);

@@ -37,8 +37,8 @@ inline constexpr const char* kAgeParagraphs[3] = {
 // The same words in English.
 inline constexpr const char* kGameTitleEnglish = "Shengji";
 inline constexpr const char* kHealthAdviceEnglish =
-    "Play healthily: shun bad and pirated games, protect yourself from fraud; a little play is good for "
-    "the mind, too much harms the body; plan your time and enjoy a healthy life.";
+    "Play healthy: avoid bad and pirated games, beware of fraud; some play is good, too much "
+    "harms. Plan your time.";
 inline constexpr const char* kNoticeBodyEnglish =
     "To keep the game a healthy place and to protect your well-being, we remind you that gambling is "
     "strictly forbidden in this game. Please play sensibly and never get drawn into gambling. Thank you "

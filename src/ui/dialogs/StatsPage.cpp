@@ -9,6 +9,7 @@
 #include "engine/Menu.h"
 #include "engine/Query.h"
 #include "engine/Sprite.h"
+#include "host/Language.h"
 #include "host/WordCache.h"
 #include "ui/dialogs/ConfirmDialog.h"
 #include "ui/sound/SoundManager.h"
@@ -75,6 +76,12 @@ float levelY(int level) {
     return kChartY + (clamped - kChartLowest) * kChartHeight / (kChartHighest - kChartLowest);
 }
 
+// A figure in brackets after another: full-width brackets in Chinese, " (...)" in English.
+std::string bracketed(const std::string& inside) {
+    if (currentLanguage() == Language::English) return " (" + inside + ")";
+    return "（" + inside + "）";
+}
+
 std::string count(std::int64_t n, const char* unitKey) { return std::to_string(n) + word(unitKey); }
 
 std::string percentText(const Share& s) { return s.of > 0 ? std::to_string(s.percent()) + "%" : "-"; }
@@ -82,8 +89,8 @@ std::string percentText(const Share& s) { return s.of > 0 ? std::to_string(s.per
 }  // namespace
 
 std::string StatsPage::shareText(const Share& s) {
-    return std::to_string(s.count) + " / " + std::to_string(s.of) + "（" + std::to_string(s.percent()) +
-           "%）";
+    return std::to_string(s.count) + " / " + std::to_string(s.of) +
+           bracketed(std::to_string(s.percent()) + "%");
 }
 
 StatsPage* StatsPage::create() { return engine::createAutoreleased<StatsPage>(); }
@@ -146,7 +153,7 @@ bool StatsPage::buildContent() {
         {"358", count(f.levelsLost, "342")},
         {"359", count(f.bestStreak, "374")},
         {"360", count(f.currentStreak, "374")},
-        {"361", count(f.takeBacks, "374") + "（" + word("373") + " " + std::to_string(f.takeBacksWon) + "）"},
+        {"361", count(f.takeBacks, "374") + bracketed(word("373") + " " + std::to_string(f.takeBacksWon))},
         {"362", tenthsText(f.averageDeclaringTenths)},
         {"363", tenthsText(f.averageDefendingTenths)},
     };

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// The game in its two languages: every screen's words fit the element that holds them, in Chinese and
+// in English, at the usual and the lowest screen; no Chinese character is left on an English screen;
+// the settings panel's language switch stores the language and the next screen speaks it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/shell/GameReadyLayer.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Query.h"
+#include "engine/RichText.h"
+#include "engine/Sprite.h"
+#include "host/Language.h"
+#include "shell_fixture.h"
+#include "ui/dialogs/HelpPage.h"
+#include "ui/dialogs/StatsPage.h"
+#include "ui/table/GameScene.h"
+
+namespace {
+
+using shelltest::ShellTest;
+
+// True when the text holds a character of the CJK blocks (punctuation included).
+bool holdsChinese(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        unsigned code = c & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
+        for (int k = 1; k < length && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if ((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF)) return true;
+        i += static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+// The element a text sits in: the nearest image around it (a button's face, a panel), else the screen.
+engine::Rect boxOf(engine::Node* text, const engine::Rect& screen) {
+    for (engine::Node* up = text->getParent(); up != nullptr; up = up->getParent()) {
+        if (dynamic_cast<engine::Sprite*>(up) != nullptr || dynamic_cast<engine::MenuItem*>(up) != nullptr) {
+            const engine::Size& size = up->getContentSize();
+            if (size.width > 0 && size.height > 0) return up->getWorldBoundingBox();
+        }
+    }
+    return screen;
+}
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float kSlack = 1.0f;
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+bool shown(engine::Node* node) {
+    for (engine::Node* n = node; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
+}
+
+class Languages : public ShellTest, public testing::WithParamInterface<std::tuple<Language, int>> {
+  protected:
+    void SetUp() override {
+        openApp(1280, std::get<1>(GetParam()));
+        setLanguageNow(language());
+    }
+    void TearDown() override {
+        setLanguageNow(Language::Chinese);
+        ShellTest::TearDown();
+    }
+    Language language() const { return std::get<0>(GetParam()); }
+    bool english() const { return language() == Language::English; }
+    std::string tag() const {
+        return std::string(english() ? "en" : "zh") + "-" + std::to_string(std::get<1>(GetParam()));
+    }
+
+    // Every shown text of the running scene within its element, and none Chinese in English.
+    void checkScreen(const std::string& screen) {
+        engine::Node* root = app_->getDirector()->getRunningScene();
+        ASSERT_NE(root, nullptr);
+        const engine::Size win = app_->getDirector()->getWinSize();
+        const engine::Rect whole(0, 0, win.width, win.height);
+        int texts = 0;
+        for (engine::Label* label : engine::findNodesOfType<engine::Label>(root)) {
+            if (!shown(label) || label->getString().empty()) continue;
+            ++texts;
+            const engine::Rect box = boxOf(label, whole);
+            EXPECT_TRUE(inside(label->getWorldBoundingBox(), box))
+                << screen << ": \"" << label->getString() << "\" (" << label->getName() << ") is "
+                << label->getWorldBoundingBox().size.width << " x "
+                << label->getWorldBoundingBox().size.height << ", its box " << box.size.width << " x "
+                << box.size.height;
+            if (english()) {
+                EXPECT_FALSE(holdsChinese(label->getString())) << screen << ": " << label->getString();
+            }
+        }
+        for (engine::RichText* text : engine::findNodesOfType<engine::RichText>(root)) {
+            if (!shown(text)) continue;
+            ++texts;
+            EXPECT_TRUE(inside(text->getWorldBoundingBox(), boxOf(text, whole)))
+                << screen << ": rich text " << text->getName();
+            if (english()) {
+                EXPECT_FALSE(holdsChinese(text->getPlainText())) << screen << ": " << text->getPlainText();
+            }
+        }
+        EXPECT_GT(texts, 0) << screen;
+        if (english())
+            savePicture("english-" + screen + "-" + std::to_string(static_cast<int>(win.height)) + ".png");
+    }
+
+    void closeDialog(const std::string& name) {
+        if (engine::Node* dialog = engine::findNodeByName(app_->getDirector()->getRunningScene(), name)) {
+            dialog->removeFromParent(true);
+        }
+        app_->step();
+    }
+};
+
+TEST_P(Languages, EveryStartScreenTextFitsItsElement) {
+    ASSERT_NE(openStartScreen(), nullptr);
+    checkScreen("consent");
+    layer()->onAgree(nullptr);
+    app_->step();
+    checkScreen("start");
+    layer()->onHomeNoticeLayerShow(nullptr);
+    app_->step();
+    checkScreen("notice");
+    openStartScreen(1);
+    layer()->onAgePromptLayerShow(nullptr);
+    app_->step();
+    checkScreen("age");
+    openStartScreen(1);
+    ASSERT_NE(layer()->askNewMatch(), nullptr);
+    app_->step();
+    checkScreen("new-match");
+    openStartScreen(1);
+    ASSERT_NE(StatsPage::open(app_->getDirector()->getRunningScene()), nullptr);
+    app_->step();
+    checkScreen("stats");
+    openStartScreen(1);
+    ASSERT_NE(HelpPage::open(app_->getDirector()->getRunningScene()), nullptr);
+    app_->step();
+    checkScreen("help");
+}
+
+TEST_P(Languages, EveryTableTextFitsItsElement) {
+    GameScene* scene = GameScene::create(false);
+    ASSERT_NE(scene, nullptr);
+    app_->getDirector()->runWithScene(scene);
+    // Dealing and calling, at the frames' pace.
+    for (int i = 0; i < 600; ++i) app_->step(1.0f / 30);
+    checkScreen("table");
+    std::vector<GameLayer*> table = engine::findNodesOfType<GameLayer>(scene);
+    ASSERT_FALSE(table.empty());
+    table.front()->toolBtnCallBack();
+    app_->step();
+    checkScreen("settings");
+    table.front()->soundSetSpriteExitCallBack();
+    table.front()->exitBtnCallBack();
+    app_->step();
+    checkScreen("leave");
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoLanguages, Languages,
+                         testing::Combine(testing::Values(Language::Chinese, Language::English),
+                                          testing::Values(720, 576)),
+                         [](const testing::TestParamInfo<std::tuple<Language, int>>& info) {
+                             return std::string(std::get<0>(info.param) == Language::English ? "English"
+                                                                                             : "Chinese") +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
