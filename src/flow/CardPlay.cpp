@@ -352,6 +352,9 @@ void CardPlay::nextTurn() {
 void CardPlay::UIMsgHandle() {
     CmdMsg msg;
     if (!cmdManager_.popCmdFromUI(&msg)) return;
+    const GameStatus statusBefore = gameManager_.getGameStatus();
+    const int playedBefore = gameManager_.getPlayCardsSize();
+    const int callsBefore = personCalls_;
     switch (msg.type) {
         case CmdType::PlayerCallMain:
             if (const std::int32_t* suit = msg.get<std::int32_t>()) {
@@ -391,6 +394,29 @@ void CardPlay::UIMsgHandle() {
             // Not a message for the game side.
             break;
     }
+    if (!decisionHook_ || msg.type == CmdType::ExitRequest || msg.type == CmdType::ScoreRequest) return;
+    const GameStatus status = gameManager_.getGameStatus();
+    bool took = false;
+    switch (msg.type) {
+        case CmdType::PlayerCallMain:
+            took = personCalls_ != callsBefore;
+            break;
+        case CmdType::PlayerPressCards:
+            took = statusBefore == GameStatusHumanPress && status == GameStatusPlaying;
+            break;
+        case CmdType::PlayerPlay:
+            took = gameManager_.getPlayCardsSize() != playedBefore;
+            break;
+        case CmdType::PreCardsRequest:
+            took = statusBefore != GameStatusLookBack && status == GameStatusLookBack;
+            break;
+        case CmdType::CallMainTimeOver:
+            took = statusBefore == GameStatusLastCall && status != GameStatusLastCall;
+            break;
+        default:
+            break;
+    }
+    decisionHook_(msg, tickCount_.load(std::memory_order_relaxed) - 1, took);
 }
 
 // ---- trump calling ----
@@ -409,6 +435,7 @@ void CardPlay::playerCallMainDo(CardType type) {
     if (!player0_.getCallMainByCardType(type, &call, kindE)) return;
     gameManager_.setCallMainKind(call);
     expert_.noteCall(call);
+    ++personCalls_;
 
     CallMainKind shown;
     gameManager_.getCallMainKind(&shown);

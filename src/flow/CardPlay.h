@@ -119,6 +119,18 @@ class CardPlay {
     using TickHook = std::function<void(CardPlay&, std::int64_t tick)>;
     void setTickHook(TickHook hook) { tickHook_ = std::move(hook); }
 
+    // Called on the loop's thread right after a message of the table's has been handled (every one but
+    // the exit and the points request), with the tick it was handled in and whether the game took it (a
+    // call made, a bury or a play accepted, the previous-trick pause begun, calling ended). A deal's
+    // record keeps what was taken; fed back at the same ticks, it plays the same deal. Set before the
+    // loop starts.
+    using DecisionHook = std::function<void(const CmdMsg& msg, std::int64_t tick, bool took)>;
+    void setDecisionHook(DecisionHook hook) { decisionHook_ = std::move(hook); }
+    // Runs the rest of a deal begun and stepped by the caller (a deal rebuilt from its record) on a
+    // thread of its own, as startGameThread does for a new deal. False, doing nothing, when the deal was
+    // not begun or a thread was started already.
+    bool continueOnGameThread();
+
     // Where the phone build attaches the game thread to the Java VM (thread name "Resource Load") and
     // detaches it when the loop is over. There is no VM here: both are null unless a host installs them.
     using HostThreadAttach = void (*)(const char* threadName);
@@ -301,6 +313,9 @@ class CardPlay {
     std::atomic<std::chrono::milliseconds> tickInterval_{kDefaultTickInterval};
     std::atomic<int> pace_{1};
     TickHook tickHook_;
+    DecisionHook decisionHook_;
+    // Calls the person has made: tells the decision hook whether a call request was taken.
+    int personCalls_ = 0;
     std::thread gameThread_;
     std::atomic<bool> threaded_{false};
     bool begun_ = false;

@@ -51,6 +51,17 @@ bool CardPlay::startGameThread() {
     return true;
 }
 
+bool CardPlay::continueOnGameThread() {
+    if (!begun_ || gameThread_.joinable() || threaded_.load()) return false;
+    threaded_.store(true);
+    gameThread_ = std::thread([this] {
+        while (stepTick()) {
+        }
+        endDeal();
+    });
+    return true;
+}
+
 void CardPlay::joinGameThread() {
     if (!gameThread_.joinable()) return;
     if (gameThread_.get_id() == std::this_thread::get_id()) return;
