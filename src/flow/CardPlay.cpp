@@ -550,7 +550,7 @@ void CardPlay::sendGameOverMsg() {
 
     if (std::shared_ptr<const DealObserver> observer = currentDealObserver()) {
         (*observer)(FinishedDeal{result, gm.getPlayerPoint(), gm.getAiPoint(), computerLevel_,
-                                 gm.getKeyValueStore()});
+                                 gm.getKeyValueStore(), takeBack_});
     }
     post(CmdMsg(CmdType::GameOver, std::move(result)));
     gm.setGameStatus(GameStatusOver);

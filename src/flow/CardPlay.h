@@ -127,8 +127,9 @@ class CardPlay {
     using DecisionHook = std::function<void(const CmdMsg& msg, std::int64_t tick, bool took)>;
     void setDecisionHook(DecisionHook hook) { decisionHook_ = std::move(hook); }
     // Runs the rest of a deal begun and stepped by the caller (a deal rebuilt from its record) on a
-    // thread of its own, as startGameThread does for a new deal. False, doing nothing, when the deal was
-    // not begun or a thread was started already.
+    // thread of its own, as startGameThread does for a new deal (the seats there read this deal's rules
+    // object; the caller's thread keeps what beginDeal set, which a RulesScope around it puts back). False,
+    // doing nothing, when the deal was not begun or a thread was started already.
     bool continueOnGameThread();
 
     // Where the phone build attaches the game thread to the Java VM (thread name "Resource Load") and
@@ -204,6 +205,7 @@ class CardPlay {
         int aiPoint = 0;
         ComputerLevel computerLevel = ComputerLevel::Normal;
         const KeyValueStore* store = nullptr;
+        bool takeBack = false;  // a play was taken back in the deal
     };
     using DealObserver = std::function<void(const FinishedDeal&)>;
     // One observer for every deal of the process (the app records its history with it); empty removes
@@ -251,6 +253,9 @@ class CardPlay {
         expert_ = ExpertPlayer(budget);
     }
     ComputerLevel getComputerLevel() const { return computerLevel_; }
+    // The deal had a play taken back (told to the deal observer). Set before the loop goes on.
+    void setTakeBack(bool takeBack) { takeBack_ = takeBack; }
+    bool getTakeBack() const { return takeBack_; }
 
     // Called on the game thread right after a computer seat has chosen, with the list it filled; a test
     // may change the choice to see how the game copes with a faulty one. Set before the loop starts.
@@ -335,6 +340,7 @@ class CardPlay {
     std::vector<MendedPlay> mendedPlays_;
     ChoiceHook choiceHook_;
     ComputerLevel computerLevel_ = ComputerLevel::Normal;
+    bool takeBack_ = false;
     // The expert's thinking, with every call it has seen shown in the deal.
     ExpertPlayer expert_;
     // The choice thought ahead, and the play it is for (cards played before it, the seat).

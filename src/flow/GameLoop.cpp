@@ -55,6 +55,9 @@ bool CardPlay::continueOnGameThread() {
     if (!begun_ || gameThread_.joinable() || threaded_.load()) return false;
     threaded_.store(true);
     gameThread_ = std::thread([this] {
+        // The seats of this thread read this deal's rules object, as prepareDeal set it on the thread
+        // that began the deal.
+        Player::setGameManager(&gameManager_);
         while (stepTick()) {
         }
         endDeal();

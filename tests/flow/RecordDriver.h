@@ -236,7 +236,7 @@ inline LiveDeal playLive(std::uint32_t seed, int us, int them, int declarer, con
     game.setTickHook(DealReplay::liveTickHook(random));
     Person person(game, script);
     person.setRecorder(&recorder);
-    random.attach(0);
+    random.attach();
     game.beginDeal();
     while (game.stepTick()) {
         if (decided) {

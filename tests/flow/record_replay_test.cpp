@@ -45,11 +45,7 @@ void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordReplayTest : public testing::TestWithParam<RecordCase> {
   protected:
-    static void SetUpTestSuite() {
-        GameManager::initcardlist();
-        DealRandom::install();
-    }
-    static void TearDownTestSuite() { DealRandom::uninstall(); }
+    static void SetUpTestSuite() { GameManager::initcardlist(); }
 };
 
 TEST_P(RecordReplayTest, RebuiltDealIsTheLiveDeal) {
@@ -110,9 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, RecordReplayTest,
 
 TEST(RecordReplay, AutoPlaysAreMarked) {
     GameManager::initcardlist();
-    DealRandom::install();
     const LiveDeal live = playLive(21, 3, 3, 0, kAuto);
-    DealRandom::uninstall();
     int marked = 0, plays = 0;
     for (const auto& d : live.journal.decisions) {
         if (d.type != CmdType::PlayerPlay) continue;
@@ -126,7 +120,6 @@ TEST(RecordReplay, AutoPlaysAreMarked) {
 // A record whose decisions do not fit the deal its seed gives is refused, and says which decision.
 TEST(RecordReplay, DecisionsThatDoNotFitAreRefused) {
     GameManager::initcardlist();
-    DealRandom::install();
     const LiveDeal live = playLive(31, 5, 7, 0, kPlain);
     struct Broken {
         const char* name;
@@ -160,7 +153,6 @@ TEST(RecordReplay, DecisionsThatDoNotFitAreRefused) {
         EXPECT_FALSE(outcome.ok);
         EXPECT_FALSE(outcome.error.empty());
     }
-    DealRandom::uninstall();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/shell/DealContinue.h"
 #include "app/shell/GameReadyScene.h"
 #include "app/shell/MatchRecorder.h"
 #include "engine/Director.h"
@@ -15,7 +16,10 @@
 
 GameApp::GameApp(ViewOpener openView) : openView_(std::move(openView)) {}
 
-GameApp::~GameApp() { uninstallMatchRecorder(); }
+GameApp::~GameApp() {
+    uninstallMatchRecorder();
+    GameLayer::setDealRecording(std::nullopt);
+}
 
 void GameApp::initGLContextAttrs() { glContextAttrs_ = GLContextAttrs{}; }
 
@@ -28,6 +32,7 @@ bool GameApp::applicationDidFinishLaunching() {
     GameManager::initcardlist();
     Random::seedFromClock();
     installMatchRecorder();
+    shell::installDealRecording();
 
     // The table goes back to the start screen through this factory when the player leaves it.
     setStartScreenFactory([](int from) -> engine::Scene* { return GameReadyScene::create(from); });

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
+#include "rules/GameManager.h"
 #include "rules/Random.h"
 
 namespace {
@@ -19,6 +21,9 @@ std::uint64_t scramble(std::uint64_t x) {
 }
 
 thread_local DealRandom* tAttached = nullptr;
+// While attached, the thread's draws, seeds and clock are the deal's (every other thread's stay as they
+// were).
+thread_local std::optional<Random::ThreadScope> tScope;
 
 }  // namespace
 
@@ -30,23 +35,29 @@ DealRandom::DealRandom(std::uint32_t seed)
     clockNow_ = clockBase_;
 }
 
-void DealRandom::install() {
-    Random::setGenerator(&DealRandom::draw, &DealRandom::reseed);
-    Random::setClock(&DealRandom::clock);
-}
-
-void DealRandom::uninstall() { Random::reset(); }
-
-void DealRandom::attach(std::int64_t tick) {
+void DealRandom::attach() {
     tAttached = this;
-    clockNow_ = clockBase_ + tick * kTickMs / 1000;
+    if (!tScope) tScope.emplace(&DealRandom::draw, &DealRandom::reseed, &DealRandom::clock);
 }
 
-void DealRandom::detach() { tAttached = nullptr; }
+void DealRandom::onTick(int status) {
+    attach();
+    const bool acting = status == GameStatusDealing || status == GameStatusCallWindow ||
+                        status == GameStatusPress || status == GameStatusPlaying;
+    if (!acting) return;
+    clockNow_ = clockBase_ + actingTicks_ * kTickMs / 1000;
+    ++actingTicks_;
+}
+
+void DealRandom::detach() {
+    tScope.reset();
+    tAttached = nullptr;
+}
 
 std::uint32_t DealRandom::freshSeed() {
-    const auto now = static_cast<std::uint64_t>(std::time(nullptr));
-    return static_cast<std::uint32_t>(scramble(now ^ (static_cast<std::uint64_t>(std::rand()) << 20)) >> 32);
+    const auto now = static_cast<std::uint64_t>(Random::time());
+    return static_cast<std::uint32_t>(scramble(now ^ (static_cast<std::uint64_t>(Random::rand()) << 20)) >>
+                                      32);
 }
 
 int DealRandom::draw() {

@@ -17,7 +17,7 @@ void drain(CardPlay& game, const DealReplay::Sink& sink) {
 }  // namespace
 
 CardPlay::TickHook DealReplay::liveTickHook(DealRandom& random) {
-    return [&random](CardPlay&, std::int64_t tick) { random.attach(tick); };
+    return [&random](CardPlay& game, std::int64_t) { random.onTick(game.getGameManager().getGameStatus()); };
 }
 
 DealReplay::Outcome DealReplay::rebuild(CardPlay& game, DealRandom& random, const DealJournal& journal,
@@ -35,7 +35,7 @@ DealReplay::Outcome DealReplay::rebuild(CardPlay& game, DealRandom& random, cons
     game.setTickInterval(std::chrono::milliseconds(0));
     game.setSkipIdleTicks(false);
     game.setTickHook([&](CardPlay& g, std::int64_t tick) {
-        random.attach(tick);
+        random.onTick(g.getGameManager().getGameStatus());
         // What the table asked meanwhile is left unread: only the record's decisions reach the game.
         ThreadCmdManager& channel = g.getThreadCmdManager();
         CmdMsg dropped;
@@ -60,7 +60,7 @@ DealReplay::Outcome DealReplay::rebuild(CardPlay& game, DealRandom& random, cons
         if (sink) sink(msg);
     });
 
-    random.attach(0);
+    random.attach();
     game.beginDeal();
     // The levels the deal began with must be the record's.
     {

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+// The deal's record on the table: every decision written as it is taken, a take-back that shows the table
+// exactly as before the play, a deal rebuilt from its record, and the review page.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "flow/record/DealJournal.h"
+#include "ui/TableFixture.h"
+#include "ui/dialogs/ReviewPage.h"
+
+namespace {
+
+using namespace tabletest;
+
+class RecordTableTest : public TableTest {
+  protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        path_ = dir_.file("deal.jsonl");
+        GameLayer::setDealRecording(GameLayer::DealRecording{path_, "test"});
+    }
+    void TearDown() override {
+        GameLayer::setDealRecording(std::nullopt);
+        TableTest::TearDown();
+    }
+
+    std::string fileText() {
+        std::ifstream in(path_);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The frame as drawn, pixel by pixel.
+    std::vector<std::uint32_t> picture() {
+        app_->render();
+        std::vector<std::uint32_t> px;
+        px.reserve(1280 * 720);
+        for (int y = 0; y < 720; ++y) {
+            for (int x = 0; x < 1280; ++x) {
+                const engine::Color4B c = app_->framePixelAt(x, y);
+                px.push_back(std::uint32_t{c.r} << 24 | std::uint32_t{c.g} << 16 | std::uint32_t{c.b} << 8 |
+                             c.a);
+            }
+        }
+        return px;
+    }
+    int personPlays() {
+        const std::optional<DealJournal> record = table().getRecord();
+        if (!record) return -1;
+        int n = 0;
+        for (const auto& d : record->decisions) n += d.type == CmdType::PlayerPlay ? 1 : 0;
+        return n;
+    }
+    bool personToPlay() {
+        return table().getGameStatus() == GameStatusHumanPlay && model().humanTurn() &&
+               !table().isPlayPending();
+    }
+    // The person's part by the hint and the play key, until `plays` plays are made and it is the
+    // person's turn again (or the deal is over).
+    bool playUntil(int plays, int frameLimit = 20000) {
+        for (int i = 0; i < frameLimit; ++i) {
+            const GameStatus status = table().getGameStatus();
+            if (status == GameStatusOver) return false;
+            if (status == GameStatusHumanPress && table().getBuryItem() != nullptr) {
+                app_->keyTap(engine::KeyCode::H);
+                app_->keyTap(engine::KeyCode::Return);
+            } else if (personToPlay()) {
+                if (personPlays() >= plays) return true;
+                app_->keyTap(engine::KeyCode::H);
+                app_->keyTap(engine::KeyCode::Return);
+            }
+            app_->step();
+        }
+        return false;
+    }
+    void settle() { frames(90); }
+
+    std::string path_;
+};
+
+TEST_F(RecordTableTest, EveryDecisionIsWrittenAsItIsTaken) {
+    storeLevels(levels_, 2, PlayerNameHuman);
+    openSteppedTable();
+    ASSERT_TRUE(playUntil(3));
+    DealJournal onDisk;
+    std::string error;
+    ASSERT_TRUE(DealJournal::parse(fileText(), onDisk, error)) << error;
+    EXPECT_EQ(onDisk.decisions, table().getRecord()->decisions);
+    EXPECT_EQ(onDisk.header.version, "test");
+    int plays = 0;
+    for (const auto& d : onDisk.decisions) plays += d.type == CmdType::PlayerPlay ? 1 : 0;
+    EXPECT_EQ(plays, 3);
+}
+
+TEST_F(RecordTableTest, AThreadedTableRecordsToo) {
+    storeLevels(levels_, 2, PlayerNameHuman);
+    openThreadedTable();
+    // The game runs on its own thread: frames until it has dealt, within a generous deadline.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (model().cardsDealt() < 25 && std::chrono::steady_clock::now() < deadline) {
+        app_->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the next look, not a guess
+    }
+    ASSERT_GE(model().cardsDealt(), 25)
+        << "ticks " << table().getCardPlay().getTickCount() << " running "
+        << table().getCardPlay().isRunning() << " dealt " << model().cardsDealt() << " handled "
+        << table().getHandledMessages();
+    EXPECT_NE(fileText().find("shengji-deal"), std::string::npos);
+}
+
+TEST_F(RecordTableTest, TakeBackShowsTheTableAsBeforeThePlay) {
+    storeLevels(levels_, 2, PlayerNameHuman);
+    openSteppedTable();
+    ASSERT_TRUE(playUntil(3));
+    settle();
+    const std::vector<std::uint32_t> before = picture();
+    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-before-play.png"));
+    const DealJournal recordBefore = *table().getRecord();
+    ASSERT_TRUE(table().canTakeBack());
+    ASSERT_TRUE(playUntil(4));
+    GameLayer* played = &table();
+    app_->keyTap(engine::KeyCode::U);
+    ASSERT_TRUE(framesUntil([&] { return &table() != played && personToPlay(); }, 600));
+    EXPECT_TRUE(table().wasRestored());
+    settle();
+    const std::vector<std::uint32_t> after = picture();
+    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-after-take-back.png"));
+    EXPECT_TRUE(before == after) << "the table after the take-back is not the table before the play";
+    const DealJournal recordAfter = *table().getRecord();
+    EXPECT_TRUE(recordAfter.takeBack);
+    EXPECT_EQ(recordAfter.decisions, recordBefore.decisions);
+    EXPECT_NE(fileText().find("\"takeBack\":1"), std::string::npos);
+}
+
+TEST_F(RecordTableTest, TheReviewListsTheTricks) {
+    storeLevels(levels_, 2, PlayerNameHuman);
+    openSteppedTable();
+    ASSERT_TRUE(playUntil(5));
+    app_->keyTap(engine::KeyCode::L);
+    app_->step();
+    ReviewPage* page = ReviewPage::find(runningScene());
+    ASSERT_NE(page, nullptr);
+    // The calls, the bury, then a line a trick.
+    EXPECT_GE(page->getLines().size(), 2u + 5u);
+    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-review.png"));
+    app_->keyTap(engine::KeyCode::Escape);
+    app_->step();
+    EXPECT_EQ(ReviewPage::find(runningScene()), nullptr);
+}
+
+}  // namespace
