@@ -212,11 +212,12 @@ struct LiveDeal {
     bool over = false;
 };
 
-inline LiveDeal playLive(std::uint32_t seed, int us, int them, int declarer, const PersonScript& script) {
+inline LiveDeal playLive(std::uint32_t seed, int us, int them, int declarer, const PersonScript& script,
+                         ExpertBudget budget = smallBudget()) {
     LiveDeal live;
     DealStartStore store(us, them, declarer);
     CardPlay game(&store);
-    game.setComputerLevel(script.level, smallBudget());
+    game.setComputerLevel(script.level, budget);
     game.setTickInterval(std::chrono::milliseconds(0));
     DealRandom random(seed);
     DealJournal::Header header;

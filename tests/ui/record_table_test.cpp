@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -150,6 +151,44 @@ TEST_F(RecordTableTest, TheReviewListsTheTricks) {
     app_->keyTap(engine::KeyCode::Escape);
     app_->step();
     EXPECT_EQ(ReviewPage::find(runningScene()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tabletest;
+
+TEST_F(RecordTableTest, AReplayStepsTrickByTrick) {
+    storeLevels(levels_, 2, PlayerNameHuman);
+    openSteppedTable();
+    ASSERT_TRUE(playUntil(6));
+    const DealJournal journal = *table().getRecord();
+    const int tricks = GameLayer::countTricks(journal);
+    EXPECT_GE(tricks, 6);
+    GameLayer::setDealRecording(std::nullopt);
+    GameLayer::setNextReplay(journal, 0, tricks);
+    GameLayer* replay = replaceWithSteppedTable();
+    ASSERT_NE(replay, nullptr);
+    frames(2);
+    EXPECT_EQ(table().getReplayTrick(), 0);
+    EXPECT_EQ(model().tricksBegun(), 0);
+    EXPECT_TRUE(model().buryOver());
+    for (int i = 0; i < 3; ++i) {
+        app_->keyTap(engine::KeyCode::Right);
+        frames(2);
+    }
+    EXPECT_EQ(table().getReplayTrick(), 3);
+    EXPECT_EQ(model().tricksBegun(), 3);
+    EXPECT_TRUE(model().currentTrick().complete());
+    settle();
+    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-replay.png"));
+    app_->keyTap(engine::KeyCode::Left);
+    frames(2);
+    EXPECT_EQ(table().getReplayTrick(), 2);
+    // Read-only: the held game takes no play.
+    EXPECT_FALSE(table().canTakeBack());
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".new"));
 }
 
 }  // namespace

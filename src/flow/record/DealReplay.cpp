@@ -21,7 +21,8 @@ CardPlay::TickHook DealReplay::liveTickHook(DealRandom& random) {
 }
 
 DealReplay::Outcome DealReplay::rebuild(CardPlay& game, DealRandom& random, const DealJournal& journal,
-                                        std::size_t count, Stop stop, const Sink& sink) {
+                                        std::size_t count, Stop stop, const Sink& sink,
+                                        const std::function<bool()>& stopWhen) {
     Outcome out;
     const std::vector<DealJournal::Decision>& decisions = journal.decisions;
     if (count > decisions.size()) count = decisions.size();
@@ -75,6 +76,7 @@ DealReplay::Outcome DealReplay::rebuild(CardPlay& game, DealRandom& random, cons
     const std::int64_t lastTick = count > 0 ? decisions[count - 1].tick : 0;
     std::int64_t turnLimit = -1;
     while (error.empty()) {
+        if (stopWhen && stopWhen()) break;
         if (next >= count) {
             if (stop == Stop::AfterLast) break;
             const GameStatus status = game.getGameManager().getGameStatus();

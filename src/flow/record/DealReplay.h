@@ -36,8 +36,10 @@ class DealReplay {
     // begun and stepped, its loop ready to go on (stepped, or continueOnGameThread); the tick and
     // decision hooks are cleared and the thread detached from the deal's randomness. `random` must be
     // made from the record's seed; it goes on serving the deal.
+    // `stopWhen`, when given, is asked after every tick and ends the rebuild early (a replay showing
+    // the deal trick by trick).
     static Outcome rebuild(CardPlay& game, DealRandom& random, const DealJournal& journal, std::size_t count,
-                           Stop stop, const Sink& sink);
+                           Stop stop, const Sink& sink, const std::function<bool()>& stopWhen = {});
 
     // The tick hook a live deal runs with: its thread draws from the deal's randomness.
     static CardPlay::TickHook liveTickHook(DealRandom& random);

@@ -233,6 +233,13 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // a deal), or on to the person's next turn (a take-back).
     static void setNextRestore(DealJournal journal, bool toPersonTurn);
     static bool hasNextRestore();
+    // The next table shows a record read-only, at the end of trick `trick` of `tricks` (0: the deal
+    // once burying is over): Right and Left (or the buttons) step to the next or the previous trick.
+    static void setNextReplay(DealJournal journal, int trick, int tricks);
+    // Tricks in a record's deal, by rebuilding it whole (0 when it cannot be).
+    static int countTricks(const DealJournal& journal);
+    // The trick a replaying table shows, -1 for a table that plays.
+    int getReplayTrick() const { return replayTrick_; }
     // The record so far (none when this table keeps none).
     std::optional<DealJournal> getRecord() const;
     // The person's next play was chosen by the auto-play.
@@ -328,6 +335,9 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     bool restored_ = false;
     double restoreMillis_ = 0;
     engine::MenuItem* takeBackItem_ = nullptr;
+    int replayTrick_ = -1;
+    std::optional<DealJournal> replayJournal_;
+    int replayTricks_ = 0;
     // The deal as the review shows it.
     struct ReviewTrick {
         int leader = -1;
@@ -367,6 +377,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // The take-back button follows the person's turn.
     void updateTakeBack();
     void buildRecordControls();
+    void buildReplayControls();
+    void stepReplay(int by);
     // ---- GameLayerReview.cpp
     void noteReview(const CmdMsg& msg);
 

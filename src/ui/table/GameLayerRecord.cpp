@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The deal's record on the table: every decision of the person's written as it is taken, a deal rebuilt
 // from its record (continuing after the game was closed, or after a take-back), and the take-back itself.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -42,6 +43,8 @@ std::optional<GameLayer::DealRecording>& recording() {
 struct Restore {
     DealJournal journal;
     bool toPersonTurn = false;
+    int replayTrick = -1;  // a read-only replay at this trick
+    int replayTricks = 0;
 };
 
 std::optional<Restore>& nextRestore() {
@@ -61,7 +64,28 @@ void GameLayer::setNextRestore(DealJournal journal, bool toPersonTurn) {
 
 bool GameLayer::hasNextRestore() { return nextRestore().has_value(); }
 
+void GameLayer::setNextReplay(DealJournal journal, int trick, int tricks) {
+    nextRestore() = Restore{std::move(journal), false, std::max(0, trick), tricks};
+}
+
+int GameLayer::countTricks(const DealJournal& journal) {
+    DealStartStore start(journal.header.playerPoint, journal.header.aiPoint, journal.header.mainPlayer);
+    RulesScope scope(Player::getGameManager());
+    CardPlay game(&start);
+    game.setComputerLevel(journal.header.level);
+    DealRandom random(journal.header.seed);
+    int plays = 0;
+    const DealReplay::Outcome outcome = DealReplay::rebuild(
+        game, random, journal, journal.decisions.size(), DealReplay::Stop::AfterLast,
+        [&plays](const CmdMsg& msg) { plays += TableModel::seatOfPlay(msg.type) >= 0 ? 1 : 0; });
+    game.endDeal();
+    if (!outcome.ok) return 0;
+    // The computer seats' plays after the person's last decision come too, up to the deal's end.
+    return (plays + 3) / 4;
+}
+
 std::optional<DealJournal> GameLayer::getRecord() const {
+    if (replayJournal_) return replayJournal_;
     if (!recorder_) return std::nullopt;
     return recorder_->journal();
 }
@@ -83,6 +107,34 @@ bool GameLayer::startRecorded() {
     // whatever they read before once it is done. A stepped deal goes on on this thread.
     std::optional<RulesScope> scope;
     if (!options_.stepped) scope.emplace(Player::getGameManager());
+    if (restore && restore->replayTrick >= 0) {
+        // Read-only: the deal is rebuilt to the trick and held there; nothing is recorded.
+        const DealJournal& journal = restore->journal;
+        replayTrick_ = restore->replayTrick;
+        replayJournal_ = journal;
+        replayTricks_ = restore->replayTricks;
+        options_.stepped = true;
+        options_.ticksPerFrame = 0;
+        cardPlay.setComputerLevel(journal.header.level);
+        dealRandom_ = std::make_unique<DealRandom>(journal.header.seed);
+        restoring_ = true;
+        int plays = 0;
+        const int wanted = replayTrick_ * 4;
+        DealReplay::rebuild(
+            cardPlay, *dealRandom_, journal, journal.decisions.size(), DealReplay::Stop::AfterLast,
+            [this, &plays](const CmdMsg& msg) {
+                plays += TableModel::seatOfPlay(msg.type) >= 0 ? 1 : 0;
+                restoreMessage(msg);
+            },
+            [this, &plays, wanted] { return wanted == 0 ? model_.buryOver() : plays >= wanted; });
+        restoring_ = false;
+        restored_ = true;
+        // The points as the game holds them, which the table would have asked for.
+        cardPlay.getThreadCmdManager().pushCmdToUI(
+            CmdMsg::number(CmdType::Score, cardPlay.getGameManager().getScoreShared()->load()));
+        buildReplayControls();
+        return true;
+    }
     if (restore) {
         const auto began = std::chrono::steady_clock::now();
         const DealJournal& journal = restore->journal;
@@ -241,10 +293,55 @@ void GameLayer::buildRecordControls() {
     engine::KeyListener* keys = engine::KeyListener::create();
     keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
         if (getLeaveDialog() != nullptr) return;
+        if (replayTrick_ >= 0) return;
         if (code == engine::KeyCode::U || code == engine::KeyCode::Undo) takeBack();
         if (code == engine::KeyCode::L) openReview();
     };
     engine::Director::getInstance()->getEventDispatcher()->addKeyListener(keys, this);
+}
+
+void GameLayer::buildReplayControls() {
+    if (takeBackItem_ != nullptr) takeBackItem_->setVisible(false);
+    engine::MenuItem* previous = wordButton("468", [this](engine::MenuItem*) { stepReplay(-1); });
+    engine::MenuItem* next = wordButton("469", [this](engine::MenuItem*) { stepReplay(1); });
+    if (previous == nullptr || next == nullptr) return;
+    previous->setName("replayPreviousItem");
+    next->setName("replayNextItem");
+    engine::Menu* menu = engine::Menu::create({previous, next});
+    menu->setName("replayMenu");
+    menu->alignItemsHorizontallyWithPadding(14);
+    // Top right, below the tool buttons and clear of every seat's cards.
+    menu->setPosition(layout_.win.width - 190, layout_.win.height - 120);
+    addChild(menu, 3);
+    std::string text = WordCache::getInstance()->getChineseWord("470") + "  " +
+                       WordCache::getInstance()->getChineseWord("471");
+    for (const int n : {replayTrick_, replayTricks_}) {
+        const std::size_t at = text.find("%d");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    }
+    if (engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", 24)) {
+        label->setName("replayLabel");
+        label->setPosition(layout_.win.width - 190, layout_.win.height - 165);
+        addChild(label, 3);
+    }
+    engine::KeyListener* keys = engine::KeyListener::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
+        if (code == engine::KeyCode::Right) stepReplay(1);
+        if (code == engine::KeyCode::Left) stepReplay(-1);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addKeyListener(keys, this);
+}
+
+void GameLayer::stepReplay(int by) {
+    const int trick = replayTrick_ + by;
+    if (replayTrick_ < 0 || leaving_ || trick < 0 || trick > replayTricks_) return;
+    std::optional<DealJournal> journal = getRecord();
+    if (!journal) return;
+    setNextReplay(*journal, trick, replayTricks_);
+    GameScene* table = GameScene::create(false);
+    if (table == nullptr) return;
+    leaving_ = true;
+    engine::Director::getInstance()->replaceScene(table);
 }
 
 void GameLayer::updateTakeBack() {
