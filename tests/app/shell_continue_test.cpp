@@ -4,7 +4,9 @@
 // stored levels stay as they were.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +15,10 @@
 #include "app/shell/DealContinue.h"
 #include "app/shell/ProgramOptions.h"
 #include "app/shell_fixture.h"
+#include "flow/record/DealRandom.h"
+#include "flow/record/DealReplay.h"
+#include "rules/KeyValueStore.h"
+#include "rules/Player.h"
 #include "ui/dialogs/ConfirmDialog.h"
 
 namespace {
@@ -184,6 +190,90 @@ TEST_F(ContinueTest, AnUnreadableRecordIsKeptAside) {
     EXPECT_EQ(node("continueButton"), nullptr);
     EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
     EXPECT_TRUE(fs::exists(shell::dealRecordPath() + ".bad"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shelltest;
+
+// The game killed outright in the middle of a deal (SIGKILL: no handler, nothing flushed at exit) and
+// started again: 继续上局 goes on from the record as it stood, and the deal finished so is the deal its
+// whole record plays, as if it had never been killed.
+TEST_F(ContinueTest, AKilledGameContinuesItsDeal) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The game: the table from the start screen, four plays of the person's, then it waits to be
+        // killed.
+        close(ready[0]);
+        openStartScreen();
+        tapNode(node("startButton"));
+        const bool reached = framesUntil([&] { return runningTable() != nullptr; }, 200) && playUntil(4);
+        const char byte = reached ? 'y' : 'n';
+        if (write(ready[1], &byte, 1) != 1) _exit(2);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(byte, 'y') << "the killed game never reached its fifth play";
+
+    openApp(1280, 720);
+    shell::installDealRecording();
+    const std::vector<int> levels = storedLevels();
+    openStartScreen();
+    ASSERT_NE(node("continueButton"), nullptr);
+    tapNode(node("continueButton"));
+    ASSERT_TRUE(framesUntil([&] { return runningTable() != nullptr && runningTable()->wasRestored(); }, 200));
+    EXPECT_EQ(personPlays(*runningTable()), 4);
+    EXPECT_EQ(storedLevels(), levels);
+    playUntil(99);
+    GameLayer& table = *runningTable();
+    ASSERT_TRUE(framesUntil([&] { return table.getModel().result().has_value(); }, 20000))
+        << "status " << table.getGameStatus() << " plays " << personPlays(table) << " cards "
+        << table.getModel().hand().size();
+    const GameOverMsg result = *table.getModel().result();
+    const DealJournal whole = *table.getRecord();
+    EXPECT_TRUE(whole.finished);
+
+    // The same deal played through in one go: its whole record, rebuilt to the end.
+    DealStartStore start(whole.header.playerPoint, whole.header.aiPoint, whole.header.mainPlayer);
+    RulesScope scope(Player::getGameManager());
+    CardPlay game(&start);
+    game.setComputerLevel(whole.header.level);
+    DealRandom random(whole.header.seed);
+    std::optional<GameOverMsg> replayed;
+    const DealReplay::Outcome outcome = DealReplay::rebuild(
+        game, random, whole, whole.decisions.size(), DealReplay::Stop::AfterLast, [&](const CmdMsg& msg) {
+            if (const auto* over = msg.get<GameOverMsg>()) replayed = *over;
+        });
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    // The computer seats' plays after the person's last one, and the result.
+    game.setTickHook(DealReplay::liveTickHook(random));
+    for (int i = 0; i < 5000 && !replayed; ++i) {
+        const bool going = game.stepTick();
+        CmdMsg msg;
+        while (game.getThreadCmdManager().popCmdFromBack(&msg)) {
+            if (const auto* over = msg.get<GameOverMsg>()) replayed = *over;
+        }
+        if (!going) break;
+    }
+    game.endDeal();
+    DealRandom::detach();
+    ASSERT_TRUE(replayed.has_value());
+    EXPECT_EQ(replayed->score, result.score);
+    EXPECT_EQ(replayed->upLevel, result.upLevel);
+    EXPECT_EQ(replayed->nextMainName, result.nextMainName);
+    EXPECT_EQ(replayed->pressCards, result.pressCards);
 }
 
 }  // namespace

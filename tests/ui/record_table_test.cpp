@@ -192,3 +192,29 @@ TEST_F(RecordTableTest, AReplayStepsTrickByTrick) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tabletest;
+
+TEST_F(RecordTableTest, TheReviewOpensOnTheResultScreenWithTheBottom) {
+    storeLevels(levels_, 2, PlayerNameRight);
+    openSteppedTable();
+    EXPECT_FALSE(playUntil(99));
+    ASSERT_TRUE(framesUntil([&] { return model().result().has_value() && !table().isResultHeld(); }, 2000));
+    frames(30);
+    app_->keyTap(engine::KeyCode::L);
+    app_->step();
+    ReviewPage* page = ReviewPage::find(runningScene());
+    ASSERT_NE(page, nullptr);
+    ASSERT_GE(page->getLines().size(), 3u);
+    // A computer declarer's bury is shown once the deal is over.
+    const std::string& bury = page->getLines()[1];
+    EXPECT_EQ(bury.find(WordCache::getInstance()->getChineseWord("463")), std::string::npos) << bury;
+    page->scroll(-100);
+    frames(2);
+    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-review-result.png"));
+    EXPECT_NE(fileText().find("{\"end\":1}"), std::string::npos);
+}
+
+}  // namespace

@@ -56,9 +56,11 @@ DealReplay::Outcome DealReplay::rebuild(CardPlay& game, DealRandom& random, cons
             return;
         }
         ++next;
-        // Everything the game sent before the decision was taken goes first, then the decision itself.
-        drain(game, sink);
+        // The decision goes before what the game sent on taking it (the person's bury before the end of
+        // burying). The game waits for every decision but a call, so nothing else came in its tick but
+        // the dealing's messages, whose order to a call does not matter.
         if (sink) sink(msg);
+        drain(game, sink);
     });
 
     random.attach();

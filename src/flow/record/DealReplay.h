@@ -26,8 +26,8 @@ class DealReplay {
         std::int64_t ticks = 0;  // ticks stepped
     };
     // Every message the game sends the table while the deal is rebuilt, in order, and each decision fed
-    // (the table's message, 22 to 26) once the game has taken it: the table's own moves it shows itself,
-    // such as the person's bury.
+    // (the table's message, 22 to 26) once the game has taken it, before what the game sent on taking
+    // it: the table's own moves it shows itself, such as the person's bury.
     using Sink = std::function<void(const CmdMsg&)>;
 
     // Rebuilds in `game` (made on a store holding the record's levels, not yet begun, at the record's

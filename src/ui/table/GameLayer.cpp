@@ -151,6 +151,10 @@ void GameLayer::startGame() {
     // The computer seats play the whole deal at the level stored when it begins.
     cardPlay.setComputerLevel(readComputerLevel(appKeyValueStore()));
     cardPlay.setPace(pace_);
+    if (takeRestoreRequest()) {
+        restorePending_ = true;
+        return;
+    }
     if (startRecorded()) return;
     if (options_.stepped) {
         cardPlay.setTickInterval(std::chrono::milliseconds(0));

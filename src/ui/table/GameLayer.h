@@ -228,6 +228,13 @@ class GameLayer : public engine::Layer, public ClickDelegate {
         std::string version;
     };
     static void setDealRecording(std::optional<DealRecording> recording);
+    // A deal to rebuild instead of a new one.
+    struct RestoreRequest {
+        DealJournal journal;
+        bool toPersonTurn = false;
+        int replayTrick = -1;  // a read-only replay at this trick
+        int replayTricks = 0;
+    };
     static const std::optional<DealRecording>& getDealRecording();
     // The next table rebuilds this deal instead of dealing a new one: to its last decision (continuing
     // a deal), or on to the person's next turn (a take-back).
@@ -336,6 +343,10 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     double restoreMillis_ = 0;
     engine::MenuItem* takeBackItem_ = nullptr;
     int replayTrick_ = -1;
+    // Taken when the table is made; the deal is rebuilt at the first frame, once everything that
+    // follows the deal on the scene (the aids) listens to the table's model.
+    std::optional<RestoreRequest> restoreRequest_;
+    bool restorePending_ = false;
     std::optional<DealJournal> replayJournal_;
     int replayTricks_ = 0;
     // The deal as the review shows it.
@@ -370,6 +381,7 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // ---- GameLayerRecord.cpp
     // Starts the deal with its record: a new one, or one rebuilt. False when this table keeps none.
     bool startRecorded();
+    bool takeRestoreRequest();
     // A message of a deal being rebuilt.
     void restoreMessage(const CmdMsg& msg);
     // The record's end line, once the result is stored.

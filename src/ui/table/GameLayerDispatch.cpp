@@ -6,6 +6,11 @@
 #include "ui/table/GameLayer.h"
 
 void GameLayer::update(float) {
+    if (restorePending_) {
+        restorePending_ = false;
+        startRecorded();
+        return;
+    }
     if (options_.stepped) stepGame();
     // A table on its way out shows nothing more; what is still queued goes with the channel.
     if (leaving_) return;

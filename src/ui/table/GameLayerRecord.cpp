@@ -40,12 +40,7 @@ std::optional<GameLayer::DealRecording>& recording() {
     return value;
 }
 
-struct Restore {
-    DealJournal journal;
-    bool toPersonTurn = false;
-    int replayTrick = -1;  // a read-only replay at this trick
-    int replayTricks = 0;
-};
+using Restore = GameLayer::RestoreRequest;
 
 std::optional<Restore>& nextRestore() {
     static std::optional<Restore> value;
@@ -63,6 +58,12 @@ void GameLayer::setNextRestore(DealJournal journal, bool toPersonTurn) {
 }
 
 bool GameLayer::hasNextRestore() { return nextRestore().has_value(); }
+
+bool GameLayer::takeRestoreRequest() {
+    restoreRequest_ = std::move(nextRestore());
+    nextRestore().reset();
+    return restoreRequest_.has_value();
+}
 
 void GameLayer::setNextReplay(DealJournal journal, int trick, int tricks) {
     nextRestore() = Restore{std::move(journal), false, std::max(0, trick), tricks};
@@ -95,8 +96,8 @@ void GameLayer::markAutomaticPlay() {
 }
 
 bool GameLayer::startRecorded() {
-    std::optional<Restore> restore = std::move(nextRestore());
-    nextRestore().reset();
+    std::optional<Restore> restore = std::move(restoreRequest_);
+    restoreRequest_.reset();
     if (!recording() && !restore) return false;
     recordPath_ = recording() ? recording()->path : std::string();
     recordWriter_ = std::make_unique<dealfile::Writer>();
