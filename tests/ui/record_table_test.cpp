@@ -76,9 +76,16 @@ class RecordTableTest : public TableTest {
             }
             app_->step();
         }
+        std::fprintf(stderr, "no turn: status %d, plays %d, turn %d, pending %d, hand %zu\n",
+                     static_cast<int>(table().getGameStatus()), personPlays(), model().humanTurn() ? 1 : 0,
+                     table().isPlayPending() ? 1 : 0, model().hand().size());
         return false;
     }
     void settle() { frames(90); }
+    bool savePicture(const std::string& name) {
+        std::filesystem::create_directories(SHENGJI_ARTIFACT_DIR);
+        return app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/" + name);
+    }
 
     std::string path_;
 };
@@ -119,7 +126,7 @@ TEST_F(RecordTableTest, TakeBackShowsTheTableAsBeforeThePlay) {
     ASSERT_TRUE(playUntil(3));
     settle();
     const std::vector<std::uint32_t> before = picture();
-    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-before-play.png"));
+    ASSERT_TRUE(savePicture("record-before-play.png"));
     const DealJournal recordBefore = *table().getRecord();
     ASSERT_TRUE(table().canTakeBack());
     ASSERT_TRUE(playUntil(4));
@@ -129,7 +136,7 @@ TEST_F(RecordTableTest, TakeBackShowsTheTableAsBeforeThePlay) {
     EXPECT_TRUE(table().wasRestored());
     settle();
     const std::vector<std::uint32_t> after = picture();
-    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-after-take-back.png"));
+    ASSERT_TRUE(savePicture("record-after-take-back.png"));
     EXPECT_TRUE(before == after) << "the table after the take-back is not the table before the play";
     const DealJournal recordAfter = *table().getRecord();
     EXPECT_TRUE(recordAfter.takeBack);
@@ -147,7 +154,7 @@ TEST_F(RecordTableTest, TheReviewListsTheTricks) {
     ASSERT_NE(page, nullptr);
     // The calls, the bury, then a line a trick.
     EXPECT_GE(page->getLines().size(), 2u + 5u);
-    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-review.png"));
+    ASSERT_TRUE(savePicture("record-review.png"));
     app_->keyTap(engine::KeyCode::Escape);
     app_->step();
     EXPECT_EQ(ReviewPage::find(runningScene()), nullptr);
@@ -182,7 +189,7 @@ TEST_F(RecordTableTest, AReplayStepsTrickByTrick) {
     EXPECT_EQ(model().tricksBegun(), 3);
     EXPECT_TRUE(model().currentTrick().complete());
     settle();
-    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-replay.png"));
+    ASSERT_TRUE(savePicture("record-replay.png"));
     app_->keyTap(engine::KeyCode::Left);
     frames(2);
     EXPECT_EQ(table().getReplayTrick(), 2);
@@ -213,7 +220,7 @@ TEST_F(RecordTableTest, TheReviewOpensOnTheResultScreenWithTheBottom) {
     EXPECT_EQ(bury.find(WordCache::getInstance()->getChineseWord("463")), std::string::npos) << bury;
     page->scroll(-100);
     frames(2);
-    ASSERT_TRUE(app_->savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/record-review-result.png"));
+    ASSERT_TRUE(savePicture("record-review-result.png"));
     EXPECT_NE(fileText().find("{\"end\":1}"), std::string::npos);
 }
 
