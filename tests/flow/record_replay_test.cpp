@@ -156,3 +156,64 @@ TEST(RecordReplay, DecisionsThatDoNotFitAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A play taken back and made again much later gives the same deal: how long the person takes over a
+// decision is no part of the deal.
+TEST(RecordReplay, APlayMadeAgainLaterGivesTheSameDeal) {
+    GameManager::initcardlist();
+    for (const std::uint32_t seed : {41u, 42u, 43u, 44u}) {
+        SCOPED_TRACE(seed);
+        const LiveDeal live = playLive(seed, 5, 7, 0, kPlain);
+        ASSERT_TRUE(live.over);
+        DealJournal journal = live.journal;
+        // From the end of the countdown on (the computer seats' burying and every play after it).
+        int last = -1;
+        for (std::size_t i = 0; i < journal.decisions.size(); ++i)
+            if (journal.decisions[i].type == CmdType::CallMainTimeOver) last = static_cast<int>(i);
+        ASSERT_GE(last, 0);
+        // The deal up to the countdown; then the record's decisions again from the countdown's end on,
+        // each 4,000 ticks (200 seconds) later than it was made.
+        std::vector<DealJournal::Decision> rest(journal.decisions.begin() + last, journal.decisions.end());
+        journal.decisions.resize(static_cast<std::size_t>(last));
+        DealStartStore store(5, 7, 0);
+        CardPlay game(&store);
+        game.setComputerLevel(ComputerLevel::Normal, smallBudget());
+        DealRandom random(seed);
+        const DealReplay::Outcome outcome = DealReplay::rebuild(
+            game, random, journal, journal.decisions.size(), DealReplay::Stop::AfterLast, {});
+        ASSERT_TRUE(outcome.ok) << outcome.error;
+        const std::int64_t shift = game.getTickCount() + 4000 - rest.front().tick;
+        for (DealJournal::Decision& d : rest) d.tick += shift;
+        DealJournal later = journal;
+        later.decisions.insert(later.decisions.end(), rest.begin(), rest.end());
+        DealStartStore store2(5, 7, 0);
+        CardPlay again(&store2);
+        again.setComputerLevel(ComputerLevel::Normal, smallBudget());
+        DealRandom random2(seed);
+        std::optional<GameOverMsg> over;
+        const DealReplay::Outcome whole =
+            DealReplay::rebuild(again, random2, later, later.decisions.size(), DealReplay::Stop::AfterLast,
+                                [&](const CmdMsg& msg) {
+                                    if (const auto* o = msg.get<GameOverMsg>()) over = *o;
+                                });
+        // Decisions that came when the deal was not waiting for them would not be taken: the shifted
+        // ones all are.
+        ASSERT_TRUE(whole.ok) << whole.error;
+        again.setTickHook(DealReplay::liveTickHook(random2));
+        for (int i = 0; i < 5000 && !over; ++i) {
+            const bool going = again.stepTick();
+            CmdMsg msg;
+            while (again.getThreadCmdManager().popCmdFromBack(&msg)) {
+                if (const auto* o = msg.get<GameOverMsg>()) over = *o;
+            }
+            if (!going) break;
+        }
+        DealRandom::detach();
+        ASSERT_TRUE(over.has_value());
+        EXPECT_EQ(resultText(*over), resultText(live.result));
+    }
+}
+
+}  // namespace

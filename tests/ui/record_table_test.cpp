@@ -130,6 +130,11 @@ TEST_F(RecordTableTest, TakeBackShowsTheTableAsBeforeThePlay) {
     const DealJournal recordBefore = *table().getRecord();
     ASSERT_TRUE(table().canTakeBack());
     ASSERT_TRUE(playUntil(4));
+    // The deal as it went on after the play: the tricks so far and the hand at the next turn.
+    const std::vector<std::string> tricksPlayed = table().reviewLines();
+    const std::vector<CardId> handPlayed = model().hand();
+    const DealJournal::Decision play =
+        table().getRecord()->decisions[static_cast<std::size_t>(table().getRecord()->lastPlayIndex())];
     GameLayer* played = &table();
     app_->keyTap(engine::KeyCode::U);
     ASSERT_TRUE(framesUntil([&] { return &table() != played && personToPlay(); }, 600));
@@ -142,6 +147,16 @@ TEST_F(RecordTableTest, TakeBackShowsTheTableAsBeforeThePlay) {
     EXPECT_TRUE(recordAfter.takeBack);
     EXPECT_EQ(recordAfter.decisions, recordBefore.decisions);
     EXPECT_NE(fileText().find("\"takeBack\":1"), std::string::npos);
+
+    // The same card again: the same deal as if it had never been taken back.
+    CardList again;
+    for (const CardId id : play.cards) again.push_back(cardOfId(id));
+    table().raiseExactly(again);
+    table().updatePlayButtons();
+    app_->keyTap(engine::KeyCode::Return);
+    ASSERT_TRUE(playUntil(4));
+    EXPECT_EQ(table().reviewLines(), tricksPlayed);
+    EXPECT_EQ(model().hand(), handPlayed);
 }
 
 TEST_F(RecordTableTest, TheReviewListsTheTricks) {
