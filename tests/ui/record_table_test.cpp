@@ -233,8 +233,13 @@ TEST_F(RecordTableTest, TheReviewOpensOnTheResultScreenWithTheBottom) {
     // A computer declarer's bury is shown once the deal is over.
     const std::string& bury = page->getLines()[1];
     EXPECT_EQ(bury.find(WordCache::getInstance()->getChineseWord("463")), std::string::npos) << bury;
-    page->scroll(-100);
+    // Longer than the page: it opens at its end, and scrolls back to its start.
+    if (page->getLines().size() > static_cast<std::size_t>(ReviewPage::kShownLines)) {
+        EXPECT_EQ(page->getTop(), static_cast<int>(page->getLines().size()) - ReviewPage::kShownLines);
+    }
+    app_->keyTap(engine::KeyCode::Home);
     frames(2);
+    EXPECT_EQ(page->getTop(), 0);
     ASSERT_TRUE(savePicture("record-review-result.png"));
     EXPECT_NE(fileText().find("{\"end\":1}"), std::string::npos);
 }
