@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "app/shell/DealContinue.h"
+#include "app/shell/MatchRecorder.h"
 #include "app/shell/ProgramOptions.h"
 #include "app/shell_fixture.h"
 #include "flow/record/DealRandom.h"
@@ -274,6 +275,21 @@ TEST_F(ContinueTest, AKilledGameContinuesItsDeal) {
     EXPECT_EQ(replayed->upLevel, result.upLevel);
     EXPECT_EQ(replayed->nextMainName, result.nextMainName);
     EXPECT_EQ(replayed->pressCards, result.pressCards);
+}
+
+}  // namespace
+
+namespace {
+
+// The match's history counts the deals that had a take-back.
+TEST(TakeBackHistory, ADealWithATakeBackIsRecordedAsOne) {
+    GameOverMsg result;
+    result.mainName = PlayerNameHuman;
+    result.score = 40;
+    for (const bool takeBack : {false, true}) {
+        const CardPlay::FinishedDeal deal{result, 3, 4, ComputerLevel::Normal, nullptr, takeBack};
+        EXPECT_EQ(recordOfDeal(deal, 1767000000).takeBack, takeBack);
+    }
 }
 
 }  // namespace
