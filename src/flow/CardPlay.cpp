@@ -257,28 +257,32 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
         if (!played.empty()) ++mended.place;
     }
     mended.seat = who;
-    CardList cards;
-    if (AiDeal::checkContract(gameManager_, seat, chosen).empty()) {
-        cards = AiDeal::displayOrder(gameManager_, chosen);
-    } else {
+    // The seat's choice is judged as the person's is: the computer's dumps are held to the same rule,
+    // and one that another hand beats is cut down.
+    PlayCheck check = checkOnView(who, chosen);
+    if (!check.accepted()) {
         // A seat that keeps making the same faulty choice would stall the deal if it were only asked
         // again: it plays its cheapest legal answer instead, and the fault is counted.
         computerPlayFaults_.fetch_add(1);
         mended.fallback = true;
         mended.attempted.assign(chosen.begin(), chosen.end());
         const CardList cheapest = AiDeal::cheapestAnswer(gameManager_, seat);
-        if (!AiDeal::checkContract(gameManager_, seat, cheapest).empty()) return false;
+        check = checkOnView(who, cheapest);
+        if (!check.accepted()) return false;
         computerFallbacks_.fetch_add(1);
-        cards = AiDeal::displayOrder(gameManager_, cheapest);
     }
-    if (!follows) {
-        // The computer's dumps are held to the person's rule: one that another hand beats is cut down.
-        const CardList attempted = cards;
-        if (!checkDumpCards(gameManager_, getSeatHands(), who, cards)) {
-            mended.cutDown = true;
-            if (!mended.fallback) mended.attempted.assign(attempted.begin(), attempted.end());
+    if (check.outcome == PlayOutcome::CutDown) {
+        mended.cutDown = true;
+        if (!mended.fallback) {
+            // The whole lead, highest first, as it was handed to the check.
+            IdPlay whole;
+            for (const Card* card : chosen) whole.push_back(cardIdOf(card));
+            for (CardId id : displayOrderIds(view_.rules, whole.view()))
+                mended.attempted.push_back(cardOfId(id));
         }
     }
+    CardList cards;
+    for (CardId id : check.cards) cards.push_back(cardOfId(id));
     if (!seat.deletePlayCards(cards)) {
         computerPlayFaults_.fetch_add(1);
         return false;
@@ -289,14 +293,12 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
                                                      : CmdType::Seat3PlayCards;
     post(CmdMsg::cards(type, cards));
 
-    bool won = false;
-    gameManager_.insertPlayCardSession(who, cards, won);
+    const PlayStep step = stepOnView(who, check.cards);
     if (follows) {
-        postFollowSound(won);
+        postFollowSound(step.won);
     } else {
         sendPlayCardKindMsg();
     }
-    nextTurn();
     if (!follows) forcePlayCards(cards);
     return true;
 }
@@ -325,26 +327,49 @@ void CardPlay::playerPlayCards(const CardIds& ids) {
         return;
     }
     const bool follows = gameManager_.getPlayCardSession().kind != PlayKindNone;
-    bool won = false;
-    gameManager_.insertPlayCardSession(PlayerNameHuman, cards, won);
+    IdPlay played;
+    for (const Card* card : cards) played.push_back(cardIdOf(card));
+    const PlayStep step = stepOnView(PlayerNameHuman, played);
     if (follows) {
-        postFollowSound(won);
+        postFollowSound(step.won);
     } else {
         sendPlayCardKindMsg();
     }
     post(CmdMsg::cards(CmdType::PlayerPlayCards, cards));
-    nextTurn();
     gameManager_.setGameStatus(GameStatusPlaying);
     postTrickWinner();
     if (playCode_ == 1) postPlayError(1);
     playCode_ = -1;
 }
 
-void CardPlay::nextTurn() {
-    const PlayCardSession& trick = gameManager_.getPlayCardSession();
-    const bool closes = (gameManager_.getCurPlayName() + 1) % 4 == trick.leader;
-    gameManager_.setNextPlayerCardName();
-    if (closes) ++tricksClosed_;
+void CardPlay::takeView() {
+    takeDealView(gameManager_, {&player0_, &aiPlayer1_, &aiPlayer2_, &aiPlayer3_}, view_);
+}
+
+PlayCheck CardPlay::checkOnView(PlayerName seat, const CardList& cards) {
+    takeView();
+    // One more than a hand can hold is enough to know the list names a card not held.
+    FixedList<CardId, kMaxSeatCards + 1> ids;
+    for (const Card* card : cards) {
+        if (ids.full()) break;
+        ids.push_back(cardIdOf(card));
+    }
+    if (ids.size() > kMaxSeatCards) {
+        PlayCheck tooMany;
+        tooMany.reason = PlayRejectReason::NotInHand;
+        tooMany.contract = PlayContract::NotHeld;
+        return tooMany;
+    }
+    return checkPlay(view_, seat, ids.view());
+}
+
+PlayStep CardPlay::stepOnView(PlayerName seat, const IdPlay& cards) {
+    // The value's hand still holds the cards the seat's hand has given up; the value is taken again for
+    // the next play.
+    PlayStep step = play(view_, seat, cards.view());
+    gameManager_.takePlayState(view_);
+    if (step.closedTrick) ++tricksClosed_;
+    return step;
 }
 
 // ---- the table's messages ----

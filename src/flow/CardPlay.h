@@ -19,6 +19,7 @@
 #include "flow/GameOverMsg.h"
 #include "flow/GamePlayer.h"
 #include "flow/ThreadCmdManager.h"
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/PlayRejectReason.h"
 #include "rules/PlayRules.h"
@@ -293,8 +294,15 @@ class CardPlay {
     void postTrickWinner();
     // Message 21: 0 the play was refused (with the reason of the check), 1 a failed dump was cut down.
     void postPlayError(std::int32_t code);
-    // Moves the turn on after a play, counting the tricks it closes.
-    void nextTurn();
+    // The deal's value as the rules object and the four hands hold it now, into view_.
+    void takeView();
+    // The rules' judgement of `seat` playing `cards` on view_ (taken first): a list longer than any
+    // hand, or with a card of no identity, is refused as naming a card not held.
+    PlayCheck checkOnView(PlayerName seat, const CardList& cards);
+    // The turn step on view_ for a play checkPlay passed: the cards recorded in the trick, the turn
+    // moved on (a fourth play closes the trick), the rules object shown the outcome, the closed tricks
+    // counted. The hand must have given the cards up already.
+    PlayStep stepOnView(PlayerName seat, const IdPlay& cards);
     // The human's play on message 24.
     void playerPlayCards(const CardIds& ids);
     // The human's bury on message 23.
@@ -349,4 +357,6 @@ class CardPlay {
     PlayerName aheadSeat_ = PlayerNameNone;
     std::array<std::vector<Card*>, 4> dealt_;
     std::vector<Card*> bottomDrawn_;
+    // The deal as a value, filled again from the rules object and the hands for every play check.
+    Deal view_;
 };

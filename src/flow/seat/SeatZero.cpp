@@ -68,26 +68,42 @@ void SeatZero::setBottom(const CardVec& buried) {
 }
 
 bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerName& winner) {
-    if (seat == PlayerNameHuman && !seat_.deletePlayCards(cards)) return false;
+    if (seat < PlayerNameHuman || seat > PlayerNameLeft || cards.empty() || cards.size() > kMaxSeatCards)
+        return false;
+    IdPlay ids;
+    for (const Card* card : cards) {
+        const CardId id = cardIdOf(card);
+        if (id == kNoCardId) return false;
+        ids.push_back(id);
+    }
+    // The picture knows seat 0's hand only: another seat's play is put into its empty hand in the value
+    // to be taken out again by the turn step.
+    takeDealView(rules_, {&seat_, nullptr, nullptr, nullptr}, view_);
+    DealHand& hand = view_.hands[static_cast<std::size_t>(seat)];
+    if (seat != PlayerNameHuman) {
+        for (CardId id : ids) hand.insert(view_.rules, id);
+    }
+    // The table shows the plays in turn: the seat shown is the seat to play.
+    view_.toPlay = seat;
     {
         // A follower showing a card of another group has none of the led group left: the seats mark
         // themselves so when they cannot follow, and the game marks the human so.
-        const PlayCardSession& open = rules_.getPlayCardSession();
+        const DealTrick& open = view_.trick;
         if (open.kind != PlayKindNone && seat != open.leader) {
-            for (const Card* card : cards) {
-                if (rules_.getCardType(card) != open.leadType) {
-                    rules_.setVoidFlag(seat, open.leadType);
+            for (CardId id : ids) {
+                if (view_.rules.groupOf(id) != open.leadType) {
+                    view_.setVoid(seat, open.leadType);
                     break;
                 }
             }
         }
     }
-    bool won = false;
-    rules_.insertPlayCardSession(seat, cards, won);
-    const PlayCardSession& trick = rules_.getPlayCardSession();
-    closed = (seat + 1) % 4 == trick.leader;
-    winner = trick.winner;
-    rules_.setNextPlayerCardName();
+    PlayStep step = recordPlay(view_, seat, ids.view());
+    if (!step.ok || (seat == PlayerNameHuman && !seat_.deletePlayCards(cards))) return false;
+    winner = view_.trick.winner;
+    moveTurn(view_, step);
+    closed = step.closedTrick;
+    rules_.takePlayState(view_);
     return true;
 }
 

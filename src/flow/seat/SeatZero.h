@@ -10,6 +10,7 @@
 #include "ai/AiPlayer.h"
 #include "ai/expert/ExpertLevel.h"
 #include "ai/expert/ExpertPlayer.h"
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
 
@@ -90,6 +91,8 @@ class SeatZero {
     ComputerLevel level_ = ComputerLevel::Normal;
     ExpertPlayer expert_;
     std::uint64_t cardsSeed_ = 0;  // folded from every card seat 0 was given, in order
+    // The picture as a value, taken again for every play applied.
+    Deal view_;
 };
 
 // Every card the seat holds, block by block.
