@@ -228,7 +228,7 @@ bool overRuffSinglesLead(const GameManager& gm, SuitCardsMsgForPlay& trumps, con
 
 }  // namespace
 
-void AiPlayer::playCard(std::list<Card*>& out) {
+void AiPlayer::playCard(CardList& out) {
     GameManager* gm = getGameManager();
     if (gm == nullptr) return;
     const PlayCardSession& trick = gm->getPlayCardSession();
@@ -319,7 +319,7 @@ bool AiPlayer::isCardsToPlay() const {
 }
 
 void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind,
-                                              std::list<Card*>& winningCards, std::list<Card*>& out) {
+                                              CardList& winningCards, CardList& out) {
     GameManager* gm = getGameManager();
     if (gm == nullptr) return;
     const int z = static_cast<int>(winningCards.size());

@@ -132,7 +132,7 @@ bool leadSideSingle(const Sides& sides, CardList& out) {
 
 }  // namespace
 
-void AiPlayer::playCardFirst(std::list<Card*>& out) {
+void AiPlayer::playCardFirst(CardList& out) {
     const GameManager* gm = getGameManager();
     if (gm == nullptr) return;
     const CardType called = gm->getCallSuit();

@@ -343,7 +343,28 @@ void CardPlay::playerPlayCards(const CardIds& ids) {
 }
 
 void CardPlay::takeView() {
+    if (viewLive_ && viewMatches()) {
+        view_.voidFlags = gameManager_.getVoidFlags();
+        return;
+    }
     takeDealView(gameManager_, {&player0_, &aiPlayer1_, &aiPlayer2_, &aiPlayer3_}, view_);
+    viewLive_ = false;
+}
+
+bool CardPlay::viewMatches() const {
+    const GameManager& gm = gameManager_;
+    const PlayCardSession& t = gm.getPlayCardSession();
+    if (gm.getPlayCardsSize() != view_.played.total || gm.getCurPlayName() != view_.toPlay ||
+        t.kind != view_.trick.kind || t.leader != view_.trick.leader || t.winner != view_.trick.winner ||
+        gm.getMainName() != view_.declarer || gm.getScore() != view_.score ||
+        gm.getMainPoint() != view_.rules.level || gm.getCallSuit() != view_.rules.called) {
+        return false;
+    }
+    const std::array<const Player*, 4> seats{&player0_, &aiPlayer1_, &aiPlayer2_, &aiPlayer3_};
+    for (std::size_t s = 0; s < 4; ++s) {
+        if (seats[s]->getCardSize() != view_.hands[s].size()) return false;
+    }
+    return true;
 }
 
 PlayCheck CardPlay::checkOnView(PlayerName seat, const CardList& cards) {
@@ -368,6 +389,7 @@ PlayStep CardPlay::stepOnView(PlayerName seat, const IdPlay& cards) {
     // the next play.
     PlayStep step = play(view_, seat, cards.view());
     gameManager_.takePlayState(view_);
+    viewLive_ = step.ok;
     if (step.closedTrick) ++tricksClosed_;
     return step;
 }

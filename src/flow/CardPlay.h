@@ -294,8 +294,12 @@ class CardPlay {
     void postTrickWinner();
     // Message 21: 0 the play was refused (with the reason of the check), 1 a failed dump was cut down.
     void postPlayError(std::int32_t code);
-    // The deal's value as the rules object and the four hands hold it now, into view_.
+    // The deal's value as the rules object and the four hands hold it now, into view_. The value a play
+    // step left is kept while it still matches them (the hands' sizes, the cards played, the seat to
+    // play, the trick's lead and winner): every play goes through that step, so the hands and the
+    // trick change nowhere else while a deal is played.
     void takeView();
+    bool viewMatches() const;
     // The rules' judgement of `seat` playing `cards` on view_ (taken first): a list longer than any
     // hand, or with a card of no identity, is refused as naming a card not held.
     PlayCheck checkOnView(PlayerName seat, const CardList& cards);
@@ -357,6 +361,8 @@ class CardPlay {
     PlayerName aheadSeat_ = PlayerNameNone;
     std::array<std::vector<Card*>, 4> dealt_;
     std::vector<Card*> bottomDrawn_;
-    // The deal as a value, filled again from the rules object and the hands for every play check.
+    // The deal as a value: what the last play step left, or filled again from the rules object and the
+    // hands.
     Deal view_;
+    bool viewLive_ = false;
 };

@@ -78,7 +78,12 @@ bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerN
     }
     // The picture knows seat 0's hand only: another seat's play is put into its empty hand in the value
     // to be taken out again by the turn step.
-    takeDealView(rules_, {&seat_, nullptr, nullptr, nullptr}, view_);
+    if (viewLive_ && viewMatches()) {
+        view_.voidFlags = rules_.getVoidFlags();
+    } else {
+        takeDealView(rules_, {&seat_, nullptr, nullptr, nullptr}, view_);
+    }
+    viewLive_ = false;
     DealHand& hand = view_.hands[static_cast<std::size_t>(seat)];
     if (seat != PlayerNameHuman) {
         for (CardId id : ids) hand.insert(view_.rules, id);
@@ -104,7 +109,21 @@ bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerN
     moveTurn(view_, step);
     closed = step.closedTrick;
     rules_.takePlayState(view_);
+    viewLive_ = true;
     return true;
+}
+
+bool SeatZero::viewMatches() const {
+    // What the last play left: seat 0's hand as the seat holds it, the others empty.
+    const PlayCardSession& t = rules_.getPlayCardSession();
+    if (rules_.getPlayCardsSize() != view_.played.total || rules_.getCurPlayName() != view_.toPlay ||
+        t.kind != view_.trick.kind || t.leader != view_.trick.leader || t.winner != view_.trick.winner ||
+        rules_.getMainName() != view_.declarer || rules_.getScore() != view_.score ||
+        rules_.getMainPoint() != view_.rules.level || rules_.getCallSuit() != view_.rules.called ||
+        seat_.getCardSize() != view_.hands[0].size()) {
+        return false;
+    }
+    return view_.hands[1].size() == 0 && view_.hands[2].size() == 0 && view_.hands[3].size() == 0;
 }
 
 CardType SeatZero::chooseCall() { return judgeCall(seat_, rules_); }

@@ -91,8 +91,11 @@ class SeatZero {
     ComputerLevel level_ = ComputerLevel::Normal;
     ExpertPlayer expert_;
     std::uint64_t cardsSeed_ = 0;  // folded from every card seat 0 was given, in order
-    // The picture as a value, taken again for every play applied.
+    // The picture as a value: what the last play applied left while it still matches the picture and
+    // the hand, or taken again.
     Deal view_;
+    bool viewLive_ = false;
+    bool viewMatches() const;
 };
 
 // Every card the seat holds, block by block.
