@@ -40,6 +40,7 @@ std::atomic<std::size_t> g_carved{0};
 struct Cache {
     std::array<FreeNode*, kClasses> free;
     bool ended;
+    std::size_t taken;
 };
 thread_local Cache t_cache{};
 
@@ -100,6 +101,7 @@ void arm() { t_flusher.armed = true; }
 
 void* take(std::size_t size) {
     const std::size_t c = classOf(size);
+    ++t_cache.taken;
     if (t_cache.free[c] == nullptr) {
         // A thread that is ending takes fresh memory: nothing would hand its cache over any more.
         if (t_cache.ended) return ::operator new((c + 1) * kStep);
@@ -128,5 +130,7 @@ void give(void* node, std::size_t size) noexcept {
 }
 
 std::size_t nodesCarved() { return g_carved.load(std::memory_order_relaxed); }
+
+std::size_t nodesTakenOnThread() { return t_cache.taken; }
 
 }  // namespace nodepool

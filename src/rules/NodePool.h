@@ -34,9 +34,10 @@ inline constexpr bool kPooled = true;
 void* take(std::size_t size);
 void give(void* node, std::size_t size) noexcept;
 
-// The nodes made from fresh memory so far, over all threads (what a benchmark reports beside the heap's
-// own count).
+// The nodes made from fresh memory so far, over all threads, and the nodes this thread has taken (what a
+// benchmark reports beside the heap's own count).
 std::size_t nodesCarved();
+std::size_t nodesTakenOnThread();
 
 }  // namespace nodepool
 
