@@ -96,10 +96,9 @@ bool keepsEnoughTrumps(int trumps, int outstanding, int leadCount) {
 
 }  // namespace
 
-void AiPlayer::tryEatCardByTypeMax(CardType leadSuit, PlayKind leadKind, int leadCount,
-                                   CardList& out) {
+void AiPlayer::tryEatCardByTypeMax(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
     FollowTactics tactics =
-        followTactics(&AiPlayer::tryEatPlayCardsInSuitByMax, &AiPlayer::playNoScoreCardsInOtherSuit);
+        followTactics<&AiPlayer::tryEatPlayCardsInSuitByMax, &AiPlayer::playNoScoreCardsInOtherSuit>();
     tactics.onVoid = [this](CardType suit, PlayKind kind, int count, CardList& cards) {
         if (suit != CardTypeMain && tryShootPlayCards(suit, kind, count, cards)) return;
         playNoScoreCardsInOtherSuit(suit, cards, count);
@@ -109,7 +108,7 @@ void AiPlayer::tryEatCardByTypeMax(CardType leadSuit, PlayKind leadKind, int lea
 
 void AiPlayer::tryEatCard(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
     FollowTactics tactics =
-        followTactics(&AiPlayer::tryEatPlayCardsInSuitNormal, &AiPlayer::playNoScoreCardsInOtherSuit);
+        followTactics<&AiPlayer::tryEatPlayCardsInSuitNormal, &AiPlayer::playNoScoreCardsInOtherSuit>();
     tactics.onVoid = [this](CardType suit, PlayKind kind, int count, CardList& cards) {
         if (suit != CardTypeMain) {
             const bool points = getGameManager()->getPlayCardTotalScore() > 0;

@@ -55,23 +55,12 @@ void AiPlayer::playCardsAll(SuitCardsMsgForPlay* record, CardList& out) const {
     record->tractorList.clear();
 }
 
-AiPlayer::FollowTactics AiPlayer::followTactics(InSuitRoutine inSuit, DiscardRoutine discard) const {
-    FollowTactics tactics;
-    tactics.inSuit = [this, inSuit](CardType suit, PlayKind kind, int count, CardList& cards) {
-        (this->*inSuit)(suit, kind, count, cards);
-    };
-    tactics.discard = [this, discard](CardType suit, CardList& cards, int count) {
-        (this->*discard)(suit, cards, count);
-    };
-    return tactics;
-}
-
 void AiPlayer::playNoScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
     followLead(leadSuit, leadKind, leadCount, out,
-               followTactics(&AiPlayer::playNoScoreCardsInSuit, &AiPlayer::playNoScoreCardsInOtherSuit));
+               followTactics<&AiPlayer::playNoScoreCardsInSuit, &AiPlayer::playNoScoreCardsInOtherSuit>());
 }
 
 void AiPlayer::playScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
     followLead(leadSuit, leadKind, leadCount, out,
-               followTactics(&AiPlayer::playScoreCardsInSuit, &AiPlayer::playScoreCardsInOtherSuit));
+               followTactics<&AiPlayer::playScoreCardsInSuit, &AiPlayer::playScoreCardsInOtherSuit>());
 }

@@ -33,8 +33,7 @@ class AiPlayer : public Player {
     // The partner holds the trick safely. With more cards of the led suit than were led: follow the
     // lead's shape, giving tens, then kings, then fives wherever there is a choice (a level card is never
     // given for its points in trumps).
-    void playScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int leadCount,
-                              CardList& out) const;
+    void playScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) const;
     // Void in the led suit, or out of it part way: append exactly `count` cards of the other suits (none
     // of the led group), side-suit points first, sure winners kept back, trumps last and the big jokers at
     // the very end.
@@ -51,8 +50,7 @@ class AiPlayer : public Player {
     // cardSize is left as it was.
     void playCardsAll(SuitCardsMsgForPlay* record, CardList& out) const;
     // More cards of the led suit held than were led: follows the lead's shape with the cheapest of them.
-    void playNoScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int leadCount,
-                                CardList& out) const;
+    void playNoScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) const;
     // Appends exactly `count` cards of the other suits (none of the led group), keeping points and sure
     // winners back, shortest side suit first, trumps last and the big jokers at the very end.
     void playNoScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int count) const;
@@ -60,14 +58,12 @@ class AiPlayer : public Player {
     // What a following wrapper plugs into the common pattern.
     struct FollowTactics {
         // More cards of the led suit held than were led: choose `leadCount` of them.
-        std::function<void(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out)>
-            inSuit;
+        std::function<void(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out)> inSuit;
         // The seat has played all its cards of the led suit and owes `count` more from other suits.
         std::function<void(CardType leadSuit, CardList& out, int count)> discard;
         // Nothing of the led suit held (the void mark is already set); left empty, the discard routine
         // gives the whole answer.
-        std::function<void(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out)>
-            onVoid;
+        std::function<void(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out)> onVoid;
     };
     // The following rule: all of the led suit when holding no more than was led (the rest from the
     // discard routine), the in-suit tactic when holding more, the void branch when holding none. Sets the
@@ -86,8 +82,7 @@ class AiPlayer : public Player {
     bool getShootCardsForPair(SuitCardsMsgForPlay& trumps, Pair* pair);
     // True with the trumps to ruff the dump `leadCards` with appended to `cards`; `cards` means nothing
     // when it answers false.
-    bool getShootCardsForDump(SuitCardsMsgForPlay& trumps, CardList& leadCards,
-                              std::vector<Card*>& cards);
+    bool getShootCardsForDump(SuitCardsMsgForPlay& trumps, CardList& leadCards, std::vector<Card*>& cards);
     // ---- end of leading and ruffing cards ----
     // ---- calling and burying ----
     // Trump calling while the cards come in. True when this seat has just made, reinforced or overcalled
@@ -136,8 +131,7 @@ class AiPlayer : public Player {
     void pressCardWhenTwo(std::vector<int>& suits, CardType trump, CardMsg* msgs, CardList& press);
     void pressCardWhenCannotOver(CardType trump, CardMsg* msgs, CardList& press);
     void pressCardNoScore(CardType trump, CardMsg* msgs, CardList& press);
-    void pressCardWhenNoMain(std::vector<int>& suits, CardList& press, CardMsg* msgs,
-                             bool avoidScore);
+    void pressCardWhenNoMain(std::vector<int>& suits, CardList& press, CardMsg* msgs, bool avoidScore);
     void pressCardInMain(CardList& press);
     // The last resort of a hand of tops, high pairs and tractors: completes the eight with trump pairs
     // (lowest first), then the side suits' lowest cards.
@@ -153,8 +147,7 @@ class AiPlayer : public Player {
     void tryEatCard(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out);
     // More cards of the led suit held than were led; these always complete the answer, following low
     // when nothing overtakes.
-    void tryEatPlayCardsInSuitByMax(CardType leadSuit, PlayKind leadKind, int leadCount,
-                                    CardList& out) const;
+    void tryEatPlayCardsInSuitByMax(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) const;
     void tryEatPlayCardsInSuitNormal(CardType leadSuit, PlayKind leadKind, int leadCount,
                                      CardList& out) const;
     // A trump lead worth at most 9 points: overtakes only above the trump king (single), with the lowest
@@ -188,8 +181,19 @@ class AiPlayer : public Player {
     bool judgeFirstCall(int handSize, CallMainChoice& choice);
     bool judgeOverCall(const CallMainKind& standing, int handSize, CallMainChoice& choice);
     // The tactics of a following wrapper made of two of the seat's routines: one for the free choice in
-    // the led suit, one for the cards owed from other suits (no void branch).
-    using InSuitRoutine = void (AiPlayer::*)(CardType, PlayKind, int, CardList&) const;
-    using DiscardRoutine = void (AiPlayer::*)(CardType, CardList&, int) const;
-    FollowTactics followTactics(InSuitRoutine inSuit, DiscardRoutine discard) const;
+    // the led suit, one for the cards owed from other suits (no void branch). The routines are template
+    // arguments, so that each tactic holds the seat alone and fits in its std::function without a heap
+    // allocation.
+    template <void (AiPlayer::*InSuit)(CardType, PlayKind, int, CardList&) const,
+              void (AiPlayer::*Discard)(CardType, CardList&, int) const>
+    FollowTactics followTactics() const {
+        FollowTactics tactics;
+        tactics.inSuit = [this](CardType suit, PlayKind kind, int count, CardList& cards) {
+            (this->*InSuit)(suit, kind, count, cards);
+        };
+        tactics.discard = [this](CardType suit, CardList& cards, int count) {
+            (this->*Discard)(suit, cards, count);
+        };
+        return tactics;
+    }
 };
