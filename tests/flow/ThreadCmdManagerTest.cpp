@@ -121,6 +121,26 @@ TEST(ThreadCmdManager, ReadingAMessageAsAnotherKindFindsNothing) {
     }
 }
 
+TEST(ThreadCmdManager, CardListsKeepTheirOrderAndStopAtTheArraysSize) {
+    // The whole array in reverse, then more than it holds: the list keeps the array's worth, in order,
+    // and a copy or a message compares equal to it; a shorter list with the same start does not.
+    CardIds all;
+    for (int i = 0; i < kCardCount + 20; ++i)
+        all.push_back(static_cast<CardId>((kCardCount - 1 - i + 256) % 256));
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kCardCount));
+    int expected = kCardCount - 1;
+    for (CardId id : all) EXPECT_EQ(id, static_cast<CardId>(expected--));
+    const CmdMsg msg = CmdMsg::cards(CmdType::PressCards, all);
+    ASSERT_NE(msg.get<CardIds>(), nullptr);
+    EXPECT_EQ(*msg.get<CardIds>(), all);
+    CardIds part;
+    for (int i = 0; i < 10; ++i) part.push_back(static_cast<CardId>(kCardCount - 1 - i));
+    EXPECT_FALSE(part == all);
+    CardIds copy = part;
+    copy = all;
+    EXPECT_EQ(copy, all);
+}
+
 TEST(ThreadCmdManager, DestroyingTheChannelDestroysEverythingQueued) {
     auto channel = std::make_unique<ThreadCmdManager>();
     for (int i = 0; i < 3; ++i)
