@@ -350,6 +350,8 @@ void GameManager::takePlayState(const Deal& deal) {
     for (std::size_t s = 0; s < 4; ++s) {
         std::vector<Card*>& cards = trick.plays[s];
         cards.clear();
+        // Room for the longest play at once, so the trick's lists grow once a deal.
+        if (cards.capacity() < kMaxSeatCards) cards.reserve(kMaxSeatCards);
         for (CardId id : deal.trick.plays[s]) cards.push_back(base + id);
     }
     playCardsOver = deal.played;
