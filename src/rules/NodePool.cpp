@@ -14,7 +14,7 @@ namespace {
 // Sizes are kept in steps of 16 bytes, so that every node is aligned as operator new aligns.
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = kMaxNodeSize / kStep;
-constexpr std::size_t kChunkBytes = 32 * 1024;
+constexpr std::size_t kChunkBytes = 4 * 1024;
 
 struct FreeNode {
     FreeNode* next;
