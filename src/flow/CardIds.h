@@ -12,34 +12,30 @@
 
 // A card list as it travels between the game thread and the table: the cards' identities, in order. A
 // plain value: the message that carries it owns it, and a receiver turns it back into cards of the array
-// (or into its own pictures of them) without sharing anything with the sender. The identities are kept
-// in place (a list names each card of the array at most once, so it never holds more than the array),
-// and a message of cards costs no heap allocation.
+// (or into its own pictures of them) without sharing anything with the sender. A list as long as a play
+// (or the bottom) is kept in place, so a message of cards costs no heap allocation; a longer one moves
+// to the heap whole.
 class CardIds {
   public:
-    static constexpr std::size_t kCapacity = kCardCount;
+    static constexpr std::size_t kInline = 36;
 
     CardIds() = default;
     explicit CardIds(const CardList& cards) { assign(cards.begin(), cards.end()); }
     explicit CardIds(const std::vector<Card*>& cards) { assign(cards.begin(), cards.end()); }
-    CardIds(const CardIds& other) : size_(other.size_) {
-        std::copy_n(other.ids_.begin(), size_, ids_.begin());
-    }
-    CardIds& operator=(const CardIds& other) {
-        size_ = other.size_;
-        std::copy_n(other.ids_.begin(), size_, ids_.begin());
-        return *this;
-    }
 
-    // Past the capacity (more entries than the array has cards) further identities are left out.
     void push_back(CardId id) {
-        if (size_ < kCapacity) ids_[size_++] = id;
+        if (spill_.empty() && size_ < kInline) {
+            small_[size_++] = id;
+            return;
+        }
+        if (spill_.empty()) spill_.assign(small_.begin(), small_.begin() + size_);
+        spill_.push_back(id);
     }
     void push_back(const Card* card) { push_back(cardIdOf(card)); }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const CardId* begin() const { return ids_.data(); }
-    const CardId* end() const { return ids_.data() + size_; }
+    std::size_t size() const { return spill_.empty() ? size_ : spill_.size(); }
+    bool empty() const { return size() == 0; }
+    const CardId* begin() const { return spill_.empty() ? small_.data() : spill_.data(); }
+    const CardId* end() const { return begin() + size(); }
 
     // The cards of the array, in order; an identity outside the array is left out.
     CardList cards() const {
@@ -51,7 +47,7 @@ class CardIds {
     }
 
     bool operator==(const CardIds& other) const {
-        return size_ == other.size_ && std::equal(begin(), end(), other.begin());
+        return size() == other.size() && std::equal(begin(), end(), other.begin());
     }
 
   private:
@@ -60,6 +56,7 @@ class CardIds {
         for (; first != last; ++first) push_back(cardIdOf(*first));
     }
 
-    std::array<CardId, kCapacity> ids_;
-    std::size_t size_ = 0;
+    std::array<CardId, kInline> small_{};
+    std::size_t size_ = 0;       // the identities in small_ while nothing has spilled
+    std::vector<CardId> spill_;  // all of them once the list has outgrown small_
 };
