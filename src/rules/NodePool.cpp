@@ -15,6 +15,9 @@ namespace {
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kClasses = kMaxNodeSize / kStep;
 constexpr std::size_t kChunkBytes = 4 * 1024;
+// The most free nodes of one size a thread keeps: a thread that frees more than it takes (lists made on
+// another thread and dropped here) hands the rest on to the threads that take them.
+constexpr std::size_t kMaxKept = 1024;
 
 struct FreeNode {
     FreeNode* next;
@@ -22,10 +25,12 @@ struct FreeNode {
 
 std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
 
-// What every thread shares: the free nodes of the threads that have ended, and the chunks carved.
+// What every thread shares: the free nodes handed on (by threads that ended or kept too many), and the
+// chunks carved.
 struct Shared {
     std::mutex lock;
     std::array<FreeNode*, kClasses> free{};
+    std::array<std::size_t, kClasses> count{};
     std::vector<void*> chunks;
 };
 Shared& shared() {
@@ -39,23 +44,29 @@ std::atomic<std::size_t> g_carved{0};
 // objects are destroyed; the flusher hands the nodes over to the shared lists when the thread ends.
 struct Cache {
     std::array<FreeNode*, kClasses> free;
+    std::array<std::size_t, kClasses> count;
     bool ended;
     std::size_t taken;
 };
 thread_local Cache t_cache{};
 
-void pushAll(std::array<FreeNode*, kClasses>& from) {
+// Hands the thread's free nodes of class c on to the shared list. The shared lock is held.
+void handOn(Shared& s, std::size_t c) {
+    FreeNode* head = t_cache.free[c];
+    if (head == nullptr) return;
+    FreeNode* tail = head;
+    while (tail->next != nullptr) tail = tail->next;
+    tail->next = s.free[c];
+    s.free[c] = head;
+    s.count[c] += t_cache.count[c];
+    t_cache.free[c] = nullptr;
+    t_cache.count[c] = 0;
+}
+
+void pushAll() {
     Shared& s = shared();
     std::lock_guard<std::mutex> guard(s.lock);
-    for (std::size_t c = 0; c < kClasses; ++c) {
-        FreeNode* head = from[c];
-        if (head == nullptr) continue;
-        FreeNode* tail = head;
-        while (tail->next != nullptr) tail = tail->next;
-        tail->next = s.free[c];
-        s.free[c] = head;
-        from[c] = nullptr;
-    }
+    for (std::size_t c = 0; c < kClasses; ++c) handOn(s, c);
 }
 
 struct Flusher {
@@ -64,7 +75,7 @@ struct Flusher {
     Flusher(const Flusher&) = delete;
     Flusher& operator=(const Flusher&) = delete;
     ~Flusher() {
-        pushAll(t_cache.free);
+        pushAll();
         t_cache.ended = true;
     }
 };
@@ -76,7 +87,9 @@ void refill(std::size_t c) {
     std::lock_guard<std::mutex> guard(s.lock);
     if (s.free[c] != nullptr) {
         t_cache.free[c] = s.free[c];
+        t_cache.count[c] = s.count[c];
         s.free[c] = nullptr;
+        s.count[c] = 0;
         return;
     }
     const std::size_t size = (c + 1) * kStep;
@@ -90,6 +103,7 @@ void refill(std::size_t c) {
         head = node;
     }
     t_cache.free[c] = head;
+    t_cache.count[c] = count;
     g_carved.fetch_add(count, std::memory_order_relaxed);
 }
 
@@ -110,6 +124,7 @@ void* take(std::size_t size) {
     }
     FreeNode* node = t_cache.free[c];
     t_cache.free[c] = node->next;
+    --t_cache.count[c];
     return node;
 }
 
@@ -122,11 +137,17 @@ void give(void* node, std::size_t size) noexcept {
         std::lock_guard<std::mutex> guard(s.lock);
         n->next = s.free[c];
         s.free[c] = n;
+        ++s.count[c];
         return;
     }
     if (t_cache.free[c] == nullptr) arm();
     n->next = t_cache.free[c];
     t_cache.free[c] = n;
+    if (++t_cache.count[c] > kMaxKept) {
+        Shared& s = shared();
+        std::lock_guard<std::mutex> guard(s.lock);
+        handOn(s, c);
+    }
 }
 
 std::size_t nodesCarved() { return g_carved.load(std::memory_order_relaxed); }

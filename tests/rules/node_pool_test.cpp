@@ -59,4 +59,20 @@ TEST(NodePool, AListFreedOnAnotherThreadIsReusedThere) {
     EXPECT_EQ(nodepool::nodesCarved(), before);
 }
 
+TEST(NodePool, AThreadThatFreesWhatOthersMadeHandsItOn) {
+    if (!nodepool::kPooled) GTEST_SKIP() << "nodes come from the heap in this build";
+    // A new thread makes each list and this thread, which lives on, drops it (as the game's deals are
+    // made on a game thread and dropped by the table): the nodes must come back to the threads that
+    // make lists, not pile up here while every new thread carves fresh memory.
+    auto makeOnAThread = [] {
+        CardList* made = nullptr;
+        std::thread([&made] { made = new CardList(3000, nullptr); }).join();
+        delete made;
+    };
+    for (int round = 0; round < 5; ++round) makeOnAThread();
+    const std::size_t before = nodepool::nodesCarved();
+    for (int round = 0; round < 30; ++round) makeOnAThread();
+    EXPECT_LE(nodepool::nodesCarved(), before + 3000);
+}
+
 }  // namespace
