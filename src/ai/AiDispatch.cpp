@@ -318,8 +318,8 @@ bool AiPlayer::isCardsToPlay() const {
     return suitsWithWinners >= 2;
 }
 
-void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind,
-                                              CardList& winningCards, CardList& out) {
+void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind, CardList& winningCards,
+                                              CardList& out) {
     GameManager* gm = getGameManager();
     if (gm == nullptr) return;
     const int z = static_cast<int>(winningCards.size());
