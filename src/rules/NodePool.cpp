@@ -18,6 +18,9 @@ constexpr std::size_t kChunkBytes = 4 * 1024;
 // The most free nodes of one size a thread keeps: a thread that frees more than it takes (lists made on
 // another thread and dropped here) hands the rest on to the threads that take them.
 constexpr std::size_t kMaxKept = 1024;
+// How many nodes move between a thread and the shared list at a time: a thread running short takes this
+// many, one past kMaxKept gives this many back, so that nodes never pass back and forth one by one.
+constexpr std::size_t kBatch = 256;
 
 struct FreeNode {
     FreeNode* next;
@@ -63,6 +66,18 @@ void handOn(Shared& s, std::size_t c) {
     t_cache.count[c] = 0;
 }
 
+// Hands on the first `n` of the thread's free nodes of class c (it holds more). The shared lock is held.
+void handOnSome(Shared& s, std::size_t c, std::size_t n) {
+    FreeNode* head = t_cache.free[c];
+    FreeNode* tail = head;
+    for (std::size_t i = 1; i < n; ++i) tail = tail->next;
+    t_cache.free[c] = tail->next;
+    t_cache.count[c] -= n;
+    tail->next = s.free[c];
+    s.free[c] = head;
+    s.count[c] += n;
+}
+
 void pushAll() {
     Shared& s = shared();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -86,10 +101,16 @@ void refill(std::size_t c) {
     Shared& s = shared();
     std::lock_guard<std::mutex> guard(s.lock);
     if (s.free[c] != nullptr) {
-        t_cache.free[c] = s.free[c];
-        t_cache.count[c] = s.count[c];
-        s.free[c] = nullptr;
-        s.count[c] = 0;
+        // A batch of the shared nodes, the rest left for the others.
+        FreeNode* head = s.free[c];
+        FreeNode* tail = head;
+        std::size_t n = 1;
+        for (; n < kBatch && tail->next != nullptr; ++n) tail = tail->next;
+        s.free[c] = tail->next;
+        s.count[c] = s.count[c] > n ? s.count[c] - n : 0;
+        tail->next = nullptr;
+        t_cache.free[c] = head;
+        t_cache.count[c] = n;
         return;
     }
     const std::size_t size = (c + 1) * kStep;
@@ -146,7 +167,7 @@ void give(void* node, std::size_t size) noexcept {
     if (++t_cache.count[c] > kMaxKept) {
         Shared& s = shared();
         std::lock_guard<std::mutex> guard(s.lock);
-        handOn(s, c);
+        handOnSome(s, c, kBatch);
     }
 }
 
