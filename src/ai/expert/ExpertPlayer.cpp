@@ -269,14 +269,14 @@ CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t
     std::vector<bool> live(plays.size(), true);
     auto playWorld = [&](int w) {
         const std::uint64_t worldSeed = ExpertRng::mix(seed ^ (static_cast<std::uint64_t>(w + 1) << 32));
-        const DealPicture world = drawWorld(view, worldSeed);
+        WorldPlayouts world(drawWorld(view, worldSeed));
         double own = 0.0;
         for (std::size_t c = 0; c < plays.size(); ++c) {
             if (!live[c]) continue;
             // Every candidate meets the same draws in the same world, so that the differences between
             // them are the plays' and not the draws'.
             ThinkingDraws::restart(worldSeed);
-            const double value = outcomeValue(playOut(world, &plays[c]), world.declarer, me);
+            const double value = outcomeValue(world.playOut(&plays[c]), view.base.declarer, me);
             if (c == 0) own = value;
             const double d = value - own;
             gain[c] += d;
