@@ -8,15 +8,16 @@ ExpertStrategy::ExpertStrategy(std::uint64_t seed, ExpertBudget budget) : seed_(
 
 bool ExpertStrategy::chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) {
     if (standing != nullptr) player_.noteCall(*standing);
-    AiPlayer::CallMainChoice choice;
-    if (!seat.judgeCallMain(standing, choice)) return false;
-    call.callSuit = choice.suit;
-    call.callPoint = choice.point;
-    call.count = choice.count;
-    return true;
+    GameManager& gm = *Player::getGameManager();
+    const std::vector<CallMainKind> allowed = RandomStrategy::callChoices(seat, gm, standing);
+    const std::uint64_t seed = ExpertPlayer::callSeed(seed_, callTurns_++, seat.getPlayerName());
+    return player_.chooseCall(seat, gm, standing, allowed, seed, call);
 }
 
-void ExpertStrategy::bury(AiPlayer& seat, GameManager&) { seat.pressCard(); }
+void ExpertStrategy::bury(AiPlayer& seat, GameManager& gm) {
+    const CardList cards = player_.chooseBury(seat, gm, ExpertPlayer::burySeed(seed_, seat.getPlayerName()));
+    if (seat.deletePlayCards(cards)) gm.setPressCard(cards);
+}
 
 void ExpertStrategy::choosePlay(AiPlayer& seat, GameManager& gm, CardList& out) {
     const std::uint64_t seed = ExpertPlayer::decisionSeed(seed_, gm.getPlayCardsSize(), seat.getPlayerName());
