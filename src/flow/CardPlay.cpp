@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "ai/AiDeal.h"
+#include "flow/seat/ExpertTurns.h"
 
 CardPlay::CardPlay(KeyValueStore* store) : gameManager_(store) {
     player0_.setPlayerName(PlayerNameHuman);
@@ -123,7 +124,7 @@ void CardPlay::dealCallMainDo(int step) {
     if (step % 3 == 0) {
         for (PlayerName seat : {PlayerNameRight, PlayerNameOpposite, PlayerNameLeft}) {
             CallMainKindE kindE = CallMainKindEFirst;
-            if (getAiPlayer(seat).isCallMain(kindE)) postComputerCall(kindE);
+            if (computerCalls(getAiPlayer(seat), 0, kindE)) postComputerCall(kindE);
         }
     }
     postCallOptions();
@@ -136,7 +137,7 @@ void CardPlay::CallMainDo(int& tick) {
         // One call at most per round: the first seat that calls ends it.
         for (PlayerName seat : {PlayerNameRight, PlayerNameLeft, PlayerNameOpposite}) {
             CallMainKindE kindE = CallMainKindEFirst;
-            if (getAiPlayer(seat).isCallMain(kindE)) {
+            if (computerCalls(getAiPlayer(seat), tick == kCallWindowTicks ? 2 : 1, kindE)) {
                 postComputerCall(kindE);
                 // The human's buttons follow the new call at once: a call by a computer seat in the
                 // window after the deal would otherwise leave lit the buttons the new call outranks.
@@ -179,7 +180,13 @@ void CardPlay::aiPressCard(AiPlayer& seat) {
         seat.insertCard(card);
         bottomDrawn_.push_back(card);
     }
-    seat.pressCard();
+    if (computerLevel_ == ComputerLevel::Expert) {
+        const CardList cards = expert_.chooseBury(
+            seat, gameManager_, ExpertPlayer::burySeed(expertDealSeed(seat), seat.getPlayerName()));
+        if (seat.deletePlayCards(cards)) gameManager_.setPressCard(cards);
+    } else {
+        seat.pressCard();
+    }
     gameManager_.setGameStatus(GameStatusPlaying);
     post(CmdMsg::none(CmdType::PressOver));
 }
@@ -220,11 +227,33 @@ CardList CardPlay::expertChoice(AiPlayer& seat) {
         aheadPlayed_ = -1;
         return aheadChoice_;
     }
+    return expert_.choosePlay(seat, gameManager_,
+                              ExpertPlayer::decisionSeed(expertDealSeed(seat), played, who));
+}
+
+std::uint64_t CardPlay::expertDealSeed(const AiPlayer& seat) const {
     // The seat's own dealt cards give the deal's seed: nothing of the other hands goes into it.
     std::uint64_t dealSeed = 0;
-    for (const Card* card : getDealtCards(who))
+    for (const Card* card : getDealtCards(seat.getPlayerName()))
         dealSeed = dealSeed * 131 + static_cast<std::uint64_t>(card->suit * 15 + card->point);
-    return expert_.choosePlay(seat, gameManager_, ExpertPlayer::decisionSeed(dealSeed, played, who));
+    return dealSeed;
+}
+
+bool CardPlay::computerCalls(AiPlayer& seat, int round, CallMainKindE& kindE) {
+    if (computerLevel_ != ComputerLevel::Expert) return seat.isCallMain(kindE);
+    // The turn's place in the deal: the cards dealt so far, and the round after the last card.
+    const int turn = seat.getCardSize() * 4 + round;
+    CallMainKind call;
+    if (!expertCallTurn(expert_, seat, gameManager_,
+                        ExpertPlayer::callSeed(expertDealSeed(seat), turn, seat.getPlayerName()), call))
+        return false;
+    kindE = callKindOf(gameManager_, call);
+    if (kindE == CallMainKindEDouble) {
+        gameManager_.setCallMainKindDouble();
+    } else {
+        gameManager_.setCallMainKind(call);
+    }
+    return true;
 }
 
 void CardPlay::thinkAhead() {

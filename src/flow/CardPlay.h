@@ -247,8 +247,8 @@ class CardPlay {
 
     // The level the computer seats play at in this deal: 普通 (their own routines, the default) or 高手
     // (the expert's decision, seeded from the seat's dealt cards and the decision's place in the deal).
-    // Set before the loop starts; calling and burying are the same at both levels. The budget is the
-    // expert's thinking per play (a test gives it a small one).
+    // Set before the loop starts; at 高手 the computer seats' calls and bury are the expert's too. The
+    // budget is the expert's thinking (a test gives it a small one).
     void setComputerLevel(ComputerLevel level, ExpertBudget budget = ExpertBudget()) {
         computerLevel_ = level;
         expert_ = ExpertPlayer(budget);
@@ -323,6 +323,11 @@ class CardPlay {
     void thinkAhead();
     // The expert's choice for the seat to play now: the one thought ahead for this play, or a new one.
     CardList expertChoice(AiPlayer& seat);
+    // The seed of the expert's decisions for the seat in this deal, from its own dealt cards.
+    std::uint64_t expertDealSeed(const AiPlayer& seat) const;
+    // A computer seat's calling turn at its level (`round` 0 while dealing, then 1 and 2): true when it
+    // called, the call then in force and its kind in `kindE`.
+    bool computerCalls(AiPlayer& seat, int round, CallMainKindE& kindE);
     void attachHostThread();
     void detachHostThread();
 

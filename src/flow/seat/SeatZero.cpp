@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ai/AiDeal.h"
+#include "flow/seat/ExpertTurns.h"
 
 CardVec handCards(const Player& seat) {
     CardVec out;
@@ -126,10 +127,26 @@ bool SeatZero::viewMatches() const {
     return view_.hands[1].size() == 0 && view_.hands[2].size() == 0 && view_.hands[3].size() == 0;
 }
 
-CardType SeatZero::chooseCall() { return judgeCall(seat_, rules_); }
+CardType SeatZero::chooseCall() {
+    if (level_ != ComputerLevel::Expert) return judgeCall(seat_, rules_);
+    RulesScope scope(&rules_);
+    CallMainKind call;
+    const int turn = seat_.getCardSize() * 4 + (rules_.hasCallMain() ? 1 : 0);
+    const std::uint64_t seed = ExpertPlayer::callSeed(cardsSeed_, turn, PlayerNameHuman);
+    return expertCallTurn(expert_, seat_, rules_, seed, call) ? call.callSuit : CardTypeNone;
+}
+
+CardList SeatZero::expertBury() {
+    RulesScope scope(&rules_);
+    return expert_.chooseBury(seat_, rules_, ExpertPlayer::burySeed(cardsSeed_, PlayerNameHuman));
+}
 
 CardVec SeatZero::chooseBury() {
-    {
+    if (level_ == ComputerLevel::Expert) {
+        const CardList cards = expertBury();
+        RulesScope scope(&rules_);
+        if (seat_.deletePlayCards(cards)) setBottom(CardVec(cards.begin(), cards.end()));
+    } else {
         RulesScope scope(&rules_);
         seat_.pressCard();
     }
@@ -144,6 +161,10 @@ bool SeatZero::buried(const CardVec& cards) {
 }
 
 CardVec SeatZero::judgeBury() {
+    if (level_ == ComputerLevel::Expert) {
+        const CardList cards = expertBury();
+        return CardVec(cards.begin(), cards.end());
+    }
     // A seat of its own with the same cards buries; the picture's bottom is put back as it was.
     AiPlayer scratch;
     scratch.setPlayerName(PlayerNameHuman);

@@ -67,7 +67,7 @@ class SeatZero {
 
     // The level seat 0's choice of play is made at: 普通, the computer seat's own routines (the default),
     // or 高手, the expert's decision on the picture, seeded from seat 0's own cards and the decision's
-    // place in the deal. Calling and burying are the same at both levels.
+    // place in the deal. At 高手 the call and the bury are the expert's too.
     void setComputerLevel(ComputerLevel level, ExpertBudget budget = ExpertBudget()) {
         level_ = level;
         expert_ = ExpertPlayer(budget);
@@ -84,6 +84,8 @@ class SeatZero {
   private:
     // The seat's choice at its level, on the picture (whose rules object is in force).
     void choose(CardList& chosen);
+    // The expert's eight to bury, the hand and the picture left as they are.
+    CardList expertBury();
 
     DealStartStore store_;
     GameManager rules_;
