@@ -108,9 +108,10 @@ void report(benchmark::State& state, std::vector<double>& samples, const char* p
     state.counters[p + "max_ms"] = samples.back();
 }
 
-// The bury at the table's budget, timed once a deal (and each play of the deal after it).
+// The weighed bury (128 worlds a candidate; the table buries as the computer seat does), timed once a
+// deal.
 void BM_ExpertBury(benchmark::State& state) {
-    const ExpertPlayer expert(ExpertBudget{32, 12, 1.0, 3});
+    const ExpertPlayer expert(ExpertBudget{32, 12, 1.0, 3, 128, 0});
     Random::setGenerator(dealRand, dealSeed);
     Random::setFixedClock(1700000000);
     std::vector<double> plays;
@@ -145,8 +146,7 @@ void BM_ExpertDecision(benchmark::State& state) {
     state.counters["max_ms"] = samples.back();
 }
 // Every decision of the expert seat in arena games against the normal seat, timed by kind: each calling
-// turn, the bury and each play, at the table's budget. Also counts the calling turns and buries whose
-// choice was not the normal seat's.
+// turn, the bury and each play, at the table's budget.
 struct KindTimes {
     std::vector<double> call;
     std::vector<double> bury;
@@ -198,7 +198,7 @@ void BM_ExpertKinds(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpertKinds)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-// worlds, candidate plays: expert-lite, expert, expert-deep. Each iteration is one whole deal.
+// worlds, candidate plays. Each iteration is one whole deal.
 BENCHMARK(BM_ExpertDecision)
     ->Args({8, 8})
     ->Args({32, 12})

@@ -30,16 +30,17 @@ std::vector<StrategyKind> expertStrategyKinds() {
         ExpertBudget budget;
     };
     const Level levels[] = {
-        {"expert", ExpertBudget{32, 12, 1.0, 3}},
-        {"expert-lite", ExpertBudget{8, 8, 1.0, 3}},
-        {"expert-deep", ExpertBudget{64, 12, 1.0, 3}},
+        {"expert", ExpertBudget()},
+        {"expert-lite", ExpertBudget{8, 8, 1.0, 3, 0, 12}},
+        {"expert-deep", ExpertBudget{128, 12, 1.0, 3, 0, 96}},
     };
     std::vector<StrategyKind> kinds;
     for (const Level& level : levels) {
         const ExpertBudget budget = level.budget;
         kinds.push_back({level.name,
                          "the expert seat: " + std::to_string(budget.worlds) + " worlds, up to " +
-                             std::to_string(budget.candidates) + " candidate plays",
+                             std::to_string(budget.candidates) + " candidate plays, " +
+                             std::to_string(budget.callWorlds) + " worlds a call",
                          [budget](std::uint64_t seed) {
                              return std::unique_ptr<Strategy>(new ExpertStrategy(seed, budget));
                          }});

@@ -8,8 +8,8 @@
 #include "ai/expert/ExpertPlayer.h"
 
 // The expert seat (高手): its calls, its bury and each play chosen by playing the deal out in worlds drawn
-// from what the seat knows. It notes the calls it is shown at its calling
-// turns, whose cards stay in the callers' hands until played.
+// from what the seat knows. It notes the calls it is shown at its calling turns, whose cards stay in the
+// callers' hands until played.
 class ExpertStrategy : public Strategy {
   public:
     ExpertStrategy(std::uint64_t seed, ExpertBudget budget);

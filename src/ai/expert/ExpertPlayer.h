@@ -12,7 +12,7 @@ class GameManager;
 
 // How much the expert seat may think per play: the worlds drawn, and the most candidate plays weighed.
 struct ExpertBudget {
-    int worlds = 32;
+    int worlds = 64;
     int candidates = 12;
     // How many standard errors a play's mean gain over the computer seat's own choice must stand above
     // zero before it replaces that choice: a few worlds say little.
@@ -22,8 +22,9 @@ struct ExpertBudget {
     // world.
     int finalists = 3;
     // The worlds each bury candidate is played out in (the whole deal, from the first lead); zero buries
-    // as the computer seat does.
-    int buryWorlds = 128;
+    // as the computer seat does. Zero at the table: in the arena the weighed bury won no more deals than
+    // the computer seat's own.
+    int buryWorlds = 0;
     // The worlds each call option is played out in (the rest of the dealing, the bury and the whole
     // play); zero calls as the computer seat does.
     int callWorlds = 48;
