@@ -71,6 +71,24 @@ TEST(ExpertAids, TheBuryHintAndAutoPlayAreTheExpertsAtTheExpertLevel) {
     EXPECT_GT(notNormal, 0);
 }
 
+// With no worlds for the bury (the table's budget) the expert buries the computer seat's own eight, as
+// pressCard takes them out of the hand.
+TEST(ExpertAids, WithNoBuryWorldsTheExpertBuriesAsTheComputerSeat) {
+    experttest::DealGenerator draws(7);
+    ExpertBudget budget = kAidsBudget;
+    budget.buryWorlds = 0;
+    for (unsigned deal = 1; deal <= 12; ++deal) {
+        AidsDeal expert(deal, 33, ComputerLevel::Normal);
+        expert.seat.setDeclarer(PlayerNameHuman);
+        RulesScope scope(&expert.seat.picture());
+        const CardList chosen =
+            ExpertPlayer(budget).chooseBury(expert.seat.seat(), expert.seat.picture(), deal);
+        EXPECT_EQ(expert.seat.seat().getCardSize(), 33);
+        const CardVec own = expert.seat.chooseBury();
+        EXPECT_EQ(chosen, CardList(own.begin(), own.end())) << "deal " << deal;
+    }
+}
+
 TEST(ExpertAids, TheCallHintIsTheExpertsAtTheExpertLevel) {
     experttest::DealGenerator draws(6);
     int asked = 0;
