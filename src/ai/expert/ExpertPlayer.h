@@ -10,7 +10,8 @@
 class AiPlayer;
 class GameManager;
 
-// How much the expert seat may think per play: the worlds drawn, and the most candidate plays weighed.
+// How much the expert seat may think per decision: the worlds drawn for a play, the most candidate plays
+// weighed, and the worlds for a bury and for a call.
 struct ExpertBudget {
     int worlds = 64;
     int candidates = 12;
