@@ -493,8 +493,12 @@ TEST_F(RealWindow, TheHardwareRendererEndsCleanlyWithoutALeakReport) {
     ASSERT_TRUE(game->started());
     Window window = windowOf(*game);
     ASSERT_NE(window, 0u) << "no window";
-    ASSERT_TRUE(eventually([&] { return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000); }))
-        << "the start screen never showed";
+    // The renderer may make the window again for its drawing surface as it starts: the window looked at
+    // is the game's window of the moment.
+    ASSERT_TRUE(eventually([&] {
+        if (Window now = screen_->windowOf(game->pid()); now != 0) window = now;
+        return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000);
+    })) << "the start screen never showed";
     click(window, 640, 570);
     ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
     const bool openGl = drawsThroughOpenGl(game->pid());
