@@ -82,7 +82,10 @@ std::string bracketed(const std::string& inside) {
     return "（" + inside + "）";
 }
 
-std::string count(std::int64_t n, const char* unitKey) { return std::to_string(n) + word(unitKey); }
+// A count and its unit: the unit of one ("1 deal") or of any other number ("0 deals", "2 deals").
+std::string count(std::int64_t n, const char* unitKey, const char* unitOfOneKey) {
+    return std::to_string(n) + word(n == 1 ? unitOfOneKey : unitKey);
+}
 
 std::string percentText(const Share& s) { return s.of > 0 ? std::to_string(s.percent()) + "%" : "-"; }
 
@@ -143,17 +146,18 @@ bool StatsPage::buildContent() {
         const char* key;
         std::string value;
     } rows[] = {
-        {"351", count(f.deals, "374")},
+        {"351", count(f.deals, "374", "376")},
         {"352", shareText(f.won)},
         {"353", shareText(f.declaredWon)},
         {"354", shareText(f.defendedWon)},
-        {"355", count(f.matches, "375")},
-        {"356", count(f.matchesWon, "375")},
-        {"357", count(f.levelsGained, "342")},
-        {"358", count(f.levelsLost, "342")},
-        {"359", count(f.bestStreak, "374")},
-        {"360", count(f.currentStreak, "374")},
-        {"361", count(f.takeBacks, "374") + bracketed(word("373") + " " + std::to_string(f.takeBacksWon))},
+        {"355", count(f.matches, "375", "377")},
+        {"356", count(f.matchesWon, "375", "377")},
+        {"357", count(f.levelsGained, "342", "343")},
+        {"358", count(f.levelsLost, "342", "343")},
+        {"359", count(f.bestStreak, "374", "376")},
+        {"360", count(f.currentStreak, "374", "376")},
+        {"361",
+         count(f.takeBacks, "374", "376") + bracketed(word("373") + " " + std::to_string(f.takeBacksWon))},
         {"362", tenthsText(f.averageDeclaringTenths)},
         {"363", tenthsText(f.averageDefendingTenths)},
     };
