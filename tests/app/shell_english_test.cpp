@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell/GameReadyLayer.h"
+#include "common/ChineseText.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Query.h"
@@ -24,24 +25,7 @@ namespace {
 
 using shelltest::ShellTest;
 
-// True when the text holds a character of the CJK blocks (punctuation included).
-bool holdsChinese(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        unsigned code = c & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
-        for (int k = 1; k < length && i + k < text.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        if ((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF)) return true;
-        i += static_cast<std::size_t>(length);
-    }
-    return false;
-}
+using commontest::holdsChinese;
 
 // The element a text sits in: the nearest image around it (a button's face, a panel), else the screen.
 engine::Rect boxOf(engine::Node* text, const engine::Rect& screen) {
