@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/shell/GameReadyLayer.h"
-#include "common/ChineseText.h"
+#include "common/TextFit.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Query.h"
@@ -24,32 +24,6 @@
 namespace {
 
 using shelltest::ShellTest;
-
-using commontest::holdsChinese;
-
-// The element a text sits in: the nearest image around it (a button's face, a panel), else the screen.
-engine::Rect boxOf(engine::Node* text, const engine::Rect& screen) {
-    for (engine::Node* up = text->getParent(); up != nullptr; up = up->getParent()) {
-        if (dynamic_cast<engine::Sprite*>(up) != nullptr || dynamic_cast<engine::MenuItem*>(up) != nullptr) {
-            const engine::Size& size = up->getContentSize();
-            if (size.width > 0 && size.height > 0) return up->getWorldBoundingBox();
-        }
-    }
-    return screen;
-}
-
-bool inside(const engine::Rect& inner, const engine::Rect& outer) {
-    constexpr float kSlack = 1.0f;
-    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
-           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
-}
-
-bool shown(engine::Node* node) {
-    for (engine::Node* n = node; n != nullptr; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-    }
-    return true;
-}
 
 class Languages : public ShellTest, public testing::WithParamInterface<std::tuple<Language, int>> {
   protected:
@@ -72,31 +46,7 @@ class Languages : public ShellTest, public testing::WithParamInterface<std::tupl
         engine::Node* root = app_->getDirector()->getRunningScene();
         ASSERT_NE(root, nullptr);
         const engine::Size win = app_->getDirector()->getWinSize();
-        const engine::Rect whole(0, 0, win.width, win.height);
-        int texts = 0;
-        for (engine::Label* label : engine::findNodesOfType<engine::Label>(root)) {
-            if (!shown(label) || label->getString().empty()) continue;
-            ++texts;
-            const engine::Rect box = boxOf(label, whole);
-            EXPECT_TRUE(inside(label->getWorldBoundingBox(), box))
-                << screen << ": \"" << label->getString() << "\" (" << label->getName() << ") is "
-                << label->getWorldBoundingBox().size.width << " x "
-                << label->getWorldBoundingBox().size.height << ", its box " << box.size.width << " x "
-                << box.size.height;
-            if (english()) {
-                EXPECT_FALSE(holdsChinese(label->getString())) << screen << ": " << label->getString();
-            }
-        }
-        for (engine::RichText* text : engine::findNodesOfType<engine::RichText>(root)) {
-            if (!shown(text)) continue;
-            ++texts;
-            EXPECT_TRUE(inside(text->getWorldBoundingBox(), boxOf(text, whole)))
-                << screen << ": rich text " << text->getName();
-            if (english()) {
-                EXPECT_FALSE(holdsChinese(text->getPlainText())) << screen << ": " << text->getPlainText();
-            }
-        }
-        EXPECT_GT(texts, 0) << screen;
+        EXPECT_GT(commontest::expectTextsFit(root, win, english(), screen), 0) << screen;
         if (english())
             savePicture("english-" + screen + "-" + std::to_string(static_cast<int>(win.height)) + ".png");
     }
