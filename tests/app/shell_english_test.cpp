@@ -15,7 +15,9 @@
 #include "engine/Query.h"
 #include "engine/RichText.h"
 #include "engine/Sprite.h"
+#include "flow/GameOverMsg.h"
 #include "host/Language.h"
+#include "host/MatchHistory.h"
 #include "shell_fixture.h"
 #include "ui/dialogs/HelpPage.h"
 #include "ui/dialogs/StatsPage.h"
@@ -102,6 +104,40 @@ TEST_P(Languages, EveryTableTextFitsItsElement) {
     table.front()->exitBtnCallBack();
     app_->step();
     checkScreen("leave");
+}
+
+// The statistics with figures in them: one deal of each kind, and counts of one in the singular.
+TEST_P(Languages, TheStatisticsWithDealsFitAndCountOneInTheSingular) {
+    ASSERT_NE(openStartScreen(1), nullptr);
+    const struct {
+        int declarer;
+        int points;
+        int level;
+    } deals[] = {{0, 30, 0}, {0, 130, 1}};
+    int us = 2;
+    int them = 2;
+    for (const auto& d : deals) {
+        DealRecord record;
+        record.time = 1767000000;
+        record.computerLevel = d.level;
+        record.declarer = d.declarer;
+        record.points = d.points;
+        record.usBefore = us;
+        record.themBefore = them;
+        const DealSettlement s = settleDeal(us, them, static_cast<PlayerName>(d.declarer), d.points);
+        record.usAfter = us = s.playerPoint;
+        record.themAfter = them = s.aiPoint;
+        ASSERT_TRUE(appMatchHistory().append(record));
+    }
+    StatsPage* page = StatsPage::open(app_->getDirector()->getRunningScene());
+    ASSERT_NE(page, nullptr);
+    app_->step();
+    checkScreen("stats-deals");
+    // Two deals we declared: won with 30, lost with 130 (the best streak one deal, they go up one).
+    EXPECT_EQ(page->valueOf("351"), english() ? "2 deals" : "2局");
+    EXPECT_EQ(page->valueOf("359"), english() ? "1 deal" : "1局");
+    EXPECT_EQ(page->valueOf("358"), english() ? "1 level" : "1级");
+    EXPECT_EQ(page->valueOf("355"), english() ? "0 matches" : "0场");
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoLanguages, Languages,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ struct FitRules {
     float panelMargin = 12.0f;
     // An image drawn over a text by more than this in both directions covers it.
     float cover = 3.0f;
+    // Two texts side by side keep this much apart.
+    float apart = 4.0f;
+    // Texts that hang beside the image they belong to, on the screen (the refusal's reason under the
+    // error sign): their element is the screen.
+    std::set<std::string> besideTheirImage = {"errorReason"};
 };
 
 // Checks every shown text under `root` on a screen of `win`; returns how many texts were seen.
@@ -95,7 +101,7 @@ inline int expectTextsFit(engine::Node* root, const engine::Size& win, bool engl
     }
     for (const auto& [node, words] : texts) {
         const engine::Rect box = node->getWorldBoundingBox();
-        engine::Node* frame = frameOf(node);
+        engine::Node* frame = rules.besideTheirImage.count(node->getName()) != 0 ? nullptr : frameOf(node);
         const engine::Rect room = frame != nullptr ? frame->getWorldBoundingBox() : whole;
         const std::string what = screen + ": \"" + words + "\" (" + node->getName() + ")";
         EXPECT_TRUE(
@@ -124,6 +130,23 @@ inline int expectTextsFit(engine::Node* root, const engine::Size& win, bool engl
         }
         if (english) {
             EXPECT_FALSE(holdsChinese(words)) << what;
+        }
+    }
+    // No two texts of one element share their place (the labels inside a rich text are its own).
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        engine::Node* a = texts[i].first;
+        if (dynamic_cast<engine::RichText*>(a->getParent()) != nullptr) continue;
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            engine::Node* b = texts[j].first;
+            if (dynamic_cast<engine::RichText*>(b->getParent()) != nullptr) continue;
+            if (frameOf(a) != frameOf(b) || isAncestorOf(a, b) || isAncestorOf(b, a)) continue;
+            const engine::Rect p = a->getWorldBoundingBox();
+            const engine::Rect q = b->getWorldBoundingBox();
+            const float w = std::min(p.getMaxX(), q.getMaxX()) - std::max(p.getMinX(), q.getMinX());
+            const float h = std::min(p.getMaxY(), q.getMaxY()) - std::max(p.getMinY(), q.getMinY());
+            EXPECT_FALSE(w > -rules.apart && h > rules.cover)
+                << screen << ": \"" << texts[i].second << "\" and \"" << texts[j].second << "\" touch (" << w
+                << " x " << h << ")";
         }
     }
     return static_cast<int>(texts.size());

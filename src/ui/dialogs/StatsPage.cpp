@@ -39,6 +39,9 @@ constexpr float kLineWidth = 3;
 constexpr float kLevelHeaderY = 196;
 constexpr float kLevelRowStep = 36;
 constexpr float kLevelColumns[] = {660, 800, 900, 1000, 1090};
+// Between two headings of the rows, and between the last one and the panel's edge.
+constexpr float kHeadingGap = 10;
+constexpr float kLevelEdge = 16;
 
 const engine::Color3B kHeading{242, 193, 78};
 const engine::Color3B kUs{242, 193, 78};
@@ -224,7 +227,18 @@ void StatsPage::buildLevelRows(engine::Node* content) {
     for (int c = 0; c < 5; ++c) {
         engine::Label* h =
             text(content, word(headers[c]), 20, kLevelColumns[c], kLevelHeaderY, c == 0 ? 0 : 0.5f);
-        if (h != nullptr) h->setColor(kHeading);
+        if (h == nullptr) continue;
+        h->setColor(kHeading);
+        // A centred heading within its column: half the way to each neighbour (the last one to the
+        // panel's edge), less a gap; a longer one is drawn smaller.
+        if (c > 0) {
+            const float right = c + 1 < 5
+                                    ? kLevelColumns[c + 1] - kLevelColumns[c]
+                                    : 2 * (panel_->getContentSize().width - kLevelEdge - kLevelColumns[c]);
+            const float room = std::min(kLevelColumns[c] - kLevelColumns[c - 1], right) - kHeadingGap;
+            const float width = h->getContentSize().width;
+            if (width > room) h->setScale(room / width);
+        }
     }
     for (int level = 0; level < HistoryTotals::kLevels; ++level) {
         const LevelFigures& l = figures_.byLevel[level];
