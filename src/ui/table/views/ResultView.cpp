@@ -81,11 +81,13 @@ constexpr float kSideMargin = 24;
 constexpr float kBesideCards = 8;
 
 // Keeps a label of the panel between `left` and `right` (its own x): one that lies there already stays
-// as it is; a longer one (a longer language's words) is moved in, and drawn smaller if it must.
-void keepBetween(engine::Node* label, float left, float right) {
-    if (label == nullptr || right <= left) return;
+// as it is; a longer one (a longer language's words) is moved in, `inset` further from the right, and
+// drawn smaller if it must.
+void keepBetween(engine::Node* label, float left, float right, float inset = 0) {
+    if (label == nullptr || right - inset <= left) return;
     engine::Rect box = label->getBoundingBox();
     if (box.getMinX() >= left && box.getMaxX() <= right) return;
+    right -= inset;
     if (box.size.width > right - left) {
         label->setScale(label->getScale() * (right - left) / box.size.width);
         box = label->getBoundingBox();
@@ -202,7 +204,7 @@ void ResultView::show(const GameOverMsg& msg, const BaseInfoSprite* bar) {
             // Each word and line within its room: the bottom's word left of the cards, the lines left
             // of the breakdown's column.
             const float cardsLeft = bottom != nullptr ? bottom->getBoundingBox().getMinX() : p;
-            keepBetween(panel->getChildByName("resultBottomLabel"), kSideMargin, cardsLeft - kBesideCards);
+            keepBetween(panel->getChildByName("resultBottomLabel"), kSideMargin, cardsLeft, kBesideCards);
             for (const char* line : {"resultLineA", "resultLineB", "resultLineC"}) {
                 keepBetween(panel->getChildByName(line), kSideMargin, kBreakdownLeft - kBreakdownGap);
             }
