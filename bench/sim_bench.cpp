@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The simulator's speed: whole deals of the stepped simulator (game loop, table side, seat 0's decisions
 // and every check) per second on one core, and the cost of one computer decision (to play, to bury, to
-// call), with its mean and its 99th percentile over the decisions of many deals.
+// call), with its mean and its 99th percentile over the decisions of many deals. A counting allocator
+// reports the heap allocations a deal takes, beside the list nodes it takes from the node pool.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "SimRandom.h"
@@ -15,6 +19,33 @@
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
+#include "rules/NodePool.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+std::atomic<long> gHeapAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -26,11 +57,18 @@ void BM_SteppedSimulatorDeals(benchmark::State& state) {
     DealOutcome out;
     std::uint64_t deal = 0;
     std::uint64_t failed = 0;
+    const long heapBefore = gHeapAllocations.load(std::memory_order_relaxed);
+    const std::size_t nodesBefore = nodepool::nodesTakenOnThread();
     for (auto _ : state) {
         sim.playDeal(++deal, out);
         failed += out.failures.empty() ? 0 : 1;
         benchmark::DoNotOptimize(out.record.score);
     }
+    const auto deals = static_cast<double>(deal == 0 ? 1 : deal);
+    state.counters["heap_allocs/deal"] =
+        static_cast<double>(gHeapAllocations.load(std::memory_order_relaxed) - heapBefore) / deals;
+    state.counters["pool_nodes/deal"] =
+        static_cast<double>(nodepool::nodesTakenOnThread() - nodesBefore) / deals;
     state.SetItemsProcessed(static_cast<std::int64_t>(deal));
     state.counters["deals_per_second"] =
         benchmark::Counter(static_cast<double>(deal), benchmark::Counter::kIsRate);

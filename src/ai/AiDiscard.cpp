@@ -117,7 +117,7 @@ void Discard::trumps(SuitCardsMsgForPlay& trump) {
 
 }  // namespace
 
-void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const {
+void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int count) const {
     if (count <= 0) return;
     const GameManager& gm = *getGameManager();
 

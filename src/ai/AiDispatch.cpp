@@ -228,7 +228,7 @@ bool overRuffSinglesLead(const GameManager& gm, SuitCardsMsgForPlay& trumps, con
 
 }  // namespace
 
-void AiPlayer::playCard(std::list<Card*>& out) {
+void AiPlayer::playCard(CardList& out) {
     GameManager* gm = getGameManager();
     if (gm == nullptr) return;
     const PlayCardSession& trick = gm->getPlayCardSession();
@@ -318,8 +318,8 @@ bool AiPlayer::isCardsToPlay() const {
     return suitsWithWinners >= 2;
 }
 
-void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind,
-                                              std::list<Card*>& winningCards, std::list<Card*>& out) {
+void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind, CardList& winningCards,
+                                              CardList& out) {
     GameManager* gm = getGameManager();
     if (gm == nullptr) return;
     const int z = static_cast<int>(winningCards.size());

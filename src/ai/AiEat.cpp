@@ -96,21 +96,20 @@ bool keepsEnoughTrumps(int trumps, int outstanding, int leadCount) {
 
 }  // namespace
 
-void AiPlayer::tryEatCardByTypeMax(CardType leadSuit, PlayKind leadKind, int leadCount,
-                                   std::list<Card*>& out) {
+void AiPlayer::tryEatCardByTypeMax(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
     FollowTactics tactics =
-        followTactics(&AiPlayer::tryEatPlayCardsInSuitByMax, &AiPlayer::playNoScoreCardsInOtherSuit);
-    tactics.onVoid = [this](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
+        followTactics<&AiPlayer::tryEatPlayCardsInSuitByMax, &AiPlayer::playNoScoreCardsInOtherSuit>();
+    tactics.onVoid = [this](CardType suit, PlayKind kind, int count, CardList& cards) {
         if (suit != CardTypeMain && tryShootPlayCards(suit, kind, count, cards)) return;
         playNoScoreCardsInOtherSuit(suit, cards, count);
     };
     followLead(leadSuit, leadKind, leadCount, out, tactics);
 }
 
-void AiPlayer::tryEatCard(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
+void AiPlayer::tryEatCard(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
     FollowTactics tactics =
-        followTactics(&AiPlayer::tryEatPlayCardsInSuitNormal, &AiPlayer::playNoScoreCardsInOtherSuit);
-    tactics.onVoid = [this](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
+        followTactics<&AiPlayer::tryEatPlayCardsInSuitNormal, &AiPlayer::playNoScoreCardsInOtherSuit>();
+    tactics.onVoid = [this](CardType suit, PlayKind kind, int count, CardList& cards) {
         if (suit != CardTypeMain) {
             const bool points = getGameManager()->getPlayCardTotalScore() > 0;
             const bool ruffed =
@@ -123,7 +122,7 @@ void AiPlayer::tryEatCard(CardType leadSuit, PlayKind leadKind, int leadCount, s
 }
 
 void AiPlayer::tryEatPlayCardsInSuitByMax(CardType leadSuit, PlayKind leadKind, int leadCount,
-                                          std::list<Card*>& out) const {
+                                          CardList& out) const {
     const GameManager& gm = *getGameManager();
     if (leadSuit == CardTypeMain && gm.getPlayCardTotalScore() <= kFewPointsOnTrumpLead) {
         if (!tryEatCardsInSuitForMain(leadKind, leadCount, out)) {
@@ -184,7 +183,7 @@ void AiPlayer::tryEatPlayCardsInSuitByMax(CardType leadSuit, PlayKind leadKind, 
     playNoScoreCardsInSuit(leadSuit, leadKind, leadCount, out);
 }
 
-bool AiPlayer::tryEatCardsInSuitForMain(PlayKind leadKind, int leadCount, std::list<Card*>& out) const {
+bool AiPlayer::tryEatCardsInSuitForMain(PlayKind leadKind, int leadCount, CardList& out) const {
     const GameManager& gm = *getGameManager();
     SuitCardsMsgForPlay trumps;
     trumps.type = CardTypeMain;
@@ -227,7 +226,7 @@ bool AiPlayer::tryEatCardsInSuitForMain(PlayKind leadKind, int leadCount, std::l
 }
 
 void AiPlayer::tryEatPlayCardsInSuitNormal(CardType leadSuit, PlayKind leadKind, int leadCount,
-                                           std::list<Card*>& out) const {
+                                           CardList& out) const {
     const GameManager& gm = *getGameManager();
     SuitCardsMsgForPlay record;
     record.type = leadSuit;
@@ -294,7 +293,7 @@ void AiPlayer::tryEatPlayCardsInSuitNormal(CardType leadSuit, PlayKind leadKind,
     playNoScoreCardsInSuit(leadSuit, leadKind, leadCount, out);
 }
 
-bool AiPlayer::tryShootPlayCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
+bool AiPlayer::tryShootPlayCards(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
     const GameManager& gm = *getGameManager();
     SuitCardsMsgForPlay trumps;
     trumps.type = CardTypeMain;
@@ -349,7 +348,7 @@ bool AiPlayer::tryShootPlayCards(CardType leadSuit, PlayKind leadKind, int leadC
     return appendRuff(ruff, leadCount, out);
 }
 
-bool AiPlayer::tryShoot(CardType /*leadSuit*/, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
+bool AiPlayer::tryShoot(CardType /*leadSuit*/, PlayKind leadKind, int leadCount, CardList& out) {
     if (leadCount > 1) return false;
     const GameManager& gm = *getGameManager();
     if (isDeclarer()) {

@@ -98,7 +98,7 @@ class Feeder : public aicards::OwedCards {
     }
 
     template <class T>
-    typename std::list<T>::iterator findPick(std::list<T>& list, int slot) const {
+    typename PooledList<T>::iterator findPick(PooledList<T>& list, int slot) const {
         if (trump_) {
             if (kSlotPoint[slot] == level_) return list.end();
             std::list<int> places[3];
@@ -395,7 +395,7 @@ void forEachSideSuit(std::vector<OtherSuit>& suits, Feeder& f, Step step) {
 }  // namespace
 
 void AiPlayer::playScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int leadCount,
-                                    std::list<Card*>& out) const {
+                                    CardList& out) const {
     const GameManager* gm = getGameManager();
     if (gm == nullptr || leadCount <= 0) return;
     SuitCardsMsgForPlay r;
@@ -420,7 +420,7 @@ void AiPlayer::playScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int le
     }
 }
 
-void AiPlayer::playScoreCardsInOtherSuit(CardType leadSuit, std::list<Card*>& out, int count) const {
+void AiPlayer::playScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int count) const {
     const GameManager* gm = getGameManager();
     if (gm == nullptr || count <= 0) return;
     std::vector<OtherSuit> suits = otherSuitsInVisitingOrder(*this, *gm, leadSuit);

@@ -11,7 +11,7 @@
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
 
-void AiPlayer::followLead(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out,
+void AiPlayer::followLead(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out,
                           const FollowTactics& tactics) {
     SuitCardsMsgForPlay record;
     record.type = leadSuit;
@@ -37,7 +37,7 @@ void AiPlayer::followLead(CardType leadSuit, PlayKind leadKind, int leadCount, s
     }
 }
 
-void AiPlayer::playCardsAll(SuitCardsMsgForPlay* record, std::list<Card*>& out) const {
+void AiPlayer::playCardsAll(SuitCardsMsgForPlay* record, CardList& out) const {
     for (Card* card : record->singleList) out.push_back(card);
     for (const Pair& pair : record->pairList) {
         out.push_back(pair.first);
@@ -55,23 +55,12 @@ void AiPlayer::playCardsAll(SuitCardsMsgForPlay* record, std::list<Card*>& out) 
     record->tractorList.clear();
 }
 
-AiPlayer::FollowTactics AiPlayer::followTactics(InSuitRoutine inSuit, DiscardRoutine discard) const {
-    FollowTactics tactics;
-    tactics.inSuit = [this, inSuit](CardType suit, PlayKind kind, int count, std::list<Card*>& cards) {
-        (this->*inSuit)(suit, kind, count, cards);
-    };
-    tactics.discard = [this, discard](CardType suit, std::list<Card*>& cards, int count) {
-        (this->*discard)(suit, cards, count);
-    };
-    return tactics;
+void AiPlayer::playNoScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
+    followLead(leadSuit, leadKind, leadCount, out,
+               followTactics<&AiPlayer::playNoScoreCardsInSuit, &AiPlayer::playNoScoreCardsInOtherSuit>());
 }
 
-void AiPlayer::playNoScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
+void AiPlayer::playScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out) {
     followLead(leadSuit, leadKind, leadCount, out,
-               followTactics(&AiPlayer::playNoScoreCardsInSuit, &AiPlayer::playNoScoreCardsInOtherSuit));
-}
-
-void AiPlayer::playScoreCards(CardType leadSuit, PlayKind leadKind, int leadCount, std::list<Card*>& out) {
-    followLead(leadSuit, leadKind, leadCount, out,
-               followTactics(&AiPlayer::playScoreCardsInSuit, &AiPlayer::playScoreCardsInOtherSuit));
+               followTactics<&AiPlayer::playScoreCardsInSuit, &AiPlayer::playScoreCardsInOtherSuit>());
 }

@@ -380,7 +380,7 @@ void completeFollowLow(const Player& seat, const GameManager& gm, CardType leadS
 }  // namespace
 
 void AiPlayer::playNoScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int leadCount,
-                                      std::list<Card*>& out) const {
+                                      CardList& out) const {
     if (leadKind < PlayKindSingle || leadKind > PlayKindDump) return;
     const GameManager& gm = *getGameManager();
     SuitCardsMsgForPlay record;

@@ -11,6 +11,7 @@
 
 #include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
 
@@ -56,7 +57,7 @@ void leadLastTrumps(const SuitCardsMsgForPlayC& trump, CardList& out) {
     }
 }
 
-using Sides = std::vector<const SuitCardsMsgForPlayC*>;
+using Sides = FixedList<const SuitCardsMsgForPlayC*, 4>;
 
 // Draw trumps while ours clearly outnumber theirs: the winners together, else the tractors, else the
 // highest pair. False when none of them is held.
@@ -132,7 +133,7 @@ bool leadSideSingle(const Sides& sides, CardList& out) {
 
 }  // namespace
 
-void AiPlayer::playCardFirst(std::list<Card*>& out) {
+void AiPlayer::playCardFirst(CardList& out) {
     const GameManager* gm = getGameManager();
     if (gm == nullptr) return;
     const CardType called = gm->getCallSuit();
@@ -143,17 +144,20 @@ void AiPlayer::playCardFirst(std::list<Card*>& out) {
 
     // The side suits, fewest cards first; suits of equal length keep the order 0, 1, 2, 3.
     std::array<SuitCardsMsgForPlayC, 4> records;
-    std::vector<const SuitCardsMsgForPlayC*> sides;
+    Sides sides;
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
         if (isSuit(called) && suit == called) continue;
         records[suit].type = static_cast<CardType>(suit);
         analyseSuitForPlayC(&records[suit]);
         sides.push_back(&records[suit]);
     }
-    std::stable_sort(sides.begin(), sides.end(),
-                     [](const SuitCardsMsgForPlayC* a, const SuitCardsMsgForPlayC* b) {
-                         return a->cardSize < b->cardSize;
-                     });
+    // A stable insertion sort: a suit moves in front only of longer ones.
+    for (std::size_t i = 1; i < sides.size(); ++i) {
+        const SuitCardsMsgForPlayC* side = sides[i];
+        std::size_t j = i;
+        for (; j > 0 && side->cardSize < sides[j - 1]->cardSize; --j) sides[j] = sides[j - 1];
+        sides[j] = side;
+    }
 
     // Trumps the other hands can still hold, and how many of ours count as strong.
     const int inGame = isSuit(called) ? 36 : 12;

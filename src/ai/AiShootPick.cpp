@@ -220,7 +220,7 @@ bool AiPlayer::getShootCardsForPair(SuitCardsMsgForPlay& trumps, Pair* pair) {
     return false;
 }
 
-bool AiPlayer::getShootCardsForDump(SuitCardsMsgForPlay& trumps, std::list<Card*>& leadCards,
+bool AiPlayer::getShootCardsForDump(SuitCardsMsgForPlay& trumps, CardList& leadCards,
                                     std::vector<Card*>& cards) {
     const GameManager* gm = getGameManager();
     // An empty lead is no dump to ruff.

@@ -83,6 +83,8 @@ enum class KeyCode : int {
     F12,
     // The right mouse button, handed to the key listeners: what it does depends on no place on screen.
     SecondaryClick = 250,
+    // Ctrl+Z, the desktop's undo, handed on as one key.
+    Undo = 251,
     Unknown = 255,
 };
 

@@ -267,6 +267,11 @@ void WindowApp::setWindowSize(int width, int height) {
     }
 }
 
+KeyCode WindowApp::mapKeyEvent(int key, int modifiers) {
+    if (key == SDLK_z && (modifiers & KMOD_CTRL) != 0) return KeyCode::Undo;
+    return mapKey(key);
+}
+
 KeyCode WindowApp::mapKey(int key) {
     if (key >= SDLK_a && key <= SDLK_z)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
@@ -389,12 +394,13 @@ void WindowApp::handle(const SDL_Event& event) {
                 break;
             }
             director->setNeedsRedraw();
-            if (event.key.repeat == 0) input->keyPressed(mapKey(event.key.keysym.sym));
+            if (event.key.repeat == 0)
+                input->keyPressed(mapKeyEvent(event.key.keysym.sym, event.key.keysym.mod));
             break;
         case SDL_KEYUP:
             if (fullscreenKey_ && event.key.keysym.sym == SDLK_F11) break;
             director->setNeedsRedraw();
-            input->keyReleased(mapKey(event.key.keysym.sym));
+            input->keyReleased(mapKeyEvent(event.key.keysym.sym, event.key.keysym.mod));
             break;
         default:
             break;

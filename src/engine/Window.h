@@ -110,6 +110,8 @@ class WindowApp {
 
     // The engine key for an SDL key (Unknown for keys the engine does not name).
     static KeyCode mapKey(int sdlKey);
+    // The same for a key event with its modifiers: Ctrl+Z is KeyCode::Undo.
+    static KeyCode mapKeyEvent(int sdlKey, int sdlModifiers);
 
   private:
     void handle(const SDL_Event& event);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "ai/AiDeal.h"
+#include "flow/seat/ExpertTurns.h"
 
 CardPlay::CardPlay(KeyValueStore* store) : gameManager_(store) {
     player0_.setPlayerName(PlayerNameHuman);
@@ -123,7 +124,7 @@ void CardPlay::dealCallMainDo(int step) {
     if (step % 3 == 0) {
         for (PlayerName seat : {PlayerNameRight, PlayerNameOpposite, PlayerNameLeft}) {
             CallMainKindE kindE = CallMainKindEFirst;
-            if (getAiPlayer(seat).isCallMain(kindE)) postComputerCall(kindE);
+            if (computerCalls(getAiPlayer(seat), 0, kindE)) postComputerCall(kindE);
         }
     }
     postCallOptions();
@@ -136,7 +137,7 @@ void CardPlay::CallMainDo(int& tick) {
         // One call at most per round: the first seat that calls ends it.
         for (PlayerName seat : {PlayerNameRight, PlayerNameLeft, PlayerNameOpposite}) {
             CallMainKindE kindE = CallMainKindEFirst;
-            if (getAiPlayer(seat).isCallMain(kindE)) {
+            if (computerCalls(getAiPlayer(seat), tick == kCallWindowTicks ? 2 : 1, kindE)) {
                 postComputerCall(kindE);
                 // The human's buttons follow the new call at once: a call by a computer seat in the
                 // window after the deal would otherwise leave lit the buttons the new call outranks.
@@ -179,7 +180,13 @@ void CardPlay::aiPressCard(AiPlayer& seat) {
         seat.insertCard(card);
         bottomDrawn_.push_back(card);
     }
-    seat.pressCard();
+    if (computerLevel_ == ComputerLevel::Expert) {
+        const CardList cards = expert_.chooseBury(
+            seat, gameManager_, ExpertPlayer::burySeed(expertDealSeed(seat), seat.getPlayerName()));
+        if (seat.deletePlayCards(cards)) gameManager_.setPressCard(cards);
+    } else {
+        seat.pressCard();
+    }
     gameManager_.setGameStatus(GameStatusPlaying);
     post(CmdMsg::none(CmdType::PressOver));
 }
@@ -220,11 +227,33 @@ CardList CardPlay::expertChoice(AiPlayer& seat) {
         aheadPlayed_ = -1;
         return aheadChoice_;
     }
+    return expert_.choosePlay(seat, gameManager_,
+                              ExpertPlayer::decisionSeed(expertDealSeed(seat), played, who));
+}
+
+std::uint64_t CardPlay::expertDealSeed(const AiPlayer& seat) const {
     // The seat's own dealt cards give the deal's seed: nothing of the other hands goes into it.
     std::uint64_t dealSeed = 0;
-    for (const Card* card : getDealtCards(who))
+    for (const Card* card : getDealtCards(seat.getPlayerName()))
         dealSeed = dealSeed * 131 + static_cast<std::uint64_t>(card->suit * 15 + card->point);
-    return expert_.choosePlay(seat, gameManager_, ExpertPlayer::decisionSeed(dealSeed, played, who));
+    return dealSeed;
+}
+
+bool CardPlay::computerCalls(AiPlayer& seat, int round, CallMainKindE& kindE) {
+    if (computerLevel_ != ComputerLevel::Expert) return seat.isCallMain(kindE);
+    // The turn's place in the deal: the cards dealt so far, and the round after the last card.
+    const int turn = seat.getCardSize() * 4 + round;
+    CallMainKind call;
+    if (!expertCallTurn(expert_, seat, gameManager_,
+                        ExpertPlayer::callSeed(expertDealSeed(seat), turn, seat.getPlayerName()), call))
+        return false;
+    kindE = callKindOf(gameManager_, call);
+    if (kindE == CallMainKindEDouble) {
+        gameManager_.setCallMainKindDouble();
+    } else {
+        gameManager_.setCallMainKind(call);
+    }
+    return true;
 }
 
 void CardPlay::thinkAhead() {
@@ -257,28 +286,32 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
         if (!played.empty()) ++mended.place;
     }
     mended.seat = who;
-    CardList cards;
-    if (AiDeal::checkContract(gameManager_, seat, chosen).empty()) {
-        cards = AiDeal::displayOrder(gameManager_, chosen);
-    } else {
+    // The seat's choice is judged as the person's is: the computer's dumps are held to the same rule,
+    // and one that another hand beats is cut down.
+    PlayCheck check = checkOnView(who, chosen);
+    if (!check.accepted()) {
         // A seat that keeps making the same faulty choice would stall the deal if it were only asked
         // again: it plays its cheapest legal answer instead, and the fault is counted.
         computerPlayFaults_.fetch_add(1);
         mended.fallback = true;
         mended.attempted.assign(chosen.begin(), chosen.end());
         const CardList cheapest = AiDeal::cheapestAnswer(gameManager_, seat);
-        if (!AiDeal::checkContract(gameManager_, seat, cheapest).empty()) return false;
+        check = checkOnView(who, cheapest);
+        if (!check.accepted()) return false;
         computerFallbacks_.fetch_add(1);
-        cards = AiDeal::displayOrder(gameManager_, cheapest);
     }
-    if (!follows) {
-        // The computer's dumps are held to the person's rule: one that another hand beats is cut down.
-        const CardList attempted = cards;
-        if (!checkDumpCards(gameManager_, getSeatHands(), who, cards)) {
-            mended.cutDown = true;
-            if (!mended.fallback) mended.attempted.assign(attempted.begin(), attempted.end());
+    if (check.outcome == PlayOutcome::CutDown) {
+        mended.cutDown = true;
+        if (!mended.fallback) {
+            // The whole lead, highest first, as it was handed to the check.
+            IdPlay whole;
+            for (const Card* card : chosen) whole.push_back(cardIdOf(card));
+            for (CardId id : displayOrderIds(view_.rules, whole.view()))
+                mended.attempted.push_back(cardOfId(id));
         }
     }
+    CardList cards;
+    for (CardId id : check.cards) cards.push_back(cardOfId(id));
     if (!seat.deletePlayCards(cards)) {
         computerPlayFaults_.fetch_add(1);
         return false;
@@ -289,14 +322,12 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
                                                      : CmdType::Seat3PlayCards;
     post(CmdMsg::cards(type, cards));
 
-    bool won = false;
-    gameManager_.insertPlayCardSession(who, cards, won);
+    const PlayStep step = stepOnView(who, check.cards);
     if (follows) {
-        postFollowSound(won);
+        postFollowSound(step.won);
     } else {
         sendPlayCardKindMsg();
     }
-    nextTurn();
     if (!follows) forcePlayCards(cards);
     return true;
 }
@@ -325,26 +356,71 @@ void CardPlay::playerPlayCards(const CardIds& ids) {
         return;
     }
     const bool follows = gameManager_.getPlayCardSession().kind != PlayKindNone;
-    bool won = false;
-    gameManager_.insertPlayCardSession(PlayerNameHuman, cards, won);
+    IdPlay played;
+    for (const Card* card : cards) played.push_back(cardIdOf(card));
+    const PlayStep step = stepOnView(PlayerNameHuman, played);
     if (follows) {
-        postFollowSound(won);
+        postFollowSound(step.won);
     } else {
         sendPlayCardKindMsg();
     }
     post(CmdMsg::cards(CmdType::PlayerPlayCards, cards));
-    nextTurn();
     gameManager_.setGameStatus(GameStatusPlaying);
     postTrickWinner();
     if (playCode_ == 1) postPlayError(1);
     playCode_ = -1;
 }
 
-void CardPlay::nextTurn() {
-    const PlayCardSession& trick = gameManager_.getPlayCardSession();
-    const bool closes = (gameManager_.getCurPlayName() + 1) % 4 == trick.leader;
-    gameManager_.setNextPlayerCardName();
-    if (closes) ++tricksClosed_;
+void CardPlay::takeView() {
+    if (viewLive_ && viewMatches()) {
+        view_.voidFlags = gameManager_.getVoidFlags();
+        return;
+    }
+    takeDealView(gameManager_, {&player0_, &aiPlayer1_, &aiPlayer2_, &aiPlayer3_}, view_);
+    viewLive_ = false;
+}
+
+bool CardPlay::viewMatches() const {
+    const GameManager& gm = gameManager_;
+    const PlayCardSession& t = gm.getPlayCardSession();
+    if (gm.getPlayCardsSize() != view_.played.total || gm.getCurPlayName() != view_.toPlay ||
+        t.kind != view_.trick.kind || t.leader != view_.trick.leader || t.winner != view_.trick.winner ||
+        gm.getMainName() != view_.declarer || gm.getScore() != view_.score ||
+        gm.getMainPoint() != view_.rules.level || gm.getCallSuit() != view_.rules.called) {
+        return false;
+    }
+    const std::array<const Player*, 4> seats{&player0_, &aiPlayer1_, &aiPlayer2_, &aiPlayer3_};
+    for (std::size_t s = 0; s < 4; ++s) {
+        if (seats[s]->getCardSize() != view_.hands[s].size()) return false;
+    }
+    return true;
+}
+
+PlayCheck CardPlay::checkOnView(PlayerName seat, const CardList& cards) {
+    takeView();
+    // One more than a hand can hold is enough to know the list names a card not held.
+    FixedList<CardId, kMaxSeatCards + 1> ids;
+    for (const Card* card : cards) {
+        if (ids.full()) break;
+        ids.push_back(cardIdOf(card));
+    }
+    if (ids.size() > kMaxSeatCards) {
+        PlayCheck tooMany;
+        tooMany.reason = PlayRejectReason::NotInHand;
+        tooMany.contract = PlayContract::NotHeld;
+        return tooMany;
+    }
+    return checkPlay(view_, seat, ids.view());
+}
+
+PlayStep CardPlay::stepOnView(PlayerName seat, const IdPlay& cards) {
+    // The value's hand still holds the cards the seat's hand has given up; the value is taken again for
+    // the next play.
+    PlayStep step = play(view_, seat, cards.view());
+    gameManager_.takePlayState(view_);
+    viewLive_ = step.ok;
+    if (step.closedTrick) ++tricksClosed_;
+    return step;
 }
 
 // ---- the table's messages ----
@@ -352,6 +428,9 @@ void CardPlay::nextTurn() {
 void CardPlay::UIMsgHandle() {
     CmdMsg msg;
     if (!cmdManager_.popCmdFromUI(&msg)) return;
+    const GameStatus statusBefore = gameManager_.getGameStatus();
+    const int playedBefore = gameManager_.getPlayCardsSize();
+    const int callsBefore = personCalls_;
     switch (msg.type) {
         case CmdType::PlayerCallMain:
             if (const std::int32_t* suit = msg.get<std::int32_t>()) {
@@ -391,6 +470,29 @@ void CardPlay::UIMsgHandle() {
             // Not a message for the game side.
             break;
     }
+    if (!decisionHook_ || msg.type == CmdType::ExitRequest || msg.type == CmdType::ScoreRequest) return;
+    const GameStatus status = gameManager_.getGameStatus();
+    bool took = false;
+    switch (msg.type) {
+        case CmdType::PlayerCallMain:
+            took = personCalls_ != callsBefore;
+            break;
+        case CmdType::PlayerPressCards:
+            took = statusBefore == GameStatusHumanPress && status == GameStatusPlaying;
+            break;
+        case CmdType::PlayerPlay:
+            took = gameManager_.getPlayCardsSize() != playedBefore;
+            break;
+        case CmdType::PreCardsRequest:
+            took = statusBefore != GameStatusLookBack && status == GameStatusLookBack;
+            break;
+        case CmdType::CallMainTimeOver:
+            took = statusBefore == GameStatusLastCall && status != GameStatusLastCall;
+            break;
+        default:
+            break;
+    }
+    decisionHook_(msg, tickCount_.load(std::memory_order_relaxed) - 1, took);
 }
 
 // ---- trump calling ----
@@ -409,6 +511,7 @@ void CardPlay::playerCallMainDo(CardType type) {
     if (!player0_.getCallMainByCardType(type, &call, kindE)) return;
     gameManager_.setCallMainKind(call);
     expert_.noteCall(call);
+    ++personCalls_;
 
     CallMainKind shown;
     gameManager_.getCallMainKind(&shown);
@@ -523,7 +626,7 @@ void CardPlay::sendGameOverMsg() {
 
     if (std::shared_ptr<const DealObserver> observer = currentDealObserver()) {
         (*observer)(FinishedDeal{result, gm.getPlayerPoint(), gm.getAiPoint(), computerLevel_,
-                                 gm.getKeyValueStore()});
+                                 gm.getKeyValueStore(), takeBack_});
     }
     post(CmdMsg(CmdType::GameOver, std::move(result)));
     gm.setGameStatus(GameStatusOver);

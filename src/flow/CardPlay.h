@@ -19,6 +19,7 @@
 #include "flow/GameOverMsg.h"
 #include "flow/GamePlayer.h"
 #include "flow/ThreadCmdManager.h"
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/PlayRejectReason.h"
 #include "rules/PlayRules.h"
@@ -119,6 +120,19 @@ class CardPlay {
     using TickHook = std::function<void(CardPlay&, std::int64_t tick)>;
     void setTickHook(TickHook hook) { tickHook_ = std::move(hook); }
 
+    // Called on the loop's thread right after a message of the table's has been handled (every one but
+    // the exit and the points request), with the tick it was handled in and whether the game took it (a
+    // call made, a bury or a play accepted, the previous-trick pause begun, calling ended). A deal's
+    // record keeps what was taken; fed back at the same ticks, it plays the same deal. Set before the
+    // loop starts.
+    using DecisionHook = std::function<void(const CmdMsg& msg, std::int64_t tick, bool took)>;
+    void setDecisionHook(DecisionHook hook) { decisionHook_ = std::move(hook); }
+    // Runs the rest of a deal begun and stepped by the caller (a deal rebuilt from its record) on a
+    // thread of its own, as startGameThread does for a new deal (the seats there read this deal's rules
+    // object; the caller's thread keeps what beginDeal set, which a RulesScope around it puts back). False,
+    // doing nothing, when the deal was not begun or a thread was started already.
+    bool continueOnGameThread();
+
     // Where the phone build attaches the game thread to the Java VM (thread name "Resource Load") and
     // detaches it when the loop is over. There is no VM here: both are null unless a host installs them.
     using HostThreadAttach = void (*)(const char* threadName);
@@ -192,6 +206,7 @@ class CardPlay {
         int aiPoint = 0;
         ComputerLevel computerLevel = ComputerLevel::Normal;
         const KeyValueStore* store = nullptr;
+        bool takeBack = false;  // a play was taken back in the deal
     };
     using DealObserver = std::function<void(const FinishedDeal&)>;
     // One observer for every deal of the process (the app records its history with it); empty removes
@@ -232,13 +247,16 @@ class CardPlay {
 
     // The level the computer seats play at in this deal: 普通 (their own routines, the default) or 高手
     // (the expert's decision, seeded from the seat's dealt cards and the decision's place in the deal).
-    // Set before the loop starts; calling and burying are the same at both levels. The budget is the
-    // expert's thinking per play (a test gives it a small one).
+    // Set before the loop starts; at 高手 the computer seats' calls and bury are the expert's too. The
+    // budget is the expert's thinking (a test gives it a small one).
     void setComputerLevel(ComputerLevel level, ExpertBudget budget = ExpertBudget()) {
         computerLevel_ = level;
         expert_ = ExpertPlayer(budget);
     }
     ComputerLevel getComputerLevel() const { return computerLevel_; }
+    // The deal had a play taken back (told to the deal observer). Set before the loop goes on.
+    void setTakeBack(bool takeBack) { takeBack_ = takeBack; }
+    bool getTakeBack() const { return takeBack_; }
 
     // Called on the game thread right after a computer seat has chosen, with the list it filled; a test
     // may change the choice to see how the game copes with a faulty one. Set before the loop starts.
@@ -276,8 +294,19 @@ class CardPlay {
     void postTrickWinner();
     // Message 21: 0 the play was refused (with the reason of the check), 1 a failed dump was cut down.
     void postPlayError(std::int32_t code);
-    // Moves the turn on after a play, counting the tricks it closes.
-    void nextTurn();
+    // The deal's value as the rules object and the four hands hold it now, into view_. The value a play
+    // step left is kept while it still matches them (the hands' sizes, the cards played, the seat to
+    // play, the trick's lead and winner): every play goes through that step, so the hands and the
+    // trick change nowhere else while a deal is played.
+    void takeView();
+    bool viewMatches() const;
+    // The rules' judgement of `seat` playing `cards` on view_ (taken first): a list longer than any
+    // hand, or with a card of no identity, is refused as naming a card not held.
+    PlayCheck checkOnView(PlayerName seat, const CardList& cards);
+    // The turn step on view_ for a play checkPlay passed: the cards recorded in the trick, the turn
+    // moved on (a fourth play closes the trick), the rules object shown the outcome, the closed tricks
+    // counted. The hand must have given the cards up already.
+    PlayStep stepOnView(PlayerName seat, const IdPlay& cards);
     // The human's play on message 24.
     void playerPlayCards(const CardIds& ids);
     // The human's bury on message 23.
@@ -294,6 +323,11 @@ class CardPlay {
     void thinkAhead();
     // The expert's choice for the seat to play now: the one thought ahead for this play, or a new one.
     CardList expertChoice(AiPlayer& seat);
+    // The seed of the expert's decisions for the seat in this deal, from its own dealt cards.
+    std::uint64_t expertDealSeed(const AiPlayer& seat) const;
+    // A computer seat's calling turn at its level (`round` 0 while dealing, then 1 and 2): true when it
+    // called, the call then in force and its kind in `kindE`.
+    bool computerCalls(AiPlayer& seat, int round, CallMainKindE& kindE);
     void attachHostThread();
     void detachHostThread();
 
@@ -301,6 +335,9 @@ class CardPlay {
     std::atomic<std::chrono::milliseconds> tickInterval_{kDefaultTickInterval};
     std::atomic<int> pace_{1};
     TickHook tickHook_;
+    DecisionHook decisionHook_;
+    // Calls the person has made: tells the decision hook whether a call request was taken.
+    int personCalls_ = 0;
     std::thread gameThread_;
     std::atomic<bool> threaded_{false};
     bool begun_ = false;
@@ -320,6 +357,7 @@ class CardPlay {
     std::vector<MendedPlay> mendedPlays_;
     ChoiceHook choiceHook_;
     ComputerLevel computerLevel_ = ComputerLevel::Normal;
+    bool takeBack_ = false;
     // The expert's thinking, with every call it has seen shown in the deal.
     ExpertPlayer expert_;
     // The choice thought ahead, and the play it is for (cards played before it, the seat).
@@ -328,4 +366,8 @@ class CardPlay {
     PlayerName aheadSeat_ = PlayerNameNone;
     std::array<std::vector<Card*>, 4> dealt_;
     std::vector<Card*> bottomDrawn_;
+    // The deal as a value: what the last play step left, or filled again from the rules object and the
+    // hands.
+    Deal view_;
+    bool viewLive_ = false;
 };

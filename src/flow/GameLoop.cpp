@@ -51,6 +51,20 @@ bool CardPlay::startGameThread() {
     return true;
 }
 
+bool CardPlay::continueOnGameThread() {
+    if (!begun_ || gameThread_.joinable() || threaded_.load()) return false;
+    threaded_.store(true);
+    gameThread_ = std::thread([this] {
+        // The seats of this thread read this deal's rules object, as prepareDeal set it on the thread
+        // that began the deal.
+        Player::setGameManager(&gameManager_);
+        while (stepTick()) {
+        }
+        endDeal();
+    });
+    return true;
+}
+
 void CardPlay::joinGameThread() {
     if (!gameThread_.joinable()) return;
     if (gameThread_.get_id() == std::this_thread::get_id()) return;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Checking the human's play: a lead must be of one group and a dump must stand against the other three
-// hands (or it is cut down to its smallest part); a follow must match the lead's count and obey the
-// follow-suit rules. After a computer lead, the cards the rules will force are raised in the hand.
-#include <algorithm>
-#include <vector>
+// Checking the human's play on the deal's value, by the rules every seat is held to: a lead must be of
+// one group and a dump must stand against the other three hands (or it is cut down to its smallest
+// part); a follow must match the lead's count and obey the follow-suit rules. After a computer lead, the
+// cards the rules will force are raised in the hand.
 
 #include "flow/CardPlay.h"
 #include "rules/PlayRules.h"
@@ -22,65 +21,24 @@ void appendTractors(CardList& out, const TractorList& tractors) {
     for (const Tractor& t : tractors) appendPairs(out, t);
 }
 
-// What a check decided. A refusal carries its reason; an acceptance may have cut the play down.
-struct Verdict {
-    bool accepted = true;
-    PlayRejectReason reason = PlayRejectReason::None;
-    bool cutDown = false;
-};
-
-Verdict accept() { return Verdict{}; }
-Verdict refuse(PlayRejectReason reason) { return Verdict{false, reason, false}; }
-
-// Every card a card of the human's hand, none listed twice.
-bool allHeld(const Player& human, const CardList& cards) {
-    std::vector<const Card*> seen;
-    seen.reserve(cards.size());
-    for (const Card* card : cards) {
-        if (card == nullptr || !human.holdsCard(card)) return false;
-        if (std::find(seen.begin(), seen.end(), card) != seen.end()) return false;
-        seen.push_back(card);
-    }
-    return true;
-}
-
-// The human leads: one group; a single, a pair or a tractor stands as it is; a dump is held to the
-// rules' dump check against the other three hands, as every seat's is.
-Verdict checkLead(CardPlay& play, CardList& cards) {
-    const GameManager& gm = play.getGameManager();
-    if (cards.size() == 1) return accept();
-    if (!gm.isSameSuit(cards)) return refuse(PlayRejectReason::TwoGroups);
-    if (checkDumpCards(gm, play.getSeatHands(), PlayerNameHuman, cards)) return accept();
-    Verdict cut;
-    cut.cutDown = true;
-    return cut;
-}
-
 }  // namespace
 
 bool CardPlay::checkPlayCards(CardList& cards) {
-    const PlayCardSession& trick = gameManager_.getPlayCardSession();
-    Verdict verdict;
-    if (cards.empty()) {
-        verdict = refuse(PlayRejectReason::WrongCardCount);
-    } else if (!allHeld(player0_, cards)) {
-        verdict = refuse(PlayRejectReason::NotInHand);
-    } else if (trick.kind == PlayKindNone) {
-        verdict = checkLead(*this, cards);
-    } else {
-        const FollowVerdict follow = checkFollowCards(gameManager_, player0_, cards);
-        // The human has shown out of the led group: the computer seats may count on it from now on.
-        if (follow.showsVoid)
-            gameManager_.setVoidFlag(PlayerNameHuman, gameManager_.getPlayCardSession().leadType);
-        verdict = Verdict{follow.accepted, follow.reason, false};
-    }
-
-    playRejectReason_ = verdict.reason;
-    if (!verdict.accepted) {
+    const PlayCheck check = checkOnView(PlayerNameHuman, cards);
+    // The human has shown out of the led group: the computer seats may count on it from now on.
+    if (check.showsVoid)
+        gameManager_.setVoidFlag(PlayerNameHuman, gameManager_.getPlayCardSession().leadType);
+    playRejectReason_ = check.reason;
+    if (!check.accepted()) {
         playCode_ = 0;
         return false;
     }
-    if (verdict.cutDown) playCode_ = 1;
+    if (check.outcome == PlayOutcome::CutDown) {
+        // A failed dump: its smallest part is what may be played.
+        playCode_ = 1;
+        cards.clear();
+        for (CardId id : check.cards) cards.push_back(cardOfId(id));
+    }
     return true;
 }
 

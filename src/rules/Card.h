@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <list>
 
+#include "rules/NodePool.h"
+
 // The card vocabulary shared by the whole game.
 //
 // A card is a pointer into the one process-wide array of 108 cards (GameManager::initcardlist). Cards are
@@ -76,10 +78,13 @@ class Pair {
     bool operator==(const Pair& other) const { return first == other.first && second == other.second; }
 };
 
-using CardList = std::list<Card*>;
-using PairList = std::list<Pair>;
-using Tractor = std::list<Pair>;  // pairs in chain order, lowest first
-using TractorList = std::list<Tractor>;
+// The lists take their nodes from the thread's node pool (NodePool.h).
+template <class T>
+using PooledList = std::list<T, PoolAllocator<T>>;
+using CardList = std::list<Card*, PoolAllocator<Card*>>;
+using PairList = std::list<Pair, PoolAllocator<Pair>>;
+using Tractor = PairList;  // pairs in chain order, lowest first
+using TractorList = std::list<Tractor, PoolAllocator<Tractor>>;
 
 // What a card is worth to the defenders: 5 for a five, 10 for a ten or a king, otherwise 0.
 inline int getCardScore(const Card* card) {

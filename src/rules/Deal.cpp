@@ -105,21 +105,6 @@ bool DealRules::isSuccessor(const IdPair& firstPair, const IdPair& p, const IdPa
     return false;
 }
 
-int DealHand::blockIndex(CardType type) {
-    switch (type) {
-        case CardTypeSpade:
-            return 0;
-        case CardTypeHeart:
-            return 1;
-        case CardTypeClub:
-            return 2;
-        case CardTypeDiamond:
-            return 3;
-        default:
-            return kTrumpBlock;
-    }
-}
-
 void DealHand::insert(const DealRules& rules, CardId id) {
     const int index = blockOf(rules, id);
     Block& block = blocks[static_cast<std::size_t>(index)];
@@ -200,12 +185,6 @@ bool DealHand::remove(const DealRules& rules, std::span<const CardId> ids) {
     return true;
 }
 
-int DealHand::size() const {
-    int total = 0;
-    for (int b = 0; b < 5; ++b) total += blockSize(b);
-    return total;
-}
-
 int DealHand::sizeOf(const DealRules& rules, CardType group) const {
     if (group >= CardTypeDiamond && group <= CardTypeSpade) return blockSize(blockIndex(group));
     int total = blockSize(kTrumpBlock);
@@ -255,17 +234,14 @@ namespace {
 CardId idFrom(const Card* base, const Card* card) { return static_cast<CardId>(card - base); }
 
 void fillHand(const Card* base, const Player& seat, DealHand& hand) {
-    static constexpr CardType kBlockTypes[5] = {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond,
-                                                CardTypeMain};
-    for (std::size_t b = 0; b < 5; ++b) {
-        DealHand::Block& block = hand.blocks[b];
+    for (int b = 0; b < 5; ++b) {
+        DealHand::Block& block = hand.blocks[static_cast<std::size_t>(b)];
         block.pairs.clear();
         block.singles.clear();
-        for (const Pair& p : seat.getPairListByCardType(kBlockTypes[b])) {
+        for (const Pair& p : seat.blockPairs(b)) {
             block.pairs.push_back(IdPair{idFrom(base, p.first), idFrom(base, p.second)});
         }
-        for (const Card* c : seat.getCardListByCardType(kBlockTypes[b]))
-            block.singles.push_back(idFrom(base, c));
+        for (const Card* c : seat.blockSingles(b)) block.singles.push_back(idFrom(base, c));
     }
 }
 
@@ -350,6 +326,8 @@ void GameManager::takePlayState(const Deal& deal) {
     for (std::size_t s = 0; s < 4; ++s) {
         std::vector<Card*>& cards = trick.plays[s];
         cards.clear();
+        // Room for the longest play at once, so the trick's lists grow once a deal.
+        if (cards.capacity() < kMaxSeatCards) cards.reserve(kMaxSeatCards);
         for (CardId id : deal.trick.plays[s]) cards.push_back(base + id);
     }
     playCardsOver = deal.played;

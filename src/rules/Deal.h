@@ -141,7 +141,20 @@ class DealHand {
     static constexpr int kTrumpBlock = 4;
 
     // Spades 0, hearts 1, clubs 2, diamonds 3, anything else the trump block 4.
-    static int blockIndex(CardType type);
+    static int blockIndex(CardType type) {
+        switch (type) {
+            case CardTypeSpade:
+                return 0;
+            case CardTypeHeart:
+                return 1;
+            case CardTypeClub:
+                return 2;
+            case CardTypeDiamond:
+                return 3;
+            default:
+                return kTrumpBlock;
+        }
+    }
     int blockOf(const DealRules& rules, CardId id) const {
         return rules.inTrumpBlock(id) ? kTrumpBlock : blockIndex(faceOf(id).suit);
     }
@@ -152,7 +165,11 @@ class DealHand {
     [[nodiscard]] bool remove(const DealRules& rules, std::span<const CardId> ids);
     bool holds(const DealRules& rules, CardId id) const;
 
-    int size() const;
+    int size() const {
+        int total = 0;
+        for (int b = 0; b < 5; ++b) total += blockSize(b);
+        return total;
+    }
     int blockSize(int block) const {
         return static_cast<int>(blocks[block].singles.size() + 2 * blocks[block].pairs.size());
     }

@@ -46,6 +46,10 @@ class Player {
     const CardList& getCardListByCardType(CardType type) const;
     PairList& getPairListByCardType(CardType type);
     const PairList& getPairListByCardType(CardType type) const;
+    // The hand's five blocks in their order (spades, hearts, clubs, diamonds, trumps), as a reader that
+    // walks the whole hand takes them.
+    const PairList& blockPairs(int block) const { return blocks_[block].pairList; }
+    const CardList& blockSingles(int block) const { return blocks_[block].singleList; }
 
     // The rules object the seats on this thread read the level, the call and the trick through. Each
     // thread has its own: whoever runs a deal (the game thread, a tool playing deals side by side) or a

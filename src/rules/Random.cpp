@@ -18,6 +18,7 @@ std::atomic<std::int64_t> gFixedSeconds{0};
 // A thread's own pair while a ThreadScope lives on it.
 thread_local Random::RandFn tRand = nullptr;
 thread_local Random::SeedFn tSeed = nullptr;
+thread_local Random::ClockFn tClock = nullptr;
 
 }  // namespace
 
@@ -31,17 +32,24 @@ void Random::srand(unsigned seed) {
     gSeed.load()(seed);
 }
 
-Random::ThreadScope::ThreadScope(RandFn rand, SeedFn seed) : previousRand_(tRand), previousSeed_(tSeed) {
+Random::ThreadScope::ThreadScope(RandFn rand, SeedFn seed)
+    : previousRand_(tRand), previousSeed_(tSeed), previousClock_(tClock) {
     tRand = rand;
     tSeed = seed;
+}
+
+Random::ThreadScope::ThreadScope(RandFn rand, SeedFn seed, ClockFn clock) : ThreadScope(rand, seed) {
+    tClock = clock;
 }
 
 Random::ThreadScope::~ThreadScope() {
     tRand = previousRand_;
     tSeed = previousSeed_;
+    tClock = previousClock_;
 }
 
 std::int64_t Random::time() {
+    if (tClock != nullptr) return tClock();
     if (ClockFn clock = gClock.load()) return clock();
     if (gClockFixed.load()) return gFixedSeconds.load();
     return static_cast<std::int64_t>(std::time(nullptr));

@@ -38,6 +38,8 @@ class Random {
     class ThreadScope {
       public:
         ThreadScope(RandFn rand, SeedFn seed);
+        // The same, with this thread's clock read from `clock` too (a recorded deal's own time).
+        ThreadScope(RandFn rand, SeedFn seed, ClockFn clock);
         ~ThreadScope();
         ThreadScope(const ThreadScope&) = delete;
         ThreadScope& operator=(const ThreadScope&) = delete;
@@ -45,5 +47,6 @@ class Random {
       private:
         RandFn previousRand_;
         SeedFn previousSeed_;
+        ClockFn previousClock_;
     };
 };

@@ -18,7 +18,7 @@ const Card* firstCardOf(const Pair& pair) { return pair.first; }
 
 // Appends a hand list read from its back, which turns its highest-first order into lowest first.
 template <class T>
-void appendLowestFirst(const std::list<T>& handList, std::list<T>& out) {
+void appendLowestFirst(const PooledList<T>& handList, PooledList<T>& out) {
     out.insert(out.end(), handList.rbegin(), handList.rend());
 }
 
@@ -27,10 +27,10 @@ void appendLowestFirst(const std::list<T>& handList, std::list<T>& out) {
 // the called suit's level cards are moved behind the other level cards, because they rank above them and
 // the tractor search needs an other-level pair just before the called-level pair to chain them.
 template <class T>
-void appendTrumpBlockLowestFirst(const std::list<T>& handList, std::list<T>& out, CardType called) {
+void appendTrumpBlockLowestFirst(const PooledList<T>& handList, PooledList<T>& out, CardType called) {
     // The held-back cards wait in lists of their own, whose nodes are then moved over.
-    std::list<T> calledLevel;
-    std::list<T> jokers;
+    PooledList<T> calledLevel;
+    PooledList<T> jokers;
     for (auto it = handList.rbegin(); it != handList.rend(); ++it) {
         const Card* card = firstCardOf(*it);
         if (card->isJoker()) {
@@ -56,9 +56,9 @@ bool isMaxTractor(const Player& seat, const Tractor& tractor, CardType type) {
 
 // Moves every node of `from` to the back of `yes` or `no` by the test, keeping their order.
 template <class T, class Test>
-void sortOut(std::list<T>& from, std::list<T>& yes, std::list<T>& no, Test test) {
+void sortOut(PooledList<T>& from, PooledList<T>& yes, PooledList<T>& no, Test test) {
     while (!from.empty()) {
-        std::list<T>& to = test(from.front()) ? yes : no;
+        PooledList<T>& to = test(from.front()) ? yes : no;
         to.splice(to.end(), from, from.begin());
     }
 }

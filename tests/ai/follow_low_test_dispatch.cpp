@@ -16,15 +16,15 @@ struct Calls {
 
 AiPlayer::FollowTactics recordingTactics(Calls& calls, bool withVoidBranch) {
     AiPlayer::FollowTactics t;
-    t.inSuit = [&calls](CardType suit, PlayKind kind, int count, std::list<Card*>&) {
+    t.inSuit = [&calls](CardType suit, PlayKind kind, int count, CardList&) {
         calls.log.push_back("inSuit " + std::to_string(suit) + " " + std::to_string(kind) + " " +
                             std::to_string(count));
     };
-    t.discard = [&calls](CardType suit, std::list<Card*>&, int count) {
+    t.discard = [&calls](CardType suit, CardList&, int count) {
         calls.log.push_back("discard " + std::to_string(suit) + " " + std::to_string(count));
     };
     if (withVoidBranch) {
-        t.onVoid = [&calls](CardType suit, PlayKind kind, int count, std::list<Card*>&) {
+        t.onVoid = [&calls](CardType suit, PlayKind kind, int count, CardList&) {
             calls.log.push_back("onVoid " + std::to_string(suit) + " " + std::to_string(kind) + " " +
                                 std::to_string(count));
         };

@@ -442,11 +442,25 @@ TEST_F(RealWindow, F11UnderAWindowManagerFillsTheScreenAtTheTableAndComesBack) {
     auto ruleOn = [&](int row, int width) {
         return screen_->countPixels(window, 0, row - 1, width, 3, gold, width * 9 / 10);
     };
+    // The manager puts the window into its frame and places it once it is mapped: a click before that
+    // can land where the window no longer is.
+    auto framed = [&] {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(screen_->display(), window, &root, &parent, &children, &count) == 0) return false;
+        if (children != nullptr) XFree(children);
+        return parent != root;
+    };
+    ASSERT_TRUE(eventually(framed)) << "the window manager never took the window";
     ASSERT_TRUE(eventually([&] { return screen_->countPixels(window, 540, 540, 200, 60, brightBlue, 2000); }))
         << "the start screen never showed";
+    // The window in front and focused, as the manager leaves a new window for the person's first click.
+    tool({"windowactivate", "--sync", std::to_string(window)});
     click(window, 640, 570);
-    ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
     ASSERT_TRUE(eventually([&] { return ruleOn(56, 1280); })) << "no info bar at the table";
+    ASSERT_TRUE(eventually([&] { return handShown(window); })) << "the hand never appeared";
 
     key(window, "F11");
     EXPECT_TRUE(eventually([&] { return sized(1600, 900) && atOrigin(); }))

@@ -121,6 +121,34 @@ TEST(ThreadCmdManager, ReadingAMessageAsAnotherKindFindsNothing) {
     }
 }
 
+TEST(ThreadCmdManager, CardListsKeepTheirOrderPastTheRoomKeptInPlace) {
+    // Lists on both sides of the room kept in place, up to more entries than the array has cards: each
+    // keeps every identity in order, and a copy or a message compares equal to it; a shorter list with
+    // the same start does not.
+    for (std::size_t length : {std::size_t{0}, std::size_t{1}, CardIds::kInline, CardIds::kInline + 1,
+                               std::size_t{kCardCount + 20}}) {
+        SCOPED_TRACE(length);
+        CardIds ids;
+        for (std::size_t i = 0; i < length; ++i) ids.push_back(static_cast<CardId>((i * 7) % kCardCount));
+        ASSERT_EQ(ids.size(), length);
+        std::size_t i = 0;
+        for (CardId id : ids) EXPECT_EQ(id, static_cast<CardId>((i++ * 7) % kCardCount));
+        const CmdMsg msg = CmdMsg::cards(CmdType::PressCards, ids);
+        ASSERT_NE(msg.get<CardIds>(), nullptr);
+        EXPECT_EQ(*msg.get<CardIds>(), ids);
+        CardIds copy;
+        copy.push_back(CardId{5});
+        copy = ids;
+        EXPECT_EQ(copy, ids);
+        if (length > 0) {
+            CardIds shorter;
+            for (std::size_t k = 0; k + 1 < length; ++k)
+                shorter.push_back(static_cast<CardId>((k * 7) % kCardCount));
+            EXPECT_FALSE(shorter == ids);
+        }
+    }
+}
+
 TEST(ThreadCmdManager, DestroyingTheChannelDestroysEverythingQueued) {
     auto channel = std::make_unique<ThreadCmdManager>();
     for (int i = 0; i < 3; ++i)

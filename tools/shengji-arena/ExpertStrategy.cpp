@@ -8,15 +8,16 @@ ExpertStrategy::ExpertStrategy(std::uint64_t seed, ExpertBudget budget) : seed_(
 
 bool ExpertStrategy::chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) {
     if (standing != nullptr) player_.noteCall(*standing);
-    AiPlayer::CallMainChoice choice;
-    if (!seat.judgeCallMain(standing, choice)) return false;
-    call.callSuit = choice.suit;
-    call.callPoint = choice.point;
-    call.count = choice.count;
-    return true;
+    GameManager& gm = *Player::getGameManager();
+    const std::vector<CallMainKind> allowed = RandomStrategy::callChoices(seat, gm, standing);
+    const std::uint64_t seed = ExpertPlayer::callSeed(seed_, callTurns_++, seat.getPlayerName());
+    return player_.chooseCall(seat, gm, standing, allowed, seed, call);
 }
 
-void ExpertStrategy::bury(AiPlayer& seat, GameManager&) { seat.pressCard(); }
+void ExpertStrategy::bury(AiPlayer& seat, GameManager& gm) {
+    const CardList cards = player_.chooseBury(seat, gm, ExpertPlayer::burySeed(seed_, seat.getPlayerName()));
+    if (seat.deletePlayCards(cards)) gm.setPressCard(cards);
+}
 
 void ExpertStrategy::choosePlay(AiPlayer& seat, GameManager& gm, CardList& out) {
     const std::uint64_t seed = ExpertPlayer::decisionSeed(seed_, gm.getPlayCardsSize(), seat.getPlayerName());
@@ -29,16 +30,17 @@ std::vector<StrategyKind> expertStrategyKinds() {
         ExpertBudget budget;
     };
     const Level levels[] = {
-        {"expert", ExpertBudget{32, 12, 1.0, 3}},
-        {"expert-lite", ExpertBudget{8, 8, 1.0, 3}},
-        {"expert-deep", ExpertBudget{64, 12, 1.0, 3}},
+        {"expert", ExpertBudget()},
+        {"expert-lite", ExpertBudget{8, 8, 1.0, 3, 0, 12}},
+        {"expert-deep", ExpertBudget{128, 12, 1.0, 3, 0, 96}},
     };
     std::vector<StrategyKind> kinds;
     for (const Level& level : levels) {
         const ExpertBudget budget = level.budget;
         kinds.push_back({level.name,
                          "the expert seat: " + std::to_string(budget.worlds) + " worlds, up to " +
-                             std::to_string(budget.candidates) + " candidate plays",
+                             std::to_string(budget.candidates) + " candidate plays, " +
+                             std::to_string(budget.callWorlds) + " worlds a call",
                          [budget](std::uint64_t seed) {
                              return std::unique_ptr<Strategy>(new ExpertStrategy(seed, budget));
                          }});

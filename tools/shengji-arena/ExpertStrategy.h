@@ -7,9 +7,9 @@
 #include "Strategy.h"
 #include "ai/expert/ExpertPlayer.h"
 
-// The expert seat (高手): the computer seats' own calling and burying, and each play chosen by playing
-// the deal out in worlds drawn from what the seat knows. It notes the calls it is shown at its calling
-// turns, whose cards stay in the callers' hands until played.
+// The expert seat (高手): its calls, its bury and each play chosen by playing the deal out in worlds drawn
+// from what the seat knows. It notes the calls it is shown at its calling turns, whose cards stay in the
+// callers' hands until played.
 class ExpertStrategy : public Strategy {
   public:
     ExpertStrategy(std::uint64_t seed, ExpertBudget budget);
@@ -20,6 +20,7 @@ class ExpertStrategy : public Strategy {
   private:
     std::uint64_t seed_;
     ExpertPlayer player_;
+    int callTurns_ = 0;
 };
 
 // The expert at each budget the command line offers: "expert" and its lighter and deeper siblings.

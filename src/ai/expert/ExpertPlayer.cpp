@@ -10,9 +10,58 @@
 #include "ai/AiDeal.h"
 #include "ai/AiPlayer.h"
 #include "ai/expert/ExpertPlayout.h"
+#include "ai/expert/ExpertThinking.h"
 #include "ai/expert/ExpertWorlds.h"
 #include "rules/GameManager.h"
 #include "rules/Random.h"
+
+namespace {
+
+thread_local std::uint64_t tDraws = 0;
+thread_local std::uint64_t tBase = 0;
+
+int expertRand() {
+    tDraws += 0x9e3779b97f4a7c15ULL;
+    return static_cast<int>((ExpertRng::mix(tDraws) >> 33) % (static_cast<std::uint64_t>(RAND_MAX) + 1));
+}
+
+void expertSrand(unsigned seed) { tDraws = ExpertRng::mix(tBase ^ seed); }
+
+}  // namespace
+
+ThinkingDraws::ThinkingDraws(std::uint64_t seed)
+    : savedDraws_(tDraws), savedBase_(tBase), scope_(&expertRand, &expertSrand) {
+    restart(seed);
+}
+
+ThinkingDraws::~ThinkingDraws() {
+    tDraws = savedDraws_;
+    tBase = savedBase_;
+}
+
+void ThinkingDraws::restart(std::uint64_t seed) {
+    tBase = seed;
+    tDraws = seed;
+}
+
+std::size_t GainTally::best(double margin, const std::vector<bool>& live) const {
+    // A few worlds say little: another option replaces the seat's own only when its mean gain stands
+    // clear of the noise of the worlds drawn, and then the option with the best mean gain is chosen.
+    std::size_t best = 0;
+    double bestGain = 0.0;
+    for (std::size_t c = 1; c < gain_.size(); ++c) {
+        if ((!live.empty() && !live[c]) || worlds_[c] == 0) continue;
+        const double n = worlds_[c];
+        const double mean = gain_[c] / n;
+        const double variance = std::max(0.0, squares_[c] / n - mean * mean);
+        const double error = std::sqrt(variance / n);
+        if (mean > bestGain + 1e-9 && mean > margin * error) {
+            best = c;
+            bestGain = mean;
+        }
+    }
+    return best;
+}
 
 namespace {
 
@@ -26,43 +75,6 @@ std::vector<int> playKey(const CardList& cards) {
     std::sort(key.begin(), key.end());
     return key;
 }
-
-// The expert's own draws for the computer seats' routines inside its thinking, so that thinking never
-// takes a draw from the deal and the same seed thinks the same thoughts. The routines re-seed from the
-// clock now and then: the re-seed is mixed with the decision's own seed.
-thread_local std::uint64_t tDraws = 0;
-thread_local std::uint64_t tBase = 0;
-
-int expertRand() {
-    tDraws += 0x9e3779b97f4a7c15ULL;
-    return static_cast<int>((ExpertRng::mix(tDraws) >> 33) % (static_cast<std::uint64_t>(RAND_MAX) + 1));
-}
-
-void expertSrand(unsigned seed) { tDraws = ExpertRng::mix(tBase ^ seed); }
-
-class ThinkingDraws {
-  public:
-    explicit ThinkingDraws(std::uint64_t seed)
-        : savedDraws_(tDraws), savedBase_(tBase), scope_(&expertRand, &expertSrand) {
-        restart(seed);
-    }
-    ~ThinkingDraws() {
-        tDraws = savedDraws_;
-        tBase = savedBase_;
-    }
-    ThinkingDraws(const ThinkingDraws&) = delete;
-    ThinkingDraws& operator=(const ThinkingDraws&) = delete;
-
-    static void restart(std::uint64_t seed) {
-        tBase = seed;
-        tDraws = seed;
-    }
-
-  private:
-    std::uint64_t savedDraws_;
-    std::uint64_t savedBase_;
-    Random::ThreadScope scope_;
-};
 
 // The seat's cards of each group (0..3 a suit, 4 trumps), highest first.
 std::array<CardList, 5> cardsByGroup(const GameManager& gm, const AiPlayer& seat) {
@@ -262,26 +274,21 @@ CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t
 
     const PlayerName me = seat.getPlayerName();
     // Each candidate is judged by how much better it does than the computer seat's own choice in the
-    // same worlds: the sum of the differences and of their squares, over the worlds it was played in.
-    std::vector<double> gain(plays.size(), 0.0);
-    std::vector<double> gainSquares(plays.size(), 0.0);
-    std::vector<int> worlds(plays.size(), 0);
+    // same worlds.
+    GainTally tally(plays.size());
     std::vector<bool> live(plays.size(), true);
     auto playWorld = [&](int w) {
         const std::uint64_t worldSeed = ExpertRng::mix(seed ^ (static_cast<std::uint64_t>(w + 1) << 32));
-        const DealPicture world = drawWorld(view, worldSeed);
+        WorldPlayouts world(drawWorld(view, worldSeed));
         double own = 0.0;
         for (std::size_t c = 0; c < plays.size(); ++c) {
             if (!live[c]) continue;
             // Every candidate meets the same draws in the same world, so that the differences between
             // them are the plays' and not the draws'.
             ThinkingDraws::restart(worldSeed);
-            const double value = outcomeValue(playOut(world, &plays[c]), world.declarer, me);
+            const double value = outcomeValue(world.playOut(&plays[c]), view.base.declarer, me);
             if (c == 0) own = value;
-            const double d = value - own;
-            gain[c] += d;
-            gainSquares[c] += d * d;
-            ++worlds[c];
+            tally.add(c, value, own);
         }
     };
     // The first half of the worlds weighs every candidate; the playouts left of the budget then go to
@@ -293,7 +300,7 @@ CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t
         std::vector<std::size_t> order;
         for (std::size_t c = 1; c < plays.size(); ++c) order.push_back(c);
         std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return gain[a] > gain[b]; });
+                         [&](std::size_t a, std::size_t b) { return tally.gain(a) > tally.gain(b); });
         for (std::size_t i = static_cast<std::size_t>(budget_.finalists); i < order.size(); ++i)
             live[order[i]] = false;
         const long left = static_cast<long>(budget_.worlds - firstWorlds) * static_cast<long>(plays.size());
@@ -302,20 +309,5 @@ CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t
     } else {
         for (; w < budget_.worlds; ++w) playWorld(w);
     }
-    // A few worlds say little: another play replaces the seat's own only when its mean gain stands
-    // clear of the noise of the worlds drawn, and then the play with the best mean gain is chosen.
-    std::size_t best = 0;
-    double bestGain = 0.0;
-    for (std::size_t c = 1; c < plays.size(); ++c) {
-        if (!live[c] || worlds[c] == 0) continue;
-        const double n = worlds[c];
-        const double mean = gain[c] / n;
-        const double variance = std::max(0.0, gainSquares[c] / n - mean * mean);
-        const double error = std::sqrt(variance / n);
-        if (mean > bestGain + 1e-9 && mean > budget_.margin * error) {
-            best = c;
-            bestGain = mean;
-        }
-    }
-    return plays[best];
+    return plays[tally.best(budget_.margin, live)];
 }

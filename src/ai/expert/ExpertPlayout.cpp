@@ -110,23 +110,49 @@ PictureRules::PictureRules(const DealPicture& picture)
 }
 
 DealOutcome playOut(const DealPicture& picture, const CardList* first) {
-    PictureRules deal(picture);
-    GameManager& gm = deal.rules();
-    RulesScope rules(&gm);
+    WorldPlayouts world(picture);
+    return world.playOut(first);
+}
 
-    std::array<AiPlayer, 4> seats;
-    for (int s = 0; s < 4; ++s) {
-        seats[s].setPlayerName(static_cast<PlayerName>(s));
-        for (Card* card : picture.hands[static_cast<std::size_t>(s)]) seats[s].insertCard(card);
+namespace {
+
+void copyHand(const AiPlayer& from, AiPlayer& to) {
+    for (CardType block : {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond, CardTypeMain}) {
+        to.getCardListByCardType(block) = from.getCardListByCardType(block);
+        to.getPairListByCardType(block) = from.getPairListByCardType(block);
     }
-    const SeatHands hands = {&seats[0], &seats[1], &seats[2], &seats[3]};
+}
+
+}  // namespace
+
+WorldPlayouts::WorldPlayouts(const DealPicture& picture) : declarer_(picture.declarer), deal_(picture) {
+    for (int s = 0; s < 4; ++s) {
+        start_[s].setPlayerName(static_cast<PlayerName>(s));
+        seats_[s].setPlayerName(static_cast<PlayerName>(s));
+        for (Card* card : picture.hands[static_cast<std::size_t>(s)]) start_[s].insertCard(card);
+    }
+    RulesScope rules(&deal_.rules());
+    value_ = dealOfGame(deal_.rules(), {&start_[0], &start_[1], &start_[2], &start_[3]});
+}
+
+DealOutcome WorldPlayouts::playOut(const CardList* first) {
+    GameManager& gm = deal_.rules();
+    RulesScope rules(&gm);
+    // The rules object as the world left it: the seats' routines mark voids on it as they go.
+    gm.takePlayState(value_);
+    for (int s = 0; s < 4; ++s) {
+        for (int g = 0; g < 6; ++g)
+            gm.setVoidFlag(static_cast<PlayerName>(s), static_cast<CardType>(g), value_.voidFlags[s][g]);
+        copyHand(start_[s], seats_[s]);
+    }
+    const SeatHands hands = {&seats_[0], &seats_[1], &seats_[2], &seats_[3]};
 
     // A picture taken after the last trick has nothing left to play.
     const bool over = gm.getPlayCardsSize() == kDealCards;
     for (int turn = 0; !over && turn < kDealCards; ++turn) {
         const PlayerName who = gm.getCurPlayName();
         if (who < PlayerNameHuman || who > PlayerNameLeft) break;
-        AiPlayer& seat = seats[static_cast<std::size_t>(who)];
+        AiPlayer& seat = seats_[static_cast<std::size_t>(who)];
         const PlayCardSession& trick = gm.getPlayCardSession();
         const bool lead = trick.kind == PlayKindNone;
 
@@ -141,7 +167,7 @@ DealOutcome playOut(const DealPicture& picture, const CardList* first) {
         if (!fits) chosen = AiDeal::cheapestAnswer(gm, seat);
         CardList cards = AiDeal::displayOrder(gm, chosen);
         if (lead) {
-            checkDumpCards(gm, hands, who, cards);
+            if (cards.size() > 1) checkDumpCards(gm, hands, who, cards);
         } else if (seat.getSizeByCardType(trick.leadType) < trick.leadCount.load()) {
             // Shown out of the led group: every seat may count on it from now on.
             gm.setVoidFlag(who, trick.leadType);
@@ -158,7 +184,7 @@ DealOutcome playOut(const DealPicture& picture, const CardList* first) {
     // The last trick stays in place once it has closed: its lead gives the bottom's multiplier.
     int score = gm.getScore();
     const PlayerName lastWinner = gm.getCurPlayName();
-    if (gm.getPlayCardsSize() == kDealCards && !sameSide(lastWinner, picture.declarer))
+    if (gm.getPlayCardsSize() == kDealCards && !sameSide(lastWinner, declarer_))
         score += gm.getSizeForSession() * gm.getScoreInBottom();
     return settleScore(score);
 }

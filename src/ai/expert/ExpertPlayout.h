@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/AiPlayer.h"
 #include "rules/CallMainKind.h"
 #include "rules/Card.h"
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
 #include "rules/PlayCardSession.h"
@@ -75,3 +77,22 @@ double outcomeValue(const DealOutcome& outcome, PlayerName declarer, PlayerName 
 // A seat's choice that breaks the rules is replaced by its cheapest legal answer, as the game does; a
 // dump another hand beats is cut down, as the game cuts it down.
 DealOutcome playOut(const DealPicture& picture, const CardList* first = nullptr);
+
+// One world made ready for many playouts: its rules object, its four hands and the deal's value are
+// built once, and every playout runs on copies of the hands and the value, the rules object set back to
+// the world's state before each. A playout here ends as playOut on the same picture ends.
+class WorldPlayouts {
+  public:
+    explicit WorldPlayouts(const DealPicture& picture);
+    WorldPlayouts(const WorldPlayouts&) = delete;
+    WorldPlayouts& operator=(const WorldPlayouts&) = delete;
+
+    DealOutcome playOut(const CardList* first = nullptr);
+
+  private:
+    PlayerName declarer_;
+    PictureRules deal_;
+    std::array<AiPlayer, 4> start_;
+    std::array<AiPlayer, 4> seats_;
+    Deal value_;
+};

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/shell/DealContinue.h"
 #include "app/shell/GameReadyScene.h"
 #include "app/shell/MatchRecorder.h"
 #include "engine/Director.h"
@@ -15,7 +16,10 @@
 
 GameApp::GameApp(ViewOpener openView) : openView_(std::move(openView)) {}
 
-GameApp::~GameApp() { uninstallMatchRecorder(); }
+GameApp::~GameApp() {
+    uninstallMatchRecorder();
+    GameLayer::setDealRecording(std::nullopt);
+}
 
 void GameApp::initGLContextAttrs() { glContextAttrs_ = GLContextAttrs{}; }
 
@@ -28,6 +32,19 @@ bool GameApp::applicationDidFinishLaunching() {
     GameManager::initcardlist();
     Random::seedFromClock();
     installMatchRecorder();
+    if (replay_) {
+        // A record shown read-only: no deal of the match is played, and nothing is recorded.
+        GameLayer::setNextReplay(*replay_, 0, GameLayer::countTricks(*replay_));
+        GameScene* table = GameScene::create(false);
+        if (table == nullptr) {
+            std::fprintf(stderr, "shengji: the table could not be built for the replay\n");
+            return false;
+        }
+        setStartScreenFactory([](int from) -> engine::Scene* { return GameReadyScene::create(from); });
+        director->runWithScene(table);
+        return true;
+    }
+    shell::installDealRecording();
 
     // The table goes back to the start screen through this factory when the player leaves it.
     setStartScreenFactory([](int from) -> engine::Scene* { return GameReadyScene::create(from); });

@@ -4,6 +4,10 @@
 // and opens the start screen.
 #pragma once
 
+#include <optional>
+
+#include "flow/record/DealJournal.h"
+
 #include <functional>
 #include <string>
 
@@ -33,6 +37,9 @@ class GameApp {
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
+    // Instead of the start screen, the launch shows this record read-only (shengji --replay).
+    void setReplay(DealJournal journal) { replay_ = std::move(journal); }
+
     void initGLContextAttrs();
     const GLContextAttrs& getGLContextAttrs() const { return glContextAttrs_; }
 
@@ -58,4 +65,5 @@ class GameApp {
   private:
     ViewOpener openView_;
     GLContextAttrs glContextAttrs_;
+    std::optional<DealJournal> replay_;
 };

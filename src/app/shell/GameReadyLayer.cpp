@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/shell/DealContinue.h"
 #include "app/shell/Dialogs.h"
 #include "app/shell/ShellText.h"
 #include "engine/Director.h"
@@ -11,6 +12,7 @@
 #include "engine/RichText.h"
 #include "engine/Sprite.h"
 #include "host/AppSettings.h"
+#include "host/DealRecordFile.h"
 #include "host/Language.h"
 #include "host/PlatformApi.h"
 #include "host/WordCache.h"
@@ -19,6 +21,7 @@
 #include "ui/dialogs/HelpPage.h"
 #include "ui/dialogs/StatsPage.h"
 #include "ui/sound/SoundManager.h"
+#include "ui/table/GameLayer.h"
 #include "ui/table/GameScene.h"
 #include "ui/widgets/LevelText.h"
 
@@ -48,6 +51,8 @@ constexpr const char* kDeclarerKey = "340";
 constexpr const char* kUndecidedKey = "341";
 constexpr const char* kLevelKey = "342";
 constexpr const char* kLevelNameKey = "11";
+constexpr const char* kContinueKey = "452";
+constexpr const char* kGiveUpKey = "453";
 constexpr float kMatchLineY = 80;
 constexpr float kMatchLineSize = 24;
 // The two buttons left of the start button, on its line.
@@ -121,6 +126,7 @@ bool GameReadyLayer::buildScreen() {
     startMenu->setPosition(w / 2, 150);
     addChild(startMenu);
     if (!buildMatch(w)) return false;
+    buildContinue(start);
 
     // The two links: side by side in Chinese, whose brackets part them; one above the other in English,
     // smaller and close to the right edge, clear of the match line.
@@ -278,8 +284,49 @@ void GameReadyLayer::separateLinksFromNotice() {
     links->setPositionY(links->getPositionY() - overlap);
 }
 
+void GameReadyLayer::buildContinue(engine::MenuItem* start) {
+    // Only the app's own tables keep records.
+    if (!GameLayer::getDealRecording()) return;
+    unfinished_ = shell::unfinishedDeal();
+    if (!unfinished_) return;
+    engine::MenuItem* resume = wordButton(word(kContinueKey), [this] { continueCallBack(); });
+    if (resume == nullptr) return;
+    resume->setName("continueButton");
+    engine::Menu* menu = engine::Menu::create({resume});
+    menu->setName("continueMenu");
+    const float x = start->getParent()->getPositionX() + start->getContentSize().width / 2 + 30 +
+                    resume->getContentSize().width / 2;
+    menu->setPosition(x, 150);
+    addChild(menu);
+}
+
+void GameReadyLayer::continueCallBack() {
+    if (!PlatformApi::getLoginStatus() || !unfinished_) return;
+    GameLayer::setNextRestore(*unfinished_, false);
+    openTable(nullptr);
+}
+
 void GameReadyLayer::startCallBack(MenuItem* sender) {
     if (!PlatformApi::getLoginStatus()) return;
+    if (unfinished_) {
+        // A new deal gives the unfinished one up: asked first.
+        if (auto* up = dynamic_cast<ConfirmDialog*>(getChildByName("giveUpDialog"));
+            up != nullptr && !up->isDismissed())
+            return;
+        ConfirmDialog* question = ConfirmDialog::create(word(kContinueKey), word(kGiveUpKey), "giveUpDialog",
+                                                        [this, sender] {
+                                                            dealfile::remove(shell::dealRecordPath());
+                                                            unfinished_.reset();
+                                                            openTable(sender);
+                                                        },
+                                                        {});
+        if (question != nullptr) addChild(question, kDialogZOrder);
+        return;
+    }
+    openTable(sender);
+}
+
+void GameReadyLayer::openTable(MenuItem* sender) {
     GameScene* table = GameScene::create(false);
     if (table == nullptr) {
         // Replacing the start screen with nothing would leave a black window; stay here instead, and the

@@ -5,10 +5,12 @@
 // consent dialog covers it until the player accepts.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Menu.h"
 #include "engine/Scene.h"
+#include "flow/record/DealJournal.h"
 
 class ConfirmDialog;
 class UserAgreedLayer;
@@ -26,8 +28,12 @@ class GameReadyLayer : public engine::Layer {
     static GameReadyLayer* create(int fromGame);
     bool init(int fromGame);
 
-    // The start button: opens the table when the host says the player is signed in.
+    // The start button: opens the table when the host says the player is signed in. With an unfinished
+    // deal it asks first: the new deal gives that one up.
     void startCallBack(engine::MenuItem* sender);
+    // 继续上局, beside the start button while an unfinished deal is there: the table rebuilt as it was.
+    void continueCallBack();
+    const std::optional<DealJournal>& getUnfinishedDeal() const { return unfinished_; }
     void onHomeNoticeLayerShow(engine::MenuItem* sender);
     void onAgePromptLayerShow(engine::MenuItem* sender);
     // The consent dialog's "同意".
@@ -47,8 +53,11 @@ class GameReadyLayer : public engine::Layer {
   private:
     bool buildScreen();
     bool buildMatch(float w);
+    void buildContinue(engine::MenuItem* start);
+    void openTable(engine::MenuItem* sender);
     // Keeps the document links clear of the notice button above them.
     void separateLinksFromNotice();
 
     UserAgreedLayer* userAgreedLayer = nullptr;  // a child while shown
+    std::optional<DealJournal> unfinished_;
 };

@@ -16,7 +16,7 @@ DealRecord recordOfDeal(const CardPlay::FinishedDeal& deal, std::int64_t time) {
     record.themBefore = deal.aiPoint;
     record.usAfter = settled.playerPoint;
     record.themAfter = settled.aiPoint;
-    record.takeBack = false;
+    record.takeBack = deal.takeBack;
     return record;
 }
 

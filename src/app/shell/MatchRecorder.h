@@ -6,8 +6,7 @@
 #include "flow/CardPlay.h"
 #include "host/MatchHistory.h"
 
-// The record of a finished deal, dated `time` (seconds since 1970). A take-back is not offered yet, so
-// none is recorded.
+// The record of a finished deal, dated `time` (seconds since 1970), with whether a play was taken back.
 DealRecord recordOfDeal(const CardPlay::FinishedDeal& deal, std::int64_t time);
 
 // Records every deal played on the app's stored levels from now on; a deal on another store (a tool,

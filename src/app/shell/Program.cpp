@@ -18,6 +18,7 @@
 #include "engine/Settings.h"
 #include "engine/Window.h"
 #include "host/AppSettings.h"
+#include "host/DealRecordFile.h"
 #include "host/DesktopHost.h"
 #include "host/Language.h"
 #include "host/PlatformApi.h"
@@ -188,6 +189,19 @@ int runShengji(int argc, char** argv) {
     // The window's name follows the language as the screens do: from the next screen on.
     setLanguageListener([&window](Language now) { window.setTitle(gameTitleOf(now)); });
     GameApp app([&window, &config](const std::string&) { return window.open(config); });
+    if (!options.replayFile.empty()) {
+        std::string text;
+        std::string problem;
+        DealJournal journal;
+        const dealfile::ReadState state = dealfile::readText(options.replayFile, text, problem);
+        if (state == dealfile::ReadState::None) problem = "is not there";
+        if (state != dealfile::ReadState::Read || !DealJournal::parse(text, journal, problem)) {
+            std::fprintf(stderr, "shengji: %s %s\n", options.replayFile.c_str(), problem.c_str());
+            PlatformApi::setHost(nullptr);
+            return 1;
+        }
+        app.setReplay(std::move(journal));
+    }
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
         setLanguageListener({});

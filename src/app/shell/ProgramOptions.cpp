@@ -59,8 +59,8 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
                 inlineValue = true;
             }
         }
-        const bool takesValue =
-            name == "--data-dir" || name == "--window" || name == "--quit-after" || name == "--lang";
+        const bool takesValue = name == "--data-dir" || name == "--window" || name == "--quit-after" ||
+                                name == "--lang" || name == "--replay";
         if (takesValue && !inlineValue) {
             if (i + 1 >= args.size()) return failure("shengji: " + name + " needs a value");
             value = args[++i];
@@ -86,6 +86,9 @@ ParsedOptions parseProgramOptions(const std::vector<std::string>& args) {
         } else if (name == "--lang") {
             o.language = parseLanguageName(value);
             if (!o.language) return failure("shengji: --lang takes zh or en, not \"" + value + "\"");
+        } else if (name == "--replay") {
+            if (value.empty()) return failure("shengji: --replay needs a file");
+            o.replayFile = value;
         } else if (name == "--software") {
             o.software = true;
         } else if (name == "--offscreen") {
@@ -116,6 +119,7 @@ std::string programUsage(Language language) {
         return "用法: shengji [--data-dir 目录] [--window 宽x高] [--software] [--offscreen]\n"
                "              [--quit-after 秒] [--lang zh|en] [--help] [--version]\n"
                "      shengji [--data-dir 目录] --stats [--json]\n"
+               "      shengji [--data-dir 目录] --replay 文件\n"
                "\n"
                "升级（八十分）：一人对三个电脑座位的纸牌游戏。\n"
                "\n"
@@ -131,6 +135,8 @@ std::string programUsage(Language language) {
                "                    LC_ALL、LC_MESSAGES、LANG）\n"
                "  --stats           打印已打牌局的统计（目录/history.jsonl）后结束，\n"
                "                    不开窗口；加 --json 打印为一个 JSON 对象\n"
+               "  --replay 文件     只读地逐墩查看一局的记录（未打完或最近一局在\n"
+               "                    目录/deal.jsonl），左右方向键前后翻\n"
                "  --help            显示本说明\n"
                "  --version         显示版本\n"
                "\n"
@@ -143,6 +149,7 @@ std::string programUsage(Language language) {
     return "usage: shengji [--data-dir DIR] [--window WxH] [--software] [--offscreen]\n"
            "               [--quit-after S] [--lang zh|en] [--help] [--version]\n"
            "       shengji [--data-dir DIR] --stats [--json]\n"
+           "       shengji [--data-dir DIR] --replay FILE\n"
            "\n"
            "Shengji (升级), the card game, for one player and three computer seats.\n"
            "\n"
@@ -158,6 +165,8 @@ std::string programUsage(Language language) {
            "                   setting, then LC_ALL, LC_MESSAGES, LANG)\n"
            "  --stats          print the statistics of the deals played (DIR/history.jsonl)\n"
            "                   and end, without a window; --json prints them as one JSON object\n"
+           "  --replay FILE    show a deal's record (the unfinished or last deal is DIR/deal.jsonl)\n"
+           "                   read-only, trick by trick: Right and Left step\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"

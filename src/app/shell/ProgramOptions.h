@@ -28,6 +28,8 @@ struct ProgramOptions {
     bool json = false;
     // --lang zh|en: the language of this run, over the stored setting and the locale.
     std::optional<Language> language;
+    // --replay FILE: a deal's record shown read-only, trick by trick.
+    std::string replayFile;
 };
 
 struct ParsedOptions {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ai/AiDeal.h"
+#include "flow/seat/ExpertTurns.h"
 
 CardVec handCards(const Player& seat) {
     CardVec out;
@@ -68,33 +69,84 @@ void SeatZero::setBottom(const CardVec& buried) {
 }
 
 bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerName& winner) {
-    if (seat == PlayerNameHuman && !seat_.deletePlayCards(cards)) return false;
+    if (seat < PlayerNameHuman || seat > PlayerNameLeft || cards.empty() || cards.size() > kMaxSeatCards)
+        return false;
+    IdPlay ids;
+    for (const Card* card : cards) {
+        const CardId id = cardIdOf(card);
+        if (id == kNoCardId) return false;
+        ids.push_back(id);
+    }
+    // The picture knows seat 0's hand only: another seat's play is put into its empty hand in the value
+    // to be taken out again by the turn step.
+    if (viewLive_ && viewMatches()) {
+        view_.voidFlags = rules_.getVoidFlags();
+    } else {
+        takeDealView(rules_, {&seat_, nullptr, nullptr, nullptr}, view_);
+    }
+    viewLive_ = false;
+    DealHand& hand = view_.hands[static_cast<std::size_t>(seat)];
+    if (seat != PlayerNameHuman) {
+        for (CardId id : ids) hand.insert(view_.rules, id);
+    }
+    // The table shows the plays in turn: the seat shown is the seat to play.
+    view_.toPlay = seat;
     {
         // A follower showing a card of another group has none of the led group left: the seats mark
         // themselves so when they cannot follow, and the game marks the human so.
-        const PlayCardSession& open = rules_.getPlayCardSession();
+        const DealTrick& open = view_.trick;
         if (open.kind != PlayKindNone && seat != open.leader) {
-            for (const Card* card : cards) {
-                if (rules_.getCardType(card) != open.leadType) {
-                    rules_.setVoidFlag(seat, open.leadType);
+            for (CardId id : ids) {
+                if (view_.rules.groupOf(id) != open.leadType) {
+                    view_.setVoid(seat, open.leadType);
                     break;
                 }
             }
         }
     }
-    bool won = false;
-    rules_.insertPlayCardSession(seat, cards, won);
-    const PlayCardSession& trick = rules_.getPlayCardSession();
-    closed = (seat + 1) % 4 == trick.leader;
-    winner = trick.winner;
-    rules_.setNextPlayerCardName();
+    PlayStep step = recordPlay(view_, seat, ids.view());
+    if (!step.ok || (seat == PlayerNameHuman && !seat_.deletePlayCards(cards))) return false;
+    winner = view_.trick.winner;
+    moveTurn(view_, step);
+    closed = step.closedTrick;
+    rules_.takePlayState(view_);
+    viewLive_ = true;
     return true;
 }
 
-CardType SeatZero::chooseCall() { return judgeCall(seat_, rules_); }
+bool SeatZero::viewMatches() const {
+    // What the last play left: seat 0's hand as the seat holds it, the others empty.
+    const PlayCardSession& t = rules_.getPlayCardSession();
+    if (rules_.getPlayCardsSize() != view_.played.total || rules_.getCurPlayName() != view_.toPlay ||
+        t.kind != view_.trick.kind || t.leader != view_.trick.leader || t.winner != view_.trick.winner ||
+        rules_.getMainName() != view_.declarer || rules_.getScore() != view_.score ||
+        rules_.getMainPoint() != view_.rules.level || rules_.getCallSuit() != view_.rules.called ||
+        seat_.getCardSize() != view_.hands[0].size()) {
+        return false;
+    }
+    return view_.hands[1].size() == 0 && view_.hands[2].size() == 0 && view_.hands[3].size() == 0;
+}
+
+CardType SeatZero::chooseCall() {
+    if (level_ != ComputerLevel::Expert) return judgeCall(seat_, rules_);
+    RulesScope scope(&rules_);
+    CallMainKind call;
+    const int turn = seat_.getCardSize() * 4 + (rules_.hasCallMain() ? 1 : 0);
+    const std::uint64_t seed = ExpertPlayer::callSeed(cardsSeed_, turn, PlayerNameHuman);
+    return expertCallTurn(expert_, seat_, rules_, seed, call) ? call.callSuit : CardTypeNone;
+}
+
+CardList SeatZero::expertBury() {
+    RulesScope scope(&rules_);
+    return expert_.chooseBury(seat_, rules_, ExpertPlayer::burySeed(cardsSeed_, PlayerNameHuman));
+}
 
 CardVec SeatZero::chooseBury() {
-    {
+    if (level_ == ComputerLevel::Expert) {
+        const CardList cards = expertBury();
+        RulesScope scope(&rules_);
+        if (seat_.deletePlayCards(cards)) setBottom(CardVec(cards.begin(), cards.end()));
+    } else {
         RulesScope scope(&rules_);
         seat_.pressCard();
     }
@@ -109,6 +161,10 @@ bool SeatZero::buried(const CardVec& cards) {
 }
 
 CardVec SeatZero::judgeBury() {
+    if (level_ == ComputerLevel::Expert) {
+        const CardList cards = expertBury();
+        return CardVec(cards.begin(), cards.end());
+    }
     // A seat of its own with the same cards buries; the picture's bottom is put back as it was.
     AiPlayer scratch;
     scratch.setPlayerName(PlayerNameHuman);

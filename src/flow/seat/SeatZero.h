@@ -10,6 +10,7 @@
 #include "ai/AiPlayer.h"
 #include "ai/expert/ExpertLevel.h"
 #include "ai/expert/ExpertPlayer.h"
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/KeyValueStore.h"
 
@@ -66,7 +67,7 @@ class SeatZero {
 
     // The level seat 0's choice of play is made at: 普通, the computer seat's own routines (the default),
     // or 高手, the expert's decision on the picture, seeded from seat 0's own cards and the decision's
-    // place in the deal. Calling and burying are the same at both levels.
+    // place in the deal. At 高手 the call and the bury are the expert's too.
     void setComputerLevel(ComputerLevel level, ExpertBudget budget = ExpertBudget()) {
         level_ = level;
         expert_ = ExpertPlayer(budget);
@@ -83,6 +84,8 @@ class SeatZero {
   private:
     // The seat's choice at its level, on the picture (whose rules object is in force).
     void choose(CardList& chosen);
+    // The expert's eight to bury, the hand and the picture left as they are.
+    CardList expertBury();
 
     DealStartStore store_;
     GameManager rules_;
@@ -90,6 +93,11 @@ class SeatZero {
     ComputerLevel level_ = ComputerLevel::Normal;
     ExpertPlayer expert_;
     std::uint64_t cardsSeed_ = 0;  // folded from every card seat 0 was given, in order
+    // The picture as a value: what the last play applied left while it still matches the picture and
+    // the hand, or taken again.
+    Deal view_;
+    bool viewLive_ = false;
+    bool viewMatches() const;
 };
 
 // Every card the seat holds, block by block.

@@ -367,6 +367,7 @@ bool TableAids::autoAct() {
     if (status == GameStatusHumanPlay && table_->getModel().humanTurn() && !controls_->isPending() &&
         controls_->menu()->getOpacity() == 255) {
         if (!hint()) return false;
+        table_->markAutomaticPlay();
         controls_->play();
         return true;
     }

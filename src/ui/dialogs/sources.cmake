@@ -7,4 +7,5 @@ list(APPEND UI_SOURCES
   dialogs/GamePace.cpp
   dialogs/HelpPage.cpp
   dialogs/StatsPage.cpp
+  dialogs/ReviewPage.cpp
 )

@@ -2,6 +2,10 @@
 // The table layer's life: its furniture, its game (on a thread or stepped), and its end.
 #include "ui/table/GameLayer.h"
 
+#include "flow/record/DealRandom.h"
+#include "flow/record/DealRecorder.h"
+#include "host/DealRecordFile.h"
+
 #include "ai/expert/ExpertLevel.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -90,6 +94,7 @@ bool GameLayer::init(bool) {
     addHelp();
     if (SoundManager::getInstance()->isBgOn()) SoundManager::getInstance()->playBgMusic();
     initCallMainSprite();
+    buildRecordControls();
     startGame();
     // Idle-safe: a frame in which no message arrived and nothing changed is not drawn, so a table waiting
     // for the player rests.
@@ -146,6 +151,11 @@ void GameLayer::startGame() {
     // The computer seats play the whole deal at the level stored when it begins.
     cardPlay.setComputerLevel(readComputerLevel(appKeyValueStore()));
     cardPlay.setPace(pace_);
+    if (takeRestoreRequest()) {
+        restorePending_ = true;
+        return;
+    }
+    if (startRecorded()) return;
     if (options_.stepped) {
         cardPlay.setTickInterval(std::chrono::milliseconds(0));
         cardPlay.beginDeal();
@@ -166,9 +176,11 @@ void GameLayer::stepGame() {
     for (int i = 0; i < ticks && channel.cmdSizeBackToUI() == 0; ++i) {
         if (!cardPlay.stepTick()) {
             finishGame();
-            return;
+            break;
         }
     }
+    // A recorded deal draws from its own randomness only while its loop runs.
+    if (dealRandom_) DealRandom::detach();
 }
 
 void GameLayer::finishGame() {

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Label.h"
@@ -16,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "flow/CardPlay.h"
+#include "flow/record/DealJournal.h"
 #include "flow/table/TableModel.h"
 #include "ui/table/ClickDelegate.h"
 #include "ui/table/views/CallView.h"
@@ -35,6 +39,11 @@ class CardsSprite;
 class ClockSprite;
 class HeadSprite;
 class LeaveDialog;
+class DealRandom;
+class DealRecorder;
+namespace dealfile {
+class Writer;
+}
 
 // How a table runs its deal. Set with GameLayer::setNextTableOptions before the scene is created; the
 // game itself always uses the defaults.
@@ -211,6 +220,51 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // buttons are left to the caller (the hint and the keys of the aids).
     void raiseExactly(const CardList& cards) { hand_.raiseExactly(cards); }
 
+    // ---- the deal's record (GameLayerRecord.cpp)
+    // Where the app keeps the record of the deal in progress, and the game's version it writes in it.
+    // Without it (a tool, a test) a table keeps no record, unless it rebuilds one.
+    struct DealRecording {
+        std::string path;
+        std::string version;
+    };
+    static void setDealRecording(std::optional<DealRecording> recording);
+    // A deal to rebuild instead of a new one.
+    struct RestoreRequest {
+        DealJournal journal;
+        bool toPersonTurn = false;
+        int replayTrick = -1;  // a read-only replay at this trick
+        int replayTricks = 0;
+    };
+    static const std::optional<DealRecording>& getDealRecording();
+    // The next table rebuilds this deal instead of dealing a new one: to its last decision (continuing
+    // a deal), or on to the person's next turn (a take-back).
+    static void setNextRestore(DealJournal journal, bool toPersonTurn);
+    static bool hasNextRestore();
+    // The next table shows a record read-only, at the end of trick `trick` of `tricks` (0: the deal
+    // once burying is over): Right and Left (or the buttons) step to the next or the previous trick.
+    static void setNextReplay(DealJournal journal, int trick, int tricks);
+    // Tricks in a record's deal, by rebuilding it whole (0 when it cannot be).
+    static int countTricks(const DealJournal& journal);
+    // The trick a replaying table shows, -1 for a table that plays.
+    int getReplayTrick() const { return replayTrick_; }
+    // The record so far (none when this table keeps none).
+    std::optional<DealJournal> getRecord() const;
+    // The person's next play was chosen by the auto-play.
+    void markAutomaticPlay();
+    // On the person's turn: the last play (or, before the first lead, the bury) can be taken back.
+    bool canTakeBack() const;
+    // Takes it back: the record without it is written, and a table rebuilt from it replaces this one,
+    // with the person to play (or bury) again. False when nothing can be taken back now.
+    bool takeBack();
+    // A deal given up: its record goes.
+    void discardRecord();
+    // The review page (L and its button): every trick so far, the calls and the bury.
+    void openReview();
+    std::vector<std::string> reviewLines() const;
+    // The table was rebuilt from a record, and in how long (ms) on the UI thread.
+    bool wasRestored() const { return restored_; }
+    double getRestoreMillis() const { return restoreMillis_; }
+
     // ---- read-only access for tests and tools
     CardPlay& getCardPlay() { return cardPlay; }
     GameStatus getGameStatus() const { return cardPlay.getGameManager().getGameStatus(); }
@@ -278,6 +332,33 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // The deal's result, from its message until the panel shows it.
     std::optional<GameOverMsg> heldResult_;
 
+    // ---- the record (declared after the deal: the game thread is joined before they go)
+    std::unique_ptr<DealRandom> dealRandom_;
+    std::unique_ptr<DealRecorder> recorder_;
+    std::unique_ptr<dealfile::Writer> recordWriter_;
+    std::string recordPath_;
+    // The messages of a rebuilt deal are being shown: no sounds, nothing sent.
+    bool restoring_ = false;
+    bool restored_ = false;
+    double restoreMillis_ = 0;
+    engine::MenuItem* takeBackItem_ = nullptr;
+    int replayTrick_ = -1;
+    // Taken when the table is made; the deal is rebuilt at the first frame, once everything that
+    // follows the deal on the scene (the aids) listens to the table's model.
+    std::optional<RestoreRequest> restoreRequest_;
+    bool restorePending_ = false;
+    std::optional<DealJournal> replayJournal_;
+    int replayTricks_ = 0;
+    // The deal as the review shows it.
+    struct ReviewTrick {
+        int leader = -1;
+        std::array<CardIds, 4> plays{};
+        int count = 0;
+        int winner = kNoSeat;
+    };
+    std::vector<ReviewTrick> reviewTricks_;
+    std::vector<CallMainKind> reviewCalls_;
+
     // ---- GameLayer.cpp
     // Posts a message to the game.
     void send(CmdMsg msg);
@@ -296,6 +377,22 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     void askToLeave(std::function<void()> giveUp);
     // The "?" button beside the quit button and the key F1: the help page.
     void addHelp();
+
+    // ---- GameLayerRecord.cpp
+    // Starts the deal with its record: a new one, or one rebuilt. False when this table keeps none.
+    bool startRecorded();
+    bool takeRestoreRequest();
+    // A message of a deal being rebuilt.
+    void restoreMessage(const CmdMsg& msg);
+    // The record's end line, once the result is stored.
+    void finishRecord();
+    // The take-back button follows the person's turn.
+    void updateTakeBack();
+    void buildRecordControls();
+    void buildReplayControls();
+    void stepReplay(int by);
+    // ---- GameLayerReview.cpp
+    void noteReview(const CmdMsg& msg);
 
     // ---- GameLayerDispatch.cpp
     void handleMessage(const CmdMsg& msg);

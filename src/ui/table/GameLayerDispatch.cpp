@@ -6,6 +6,11 @@
 #include "ui/table/GameLayer.h"
 
 void GameLayer::update(float) {
+    if (restorePending_) {
+        restorePending_ = false;
+        startRecorded();
+        return;
+    }
     if (options_.stepped) stepGame();
     // A table on its way out shows nothing more; what is still queued goes with the channel.
     if (leaving_) return;
@@ -50,7 +55,8 @@ void GameLayer::handleMessage(const CmdMsg& msg) {
                 removeCallMainSpriteAndCallMainCard(call);
                 settleHandTrump(*call);
                 // Nobody called, or no-trump: the table says "no trump".
-                if ((call->callSuit == CardTypeJoker || call->callSuit == CardTypeNone) && sound->isSfxOn()) {
+                if ((call->callSuit == CardTypeJoker || call->callSuit == CardTypeNone) && sound->isSfxOn() &&
+                    !restoring_) {
                     sound->playCallMainSound(CallMainKindENoMain);
                 }
                 if (call->mainDecided) setMainPlayerSprite(cardPlay.getGameManager().getMainName());
@@ -100,6 +106,8 @@ void GameLayer::handleMessage(const CmdMsg& msg) {
 
         case CmdType::GameOver:
             if (const auto* over = msg.get<GameOverMsg>()) doGameOverMsgShow(*over);
+            // The next deal's levels are stored: the record is finished.
+            finishRecord();
             // The game has stopped by itself after sending the result.
             finishGame();
             break;
@@ -117,7 +125,8 @@ void GameLayer::handleMessage(const CmdMsg& msg) {
             break;
 
         case CmdType::PlaySound:
-            if (const auto* code = msg.get<std::int32_t>(); code != nullptr && sound->isSfxOn())
+            if (const auto* code = msg.get<std::int32_t>();
+                code != nullptr && sound->isSfxOn() && !restoring_)
                 sound->playCardMsgSound(*code);
             break;
 

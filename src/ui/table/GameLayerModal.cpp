@@ -22,7 +22,13 @@ constexpr float kHelpButtonX = 1018;
 
 void GameLayer::askToLeave(std::function<void()> giveUp) {
     if (leaveDialog_.get() != nullptr && !leaveDialog_->isDismissed()) return;
-    LeaveDialog* dialog = LeaveDialog::create(std::move(giveUp), {});
+    // Giving the deal up takes its record with it; leaving the question unanswered keeps both.
+    LeaveDialog* dialog = LeaveDialog::create(
+        [this, giveUp = std::move(giveUp)] {
+            discardRecord();
+            if (giveUp) giveUp();
+        },
+        {});
     if (dialog == nullptr) return;
     leaveDialog_ = dialog;
     // On the scene, over the input layer: its listeners then come before the table's.

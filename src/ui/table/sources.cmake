@@ -11,6 +11,8 @@ list(APPEND UI_SOURCES
   table/GameLayerPlay.cpp
   table/GameLayerResult.cpp
   table/GameLayerModal.cpp
+  table/GameLayerRecord.cpp
+  table/GameLayerReview.cpp
   table/views/HandView.cpp
   table/views/PlayControls.cpp
   table/views/TrickView.cpp

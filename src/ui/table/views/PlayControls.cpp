@@ -133,6 +133,13 @@ void PlayControls::updateBury() {
     if (buryItem_ != nullptr) buryItem_->setEnabled(hand_.countRaised() == kBottomCards);
 }
 
+void PlayControls::endBury() {
+    if (buryMenu_ == nullptr) return;
+    buryMenu_->removeFromParent(true);
+    buryMenu_ = nullptr;
+    buryItem_ = nullptr;
+}
+
 void PlayControls::bury() {
     if (hooks_.status() != GameStatusHumanPress || buryMenu_ == nullptr) return;
     if (hand_.countRaised() != kBottomCards) return;

@@ -55,6 +55,8 @@ class PlayControls {
     // The bury button is enabled exactly when eight cards are raised.
     void updateBury();
     void bury();
+    // The bury button goes without sending anything (a deal rebuilt past its bury).
+    void endBury();
 
     engine::Menu* menu() const { return menu_; }
     engine::MenuItem* playItem() const { return playItem_; }

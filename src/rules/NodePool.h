@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+// The nodes of the card lists come from per-thread free lists instead of the general heap: a hand, a
+// play or a holding analysed for a choice makes and drops hundreds of list nodes a deal, and taking a
+// node from a free list costs a few instructions where the heap costs tens of nanoseconds. The lists
+// are still std::list, so every walk over them goes in the same order as before.
+//
+// A node freed on another thread than the one that made it joins that thread's free list; when a thread
+// ends, its free nodes go to a shared list that the next thread to run short takes from. The memory is
+// kept for the process (the nodes a deal needs are reused deal after deal). Under AddressSanitizer the
+// nodes come from the heap as before, so that a use after free is still caught.
+namespace nodepool {
+
+// Nodes of up to this many bytes and an alignment of at most 16 come from the pool.
+inline constexpr std::size_t kMaxNodeSize = 64;
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+#else
+inline constexpr bool kPooled = true;
+#endif
+
+// A node of `size` bytes (1..kMaxNodeSize), and its return.
+void* take(std::size_t size);
+void give(void* node, std::size_t size) noexcept;
+
+// The nodes made from fresh memory so far, over all threads, and the nodes this thread has taken (what a
+// benchmark reports beside the heap's own count).
+std::size_t nodesCarved();
+std::size_t nodesTakenOnThread();
+
+}  // namespace nodepool
+
+template <class T>
+class PoolAllocator {
+  public:
+    using value_type = T;
+    PoolAllocator() noexcept = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& /*other*/) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (pooled(n)) return static_cast<T*>(nodepool::take(sizeof(T)));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (pooled(n)) {
+            nodepool::give(p, sizeof(T));
+        } else {
+            std::allocator<T>().deallocate(p, n);
+        }
+    }
+
+    template <class U>
+    bool operator==(const PoolAllocator<U>& /*other*/) const noexcept {
+        return true;
+    }
+
+  private:
+    static constexpr bool pooled(std::size_t n) {
+        return nodepool::kPooled && n == 1 && sizeof(T) <= nodepool::kMaxNodeSize && alignof(T) <= 16;
+    }
+};
