@@ -471,13 +471,26 @@ SVG_ENGLISH = {
     "groundBack": [("升级", "SHENGJI", 640, {"letter-spacing": "12"})],
     "readyBg": [("大王", "BIG", 80, {}), ("升级", "Shengji", 760, {"letter-spacing": "6"}),
                 ("八十分 · 双副牌", "80 points · two decks", 640, {"letter-spacing": "2"})],
-    "tractor_navigation": [("我方", "Us", 70, {}), ("对方", "Them", 70, {}), ("主", "Trump", 44, {"x": "522"}),
+    # The trump slot's word sits between the separator (moved left, see SVG_ENGLISH_MOVES) and the first
+    # of two trump tiles (from x 523), clear of both.
+    "tractor_navigation": [("我方", "Us", 70, {}), ("对方", "Them", 70, {}), ("主", "Trump", 38, {"x": "499"}),
                            ("得分", "Points", 64, {}), ("升级", "Shengji", 108, {"letter-spacing": "1"}),
                            ("八十分", "80 points", 80, {"x": "180"})],
 }
 
+# Other parts of a hand-made drawing that the English words need elsewhere: (old text, new text).
+SVG_ENGLISH_MOVES = {
+    # The info bar's separator before the trump slot, moved left to make room for the longer word.
+    "tractor_navigation": [('x1="488" y1="13" x2="488"', 'x1="474" y1="13" x2="474"')],
+}
+
+
 def english_svg(name, text):
     """The English drawing of a hand-made one: its words replaced, each fitted to its room."""
+    for old, new in SVG_ENGLISH_MOVES.get(name, []):
+        if old not in text:
+            raise ValueError(f"{name}.svg: no {old}")
+        text = text.replace(old, new)
     for zh, en, room, attrs in SVG_ENGLISH.get(name, []):
         end = text.find(f">{zh}</text>")
         if end < 0:

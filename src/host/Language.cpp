@@ -8,6 +8,7 @@ namespace {
 
 Language g_current = Language::Chinese;
 Language g_chosen = Language::Chinese;
+std::function<void(Language)> g_listener;
 
 }  // namespace
 
@@ -50,11 +51,17 @@ Language chosenLanguage() { return g_chosen; }
 void chooseLanguageForNextScreen(Language language) { g_chosen = language; }
 
 void setLanguageNow(Language language) {
+    const bool changed = language != g_current;
     g_chosen = language;
     g_current = language;
     engine::FileUtils::getInstance().setVariantFolder(imageFolderOf(language));
     WordCache::getInstance()->init();
+    if (changed && g_listener) g_listener(language);
 }
+
+void setLanguageListener(std::function<void(Language)> listener) { g_listener = std::move(listener); }
+
+const char* gameTitleOf(Language language) { return language == Language::English ? "Shengji" : "升级"; }
 
 void applyChosenLanguage() {
     if (g_chosen != g_current) setLanguageNow(g_chosen);

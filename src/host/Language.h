@@ -46,6 +46,12 @@ void chooseLanguageForNextScreen(Language language);
 void applyChosenLanguage();
 // Puts the language in force at once (the program at start-up, tests).
 void setLanguageNow(Language language);
+// Told each time another language comes into force (the window's title follows it). One listener at a
+// time; an empty one stops the telling.
+void setLanguageListener(std::function<void(Language)> listener);
+
+// The game's name in a language, as the window's title shows it: "升级" or "Shengji".
+const char* gameTitleOf(Language language);
 
 // The word table's file of a language: "fonts/strings.xml" or "fonts/strings_en.xml".
 const char* wordFileOf(Language language);

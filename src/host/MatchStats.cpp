@@ -22,6 +22,9 @@ std::string shareJson(const Share& s) {
 
 std::string tenthsJson(int tenths) { return tenths < 0 ? "null" : tenthsText(tenths); }
 
+// "1 deal", "2 deals".
+std::string dealsText(std::int64_t n) { return std::to_string(n) + (n == 1 ? " deal" : " deals"); }
+
 }  // namespace
 
 int Share::percent() const {
@@ -88,8 +91,8 @@ std::string figuresText(const MatchFigures& f) {
     for (int level = 0; level < HistoryTotals::kLevels; ++level) {
         const LevelFigures& l = f.byLevel[level];
         line(std::string("computer level ") + kLevelNames[level],
-             std::to_string(l.deals) + " deals, won " + shareText(l.won) + ", as declarer " +
-                 shareText(l.declaredWon) + ", as defender " + shareText(l.defendedWon));
+             dealsText(l.deals) + ", won " + shareText(l.won) + ", as declarer " + shareText(l.declaredWon) +
+                 ", as defender " + shareText(l.defendedWon));
     }
     std::string us;
     std::string them;
@@ -97,9 +100,9 @@ std::string figuresText(const MatchFigures& f) {
         us += (us.empty() ? "" : " ") + std::to_string(p.us);
         them += (them.empty() ? "" : " ") + std::to_string(p.them);
     }
-    line("our level after each of the last " + std::to_string(f.chart.size()) + " deals",
+    line("our level after each of the last " + dealsText(static_cast<std::int64_t>(f.chart.size())),
          us.empty() ? "-" : us);
-    line("their level after each of the last " + std::to_string(f.chart.size()) + " deals",
+    line("their level after each of the last " + dealsText(static_cast<std::int64_t>(f.chart.size())),
          them.empty() ? "-" : them);
     return out;
 }

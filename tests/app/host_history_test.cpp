@@ -427,6 +427,10 @@ TEST(HistoryText, TheTextAndTheJsonShowTheSameFigures) {
     EXPECT_NE(text.find("deals won: 2 of 2 (100%)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("defenders' average points when we declare: 65.0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("our level after each of the last 2 deals: 3 4\n"), std::string::npos) << text;
+    MatchHistory single;
+    single.deals = {deal(0, 65)};
+    const std::string one = figuresText(computeFigures(single));
+    EXPECT_NE(one.find("our level after each of the last 1 deal: "), std::string::npos) << one;
     const std::string json = figuresJson(f);
     EXPECT_EQ(json.rfind("{\"deals\":2,\"won\":{\"count\":2,\"of\":2,\"percent\":100},", 0), 0u) << json;
     EXPECT_NE(json.find("\"averagePointsDefending\":130.0"), std::string::npos) << json;

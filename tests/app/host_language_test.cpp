@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "host/Language.h"
@@ -101,6 +102,25 @@ TEST(WordTables, EveryKeyOfEitherTableIsInTheOtherAndNoneIsEmpty) {
         EXPECT_EQ(chinese.count(key), 1u) << "the Chinese table lacks \"" << key << "\"";
         EXPECT_FALSE(value.asString().empty()) << "English \"" << key << "\" is empty";
     }
+}
+
+// The window's title is told of every change of the language in force, and only of a change: a
+// choice for the next screen tells nothing until that screen is built.
+TEST(LanguageListener, ToldOfEachLanguageComingIntoForce) {
+    setLanguageNow(Language::Chinese);
+    std::vector<std::string> titles;
+    setLanguageListener([&titles](Language now) { titles.push_back(gameTitleOf(now)); });
+    chooseLanguageForNextScreen(Language::English);
+    EXPECT_TRUE(titles.empty());
+    applyChosenLanguage();
+    applyChosenLanguage();
+    setLanguageNow(Language::English);
+    chooseLanguageForNextScreen(Language::Chinese);
+    applyChosenLanguage();
+    setLanguageListener({});
+    setLanguageNow(Language::English);
+    setLanguageNow(Language::Chinese);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Shengji", "升级"}));
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "app/shell/GameReadyLayer.h"
+#include "common/TextFit.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Query.h"
 #include "engine/RichText.h"
 #include "engine/Sprite.h"
+#include "flow/GameOverMsg.h"
 #include "host/Language.h"
+#include "host/MatchHistory.h"
 #include "shell_fixture.h"
 #include "ui/dialogs/HelpPage.h"
 #include "ui/dialogs/StatsPage.h"
@@ -23,49 +26,6 @@
 namespace {
 
 using shelltest::ShellTest;
-
-// True when the text holds a character of the CJK blocks (punctuation included).
-bool holdsChinese(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        unsigned code = c & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
-        for (int k = 1; k < length && i + k < text.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        if ((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF)) return true;
-        i += static_cast<std::size_t>(length);
-    }
-    return false;
-}
-
-// The element a text sits in: the nearest image around it (a button's face, a panel), else the screen.
-engine::Rect boxOf(engine::Node* text, const engine::Rect& screen) {
-    for (engine::Node* up = text->getParent(); up != nullptr; up = up->getParent()) {
-        if (dynamic_cast<engine::Sprite*>(up) != nullptr || dynamic_cast<engine::MenuItem*>(up) != nullptr) {
-            const engine::Size& size = up->getContentSize();
-            if (size.width > 0 && size.height > 0) return up->getWorldBoundingBox();
-        }
-    }
-    return screen;
-}
-
-bool inside(const engine::Rect& inner, const engine::Rect& outer) {
-    constexpr float kSlack = 1.0f;
-    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
-           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
-}
-
-bool shown(engine::Node* node) {
-    for (engine::Node* n = node; n != nullptr; n = n->getParent()) {
-        if (!n->isVisible()) return false;
-    }
-    return true;
-}
 
 class Languages : public ShellTest, public testing::WithParamInterface<std::tuple<Language, int>> {
   protected:
@@ -88,31 +48,7 @@ class Languages : public ShellTest, public testing::WithParamInterface<std::tupl
         engine::Node* root = app_->getDirector()->getRunningScene();
         ASSERT_NE(root, nullptr);
         const engine::Size win = app_->getDirector()->getWinSize();
-        const engine::Rect whole(0, 0, win.width, win.height);
-        int texts = 0;
-        for (engine::Label* label : engine::findNodesOfType<engine::Label>(root)) {
-            if (!shown(label) || label->getString().empty()) continue;
-            ++texts;
-            const engine::Rect box = boxOf(label, whole);
-            EXPECT_TRUE(inside(label->getWorldBoundingBox(), box))
-                << screen << ": \"" << label->getString() << "\" (" << label->getName() << ") is "
-                << label->getWorldBoundingBox().size.width << " x "
-                << label->getWorldBoundingBox().size.height << ", its box " << box.size.width << " x "
-                << box.size.height;
-            if (english()) {
-                EXPECT_FALSE(holdsChinese(label->getString())) << screen << ": " << label->getString();
-            }
-        }
-        for (engine::RichText* text : engine::findNodesOfType<engine::RichText>(root)) {
-            if (!shown(text)) continue;
-            ++texts;
-            EXPECT_TRUE(inside(text->getWorldBoundingBox(), boxOf(text, whole)))
-                << screen << ": rich text " << text->getName();
-            if (english()) {
-                EXPECT_FALSE(holdsChinese(text->getPlainText())) << screen << ": " << text->getPlainText();
-            }
-        }
-        EXPECT_GT(texts, 0) << screen;
+        EXPECT_GT(commontest::expectTextsFit(root, win, english(), screen), 0) << screen;
         if (english())
             savePicture("english-" + screen + "-" + std::to_string(static_cast<int>(win.height)) + ".png");
     }
@@ -168,6 +104,40 @@ TEST_P(Languages, EveryTableTextFitsItsElement) {
     table.front()->exitBtnCallBack();
     app_->step();
     checkScreen("leave");
+}
+
+// The statistics with figures in them: one deal of each kind, and counts of one in the singular.
+TEST_P(Languages, TheStatisticsWithDealsFitAndCountOneInTheSingular) {
+    ASSERT_NE(openStartScreen(1), nullptr);
+    const struct {
+        int declarer;
+        int points;
+        int level;
+    } deals[] = {{0, 30, 0}, {0, 130, 1}};
+    int us = 2;
+    int them = 2;
+    for (const auto& d : deals) {
+        DealRecord record;
+        record.time = 1767000000;
+        record.computerLevel = d.level;
+        record.declarer = d.declarer;
+        record.points = d.points;
+        record.usBefore = us;
+        record.themBefore = them;
+        const DealSettlement s = settleDeal(us, them, static_cast<PlayerName>(d.declarer), d.points);
+        record.usAfter = us = s.playerPoint;
+        record.themAfter = them = s.aiPoint;
+        ASSERT_TRUE(appMatchHistory().append(record));
+    }
+    StatsPage* page = StatsPage::open(app_->getDirector()->getRunningScene());
+    ASSERT_NE(page, nullptr);
+    app_->step();
+    checkScreen("stats-deals");
+    // Two deals we declared: won with 30, lost with 130 (the best streak one deal, they go up one).
+    EXPECT_EQ(page->valueOf("351"), english() ? "2 deals" : "2局");
+    EXPECT_EQ(page->valueOf("359"), english() ? "1 deal" : "1局");
+    EXPECT_EQ(page->valueOf("358"), english() ? "1 level" : "1级");
+    EXPECT_EQ(page->valueOf("355"), english() ? "0 matches" : "0场");
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoLanguages, Languages,

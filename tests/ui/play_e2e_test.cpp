@@ -22,11 +22,13 @@
 
 #include "SimRandom.h"
 #include "TableFixture.h"
+#include "common/ChineseText.h"
 #include "engine/Label.h"
 #include "engine/Query.h"
 #include "engine/Scene.h"
 #include "flow/GameOverMsg.h"
 #include "flow/seat/SeatZero.h"
+#include "host/Language.h"
 #include "rules/CardText.h"
 #include "ui/call/CallMainSprite.h"
 #include "ui/widgets/BaseInfoSprite.h"
@@ -752,7 +754,18 @@ void TouchPlayer::checkResult(GameLayer& t) {
 
 void TouchPlayer::savePicture(const std::string& name) {
     std::filesystem::create_directories(SHENGJI_ARTIFACT_DIR);
-    EXPECT_TRUE(app_.savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/" + name));
+    const bool english = currentLanguage() == Language::English;
+    // The English game's moments: their own pictures, and not one Chinese word on the screen.
+    if (english) {
+        for (engine::Label* label :
+             engine::findNodesOfType<engine::Label>(app_.getDirector()->getRunningScene())) {
+            bool shown = true;
+            for (engine::Node* n = label; n != nullptr && shown; n = n->getParent()) shown = n->isVisible();
+            if (!shown) continue;
+            EXPECT_FALSE(commontest::holdsChinese(label->getString())) << name << ": " << label->getString();
+        }
+    }
+    EXPECT_TRUE(app_.savePng(std::string(SHENGJI_ARTIFACT_DIR) + "/" + (english ? "english-" : "") + name));
 }
 
 // ---- the tests ----
@@ -764,6 +777,7 @@ class WholeDealTest : public TableTest {
     void TearDown() override {
         TableTest::TearDown();
         if (simInstalled_) simrandom::uninstall();
+        setLanguageNow(Language::Chinese);
     }
     void installSimRandom() {
         simrandom::install();
@@ -774,9 +788,21 @@ class WholeDealTest : public TableTest {
                                           32);
     }
     bool simInstalled_ = false;
+
+  public:
+    void playMatch();
 };
 
-TEST_F(WholeDealTest, AMatchPlayedByTouchAlone) {
+TEST_F(WholeDealTest, AMatchPlayedByTouchAlone) { playMatch(); }
+
+// The same match in English: the touches come from the table's hit test, never from its words, and the
+// reasons and words checked along the way are the English table's.
+TEST_F(WholeDealTest, AMatchPlayedByTouchAloneInEnglish) {
+    setLanguageNow(Language::English);
+    playMatch();
+}
+
+void WholeDealTest::playMatch() {
     installSimRandom();
     // Both sides near the ace and nobody declaring: the first deals end the match, the rest start over.
     tabletest::storeLevels(levels_, 13, PlayerNameNone);

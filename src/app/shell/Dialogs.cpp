@@ -106,16 +106,12 @@ bool ShellDialog::initDialog(const DialogLook& look) {
     if (title == nullptr) return false;
     title->setName("dialogTitle");
     title->setPosition(panelWidth / 2, kTitleY);
+    // A title wider than the panel less its margins is drawn smaller.
+    const float titleRoom = panelWidth - 2 * kTextMargin;
+    if (title->getContentSize().width > titleRoom) title->setScale(titleRoom / title->getContentSize().width);
     panel_->addChild(title);
 
-    body_ = engine::RichText::create(look.bodyMarkup, look.bodyFontSize, Color3B::WHITE);
-    if (body_ == nullptr) return false;
-    body_->setName("dialogBody");
-    body_->setAnchorsUnderlined(true);
-    body_->setFixedWidth(look.bodyWidth);
-    body_->setLinkHandler([this](const std::string& url) { openDocument(url); });
-    body_->setPosition(panelWidth / 2, look.bodyY);
-    panel_->addChild(body_);
+    if (!makeBody(look, look.bodyFontSize)) return false;
 
     std::vector<MenuItem*> items;
     for (const DialogLook::Button& button : look.buttons) {
@@ -138,8 +134,38 @@ bool ShellDialog::initDialog(const DialogLook& look) {
         buttonsTop =
             std::max(buttonsTop, look.buttonY + item->getContentSize().height * item->getScaleY() / 2);
     }
+    fitBody(look, title->getBoundingBox().getMinY() - kUnderTitle, buttonsTop + kAboveButtons);
     unopenedLinkY_ = (body_->getBoundingBox().getMinY() + buttonsTop) / 2;
     return true;
+}
+
+bool ShellDialog::makeBody(const DialogLook& look, float fontSize) {
+    if (body_ != nullptr) panel_->removeChild(body_, true);
+    body_ = engine::RichText::create(look.bodyMarkup, fontSize, Color3B::WHITE);
+    if (body_ == nullptr) return false;
+    body_->setName("dialogBody");
+    body_->setAnchorsUnderlined(true);
+    body_->setFixedWidth(look.bodyWidth);
+    body_->setLinkHandler([this](const std::string& url) { openDocument(url); });
+    body_->setPosition(panel_->getContentSize().width / 2, look.bodyY);
+    panel_->addChild(body_);
+    return true;
+}
+
+void ShellDialog::fitBody(const DialogLook& look, float top, float bottom) {
+    // A body that reaches the title's rule or the buttons (a longer language's words) is set in a
+    // smaller size, its lines as wide as before, until it fits, and centred between them; one that
+    // fits stays where its look puts it.
+    const float room = top - bottom;
+    engine::Rect box = body_->getBoundingBox();
+    if ((box.getMaxY() <= top && box.getMinY() >= bottom) || room <= 0) return;
+    for (float size = look.bodyFontSize - 1; box.size.height > room && size >= kSmallestBodySize; size -= 1) {
+        if (!makeBody(look, size)) return;
+        box = body_->getBoundingBox();
+    }
+    // Still too tall at the smallest size: drawn smaller as a whole.
+    if (box.size.height > room) body_->setScale(room / box.size.height);
+    body_->setPositionY((top + bottom) / 2);
 }
 
 // An address that did not resolve is left alone rather than handed to the browser empty.

@@ -54,6 +54,12 @@ class ShellDialog : public engine::ColorLayer {
     static constexpr float kButtonSpacing = 200;
     // The room a page that could not be opened leaves on either side inside the panel.
     static constexpr float kUnopenedLinkMargin = 25;
+    // The room a title leaves on either side inside the panel; the room the body keeps below the
+    // title (its rule lies there) and above the buttons.
+    static constexpr float kTextMargin = 24;
+    static constexpr float kUnderTitle = 22;
+    static constexpr float kAboveButtons = 8;
+    static constexpr float kSmallestBodySize = 16;
 
     engine::Sprite* getPanel() const { return panel_; }
     engine::RichText* getBody() const { return body_; }
@@ -75,6 +81,10 @@ class ShellDialog : public engine::ColorLayer {
   private:
     // A link of the body: handed to the host, and shown on the panel when the host cannot open it.
     void openDocument(const std::string& url);
+    // The body in a font size (a new one replaces the one shown).
+    bool makeBody(const DialogLook& look, float fontSize);
+    // Keeps the body between `top` and `bottom` (the panel's own space).
+    void fitBody(const DialogLook& look, float top, float bottom);
 
     engine::Sprite* panel_ = nullptr;
     engine::RichText* body_ = nullptr;

@@ -57,6 +57,11 @@ constexpr float kMatchLineY = 80;
 constexpr float kMatchLineSize = 24;
 // The two buttons left of the start button, on its line.
 constexpr float kMatchMenuX = 235;
+// The document links at the bottom right.
+constexpr float kLinkSize = 30;
+constexpr float kLinksWidth = 400;
+constexpr float kEnglishLinkSize = 26;
+constexpr float kEnglishLinksWidth = 230;
 
 // A small button of the start screen: the dialog button's image with a word on it.
 engine::MenuItem* wordButton(const std::string& text, std::function<void()> action) {
@@ -123,15 +128,16 @@ bool GameReadyLayer::buildScreen() {
     if (!buildMatch(w)) return false;
     buildContinue(start);
 
+    // The two links: side by side in Chinese, whose brackets part them; one above the other in English,
+    // smaller and close to the right edge, clear of the match line.
+    const bool english = currentLanguage() == Language::English;
     engine::RichText* links = engine::RichText::create(
-        // The two links: side by side in Chinese, whose brackets part them, one above the other in English.
-        shell::agreementLinkMarkup() + (currentLanguage() == Language::English ? "<br/>" : "") +
-            shell::privacyLinkMarkup() + " ",
-        30, engine::Color3B::WHITE);
+        shell::agreementLinkMarkup() + (english ? "<br/>" : "") + shell::privacyLinkMarkup() + " ",
+        english ? kEnglishLinkSize : kLinkSize, engine::Color3B::WHITE);
     if (links == nullptr) return false;
     links->setName("documentLinks");
     links->setAnchorsUnderlined(true);
-    links->setFixedWidth(400);
+    links->setFixedWidth(english ? kEnglishLinksWidth : kLinksWidth);
     links->setLinkHandler([this](const std::string& url) {
         if (url.empty() || PlatformApi::openUrl(url.c_str())) return;
         // A page the host cannot open is shown across the screen, midway between the health advice and

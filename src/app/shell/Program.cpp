@@ -169,7 +169,7 @@ int runShengji(int argc, char** argv) {
     chooseLanguageForNextScreen(language);
 
     engine::WindowConfig config;
-    config.title = language == Language::English ? "Shengji" : "升级";
+    config.title = gameTitleOf(language);
     config.resizable = true;
     config.software = options.software;
     config.offscreen = offscreen;
@@ -186,6 +186,8 @@ int runShengji(int argc, char** argv) {
     DesktopHost host([] { engine::Director::getInstance()->requestExit(); });
     PlatformApi::setHost(&host);
 
+    // The window's name follows the language as the screens do: from the next screen on.
+    setLanguageListener([&window](Language now) { window.setTitle(gameTitleOf(now)); });
     GameApp app([&window, &config](const std::string&) { return window.open(config); });
     if (!options.replayFile.empty()) {
         std::string text;
@@ -202,6 +204,7 @@ int runShengji(int argc, char** argv) {
     }
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
+        setLanguageListener({});
         PlatformApi::setHost(nullptr);
         return 1;
     }
@@ -227,6 +230,7 @@ int runShengji(int argc, char** argv) {
     rememberWindow(settings, window);
     // Ends the running scene: a table stops its game thread and joins it here.
     window.close();
+    setLanguageListener({});
     PlatformApi::setHost(nullptr);
     return 0;
 }

@@ -20,6 +20,8 @@ constexpr float kKeysX = 40;
 // Between the longest key name and the keys' words.
 constexpr float kKeyWordsGap = 16;
 constexpr float kRulesX = 400;
+// What the keys' columns leave before the rules' column (its dividing line lies there).
+constexpr float kBeforeRules = 30;
 constexpr float kRulesWidth = 720;
 constexpr float kKeysFontSize = 22;
 constexpr float kRulesFontSize = 20;
@@ -141,7 +143,14 @@ bool HelpPage::init() {
     panel_->addChild(keys_, 1);
     keyWords_->setName("helpKeyWords");
     keyWords_->setAnchorPoint({0, 1});
-    const float wordsX = kKeysX + keys_->getContentSize().width + kKeyWordsGap;
+    // Keys whose words reach the rules' column (a longer language's) are drawn smaller, both columns
+    // alike so that their lines stay side by side.
+    const float keysWidth = keys_->getContentSize().width + kKeyWordsGap + keyWords_->getContentSize().width;
+    const float keysRoom = kRulesX - kBeforeRules - kKeysX;
+    const float scale = keysWidth > keysRoom ? keysRoom / keysWidth : 1.0f;
+    keys_->setScale(scale);
+    keyWords_->setScale(scale);
+    const float wordsX = kKeysX + (keys_->getContentSize().width + kKeyWordsGap) * scale;
     keyWords_->setPosition(wordsX, p.height - kColumnTop);
     panel_->addChild(keyWords_, 1);
 

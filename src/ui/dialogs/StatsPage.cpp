@@ -39,6 +39,9 @@ constexpr float kLineWidth = 3;
 constexpr float kLevelHeaderY = 196;
 constexpr float kLevelRowStep = 36;
 constexpr float kLevelColumns[] = {660, 800, 900, 1000, 1090};
+// Between two headings of the rows, and between the last one and the panel's edge.
+constexpr float kHeadingGap = 10;
+constexpr float kLevelEdge = 16;
 
 const engine::Color3B kHeading{242, 193, 78};
 const engine::Color3B kUs{242, 193, 78};
@@ -82,7 +85,10 @@ std::string bracketed(const std::string& inside) {
     return "（" + inside + "）";
 }
 
-std::string count(std::int64_t n, const char* unitKey) { return std::to_string(n) + word(unitKey); }
+// A count and its unit: the unit of one ("1 deal") or of any other number ("0 deals", "2 deals").
+std::string count(std::int64_t n, const char* unitKey, const char* unitOfOneKey) {
+    return std::to_string(n) + word(n == 1 ? unitOfOneKey : unitKey);
+}
 
 std::string percentText(const Share& s) { return s.of > 0 ? std::to_string(s.percent()) + "%" : "-"; }
 
@@ -143,17 +149,18 @@ bool StatsPage::buildContent() {
         const char* key;
         std::string value;
     } rows[] = {
-        {"351", count(f.deals, "374")},
+        {"351", count(f.deals, "374", "376")},
         {"352", shareText(f.won)},
         {"353", shareText(f.declaredWon)},
         {"354", shareText(f.defendedWon)},
-        {"355", count(f.matches, "375")},
-        {"356", count(f.matchesWon, "375")},
-        {"357", count(f.levelsGained, "342")},
-        {"358", count(f.levelsLost, "342")},
-        {"359", count(f.bestStreak, "374")},
-        {"360", count(f.currentStreak, "374")},
-        {"361", count(f.takeBacks, "374") + bracketed(word("373") + " " + std::to_string(f.takeBacksWon))},
+        {"355", count(f.matches, "375", "377")},
+        {"356", count(f.matchesWon, "375", "377")},
+        {"357", count(f.levelsGained, "342", "343")},
+        {"358", count(f.levelsLost, "342", "343")},
+        {"359", count(f.bestStreak, "374", "376")},
+        {"360", count(f.currentStreak, "374", "376")},
+        {"361",
+         count(f.takeBacks, "374", "376") + bracketed(word("373") + " " + std::to_string(f.takeBacksWon))},
         {"362", tenthsText(f.averageDeclaringTenths)},
         {"363", tenthsText(f.averageDefendingTenths)},
     };
@@ -220,7 +227,18 @@ void StatsPage::buildLevelRows(engine::Node* content) {
     for (int c = 0; c < 5; ++c) {
         engine::Label* h =
             text(content, word(headers[c]), 20, kLevelColumns[c], kLevelHeaderY, c == 0 ? 0 : 0.5f);
-        if (h != nullptr) h->setColor(kHeading);
+        if (h == nullptr) continue;
+        h->setColor(kHeading);
+        // A centred heading within its column: half the way to each neighbour (the last one to the
+        // panel's edge), less a gap; a longer one is drawn smaller.
+        if (c > 0) {
+            const float right = c + 1 < 5
+                                    ? kLevelColumns[c + 1] - kLevelColumns[c]
+                                    : 2 * (panel_->getContentSize().width - kLevelEdge - kLevelColumns[c]);
+            const float room = std::min(kLevelColumns[c] - kLevelColumns[c - 1], right) - kHeadingGap;
+            const float width = h->getContentSize().width;
+            if (width > room) h->setScale(room / width);
+        }
     }
     for (int level = 0; level < HistoryTotals::kLevels; ++level) {
         const LevelFigures& l = figures_.byLevel[level];

@@ -76,6 +76,27 @@ constexpr float kBreakdownSize = 24;
 constexpr float kBreakdownGap = 18;
 constexpr float kBreakdownStep = 42;
 const engine::Color3B kBreakdownColor{255, 236, 140};
+// The room every text of the panel keeps from its sides, and from the bottom cards beside their word.
+constexpr float kSideMargin = 24;
+constexpr float kBesideCards = 8;
+
+// Keeps a label of the panel between `left` and `right` (its own x): one that lies there already stays
+// as it is; a longer one (a longer language's words) is moved in, `inset` further from the right, and
+// drawn smaller if it must.
+void keepBetween(engine::Node* label, float left, float right, float inset = 0) {
+    if (label == nullptr || right - inset <= left) return;
+    engine::Rect box = label->getBoundingBox();
+    if (box.getMinX() >= left && box.getMaxX() <= right) return;
+    right -= inset;
+    if (box.size.width > right - left) {
+        label->setScale(label->getScale() * (right - left) / box.size.width);
+        box = label->getBoundingBox();
+    }
+    float shift = 0;
+    if (box.getMinX() < left) shift = left - box.getMinX();
+    if (box.getMaxX() + shift > right) shift = right - box.getMaxX();
+    label->setPositionX(label->getPositionX() + shift);
+}
 
 // The steps of the table of points, by the seven bands from no points to 200 and more.
 const char* bandWordKey(const ScoreBand& band) {
@@ -122,7 +143,8 @@ void ResultView::addBreakdown(engine::Node* panel, const GameOverMsg& msg) {
     engine::Node* column = engine::Node::create();
     if (column == nullptr) return;
     column->setName("resultBreakdown");
-    column->setPosition(left + kBreakdownGap, top);
+    const float columnX = left + kBreakdownGap;
+    column->setPosition(columnX, top);
     int row = 0;
     for (const std::string& text : breakdownLines(msg)) {
         engine::Label* line = engine::Label::createWithSystemFont(text, "Arial", kBreakdownSize);
@@ -131,6 +153,7 @@ void ResultView::addBreakdown(engine::Node* panel, const GameOverMsg& msg) {
         line->setColor(kBreakdownColor);
         line->setAnchorPoint({0, 0.5f});
         line->setPosition(0, -kBreakdownStep * (static_cast<float>(row) + 0.5f));
+        keepBetween(line, 0, panel->getContentSize().width - kSideMargin - columnX);
         column->addChild(line);
         ++row;
     }
@@ -178,6 +201,13 @@ void ResultView::show(const GameOverMsg& msg, const BaseInfoSprite* bar) {
             add(resultLabel(resultLineA(msg), 30, lineA), "resultLineA");
             add(resultLabel(resultLineB(msg), 30, {157, 110}), "resultLineB");
             add(resultLabel(resultLineC(msg), 30, {247, 55}), "resultLineC");
+            // Each word and line within its room: the bottom's word left of the cards, the lines left
+            // of the breakdown's column.
+            const float cardsLeft = bottom != nullptr ? bottom->getBoundingBox().getMinX() : p;
+            keepBetween(panel->getChildByName("resultBottomLabel"), kSideMargin, cardsLeft, kBesideCards);
+            for (const char* line : {"resultLineA", "resultLineB", "resultLineC"}) {
+                keepBetween(panel->getChildByName(line), kSideMargin, kBreakdownLeft - kBreakdownGap);
+            }
             addBreakdown(panel, msg);
             // Added once it is complete.
             panel->setPosition(W / 2, H / 2);

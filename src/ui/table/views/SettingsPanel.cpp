@@ -51,6 +51,20 @@ std::string levelWord(ComputerLevel level) {
     return WordCache::getInstance()->getChineseWord(level == ComputerLevel::Expert ? "332" : "331");
 }
 
+// The room of the two words of the pace row: the pace's, up to the level's switch, and the level's, up
+// to the panel's edge, each with a margin. A longer word is drawn smaller, never over its neighbour.
+constexpr float kPaceWordX = 306;
+constexpr float kLevelWordX = kLevelSwitchX + 140;
+constexpr float kSwitchHalfWidth = 48;
+constexpr float kWordMargin = 14;
+constexpr float kEdgeMargin = 26;
+
+void fitWidth(engine::Label* label, float room) {
+    label->setScale(1);
+    const float width = label->getContentSize().width;
+    if (width > room && width > 0) label->setScale(room / width);
+}
+
 engine::MenuItem* switchImage(const char* image) {
     return engine::ImageMenuItem::create(image, image, nullptr);
 }
@@ -135,8 +149,9 @@ void SettingsPanel::open() {
         paceWord_->setColor(engine::Color3B{242, 193, 78});
         paceWord_->setAnchorPoint({0, 0.5f});
         // Right after the pace's name, leaving the row's right half to the computer seats' level.
-        paceWord_->setPosition(306, kPaceRowY);
+        paceWord_->setPosition(kPaceWordX, kPaceRowY);
         panel->addChild(paceWord_, 1);
+        fitPaceWord();
     }
 
     // The computer seats' level: a switch of two images (普通, 高手), its name and the stored level's word.
@@ -159,8 +174,9 @@ void SettingsPanel::open() {
         levelWord_->setName("levelWord");
         levelWord_->setColor(engine::Color3B{242, 193, 78});
         levelWord_->setAnchorPoint({0, 0.5f});
-        levelWord_->setPosition(kLevelSwitchX + 140, kPaceRowY);
+        levelWord_->setPosition(kLevelWordX, kPaceRowY);
         panel->addChild(levelWord_, 1);
+        fitLevelWord();
     }
 
     // The statistics of the deals played, opposite the close button: the page opens over the table and
@@ -257,6 +273,17 @@ void SettingsPanel::switchLevel(engine::MenuItem* sender) {
         toggle->getSelectedIndex() == 1 ? ComputerLevel::Expert : ComputerLevel::Normal;
     storeComputerLevel(appKeyValueStore(), level);
     if (levelWord_ != nullptr) levelWord_->setString(levelWord(level));
+    fitLevelWord();
+}
+
+void SettingsPanel::fitPaceWord() {
+    if (paceWord_ != nullptr)
+        fitWidth(paceWord_, kLevelSwitchX - kSwitchHalfWidth - kWordMargin - kPaceWordX);
+}
+
+void SettingsPanel::fitLevelWord() {
+    if (levelWord_ != nullptr && panel_ != nullptr)
+        fitWidth(levelWord_, panel_->getContentSize().width - kEdgeMargin - kLevelWordX);
 }
 
 void SettingsPanel::switchLanguage(engine::MenuItem* sender) {
@@ -272,6 +299,7 @@ void SettingsPanel::switchLanguage(engine::MenuItem* sender) {
 
 void SettingsPanel::showPace(int pace) {
     if (paceWord_ != nullptr) paceWord_->setString(paceWord(pace));
+    fitPaceWord();
 }
 
 bool SettingsPanel::covers(const engine::Vec2& point) const {

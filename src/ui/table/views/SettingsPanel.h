@@ -42,6 +42,9 @@ class SettingsPanel {
     void switchLanguage(engine::MenuItem* sender);
 
   private:
+    // The pace's and the level's word within their room (drawn smaller when longer).
+    void fitPaceWord();
+    void fitLevelWord();
     engine::Node* table_;
     const TableLayout& layout_;
     Hooks hooks_;
