@@ -18,6 +18,7 @@
 #include "app/shell_fixture.h"
 #include "flow/record/DealRandom.h"
 #include "flow/record/DealReplay.h"
+#include "host/Language.h"
 #include "rules/KeyValueStore.h"
 #include "rules/Player.h"
 #include "ui/dialogs/ConfirmDialog.h"
@@ -119,6 +120,27 @@ TEST_F(ContinueTest, AClosedDealGoesOnWhereItWas) {
     EXPECT_EQ(table.getRecord()->decisions, played.decisions);
     ASSERT_TRUE(framesUntil([&] { return table.getModel().points() == points; }, 100));
     std::printf("rebuilt at the person's 5th play in %.1f ms\n", table.getRestoreMillis());
+}
+
+// The continue button beside the start button keeps clear of the notice word to its right, in either
+// language (the English word is the longer).
+TEST_F(ContinueTest, TheContinueButtonKeepsClearOfTheNotice) {
+    writeRecord(header());
+    for (Language language : {Language::Chinese, Language::English}) {
+        setLanguageNow(language);
+        openStartScreen();
+        engine::Node* button = node("continueButton");
+        engine::Node* notice = node("noticeButton");
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(notice, nullptr);
+        const engine::Rect a = button->getWorldBoundingBox();
+        const engine::Rect b = notice->getWorldBoundingBox();
+        EXPECT_GE(b.getMinX() - a.getMaxX(), 12.0f)
+            << (language == Language::English ? "English" : "Chinese");
+        EXPECT_LE(b.getMaxX(), 1280.0f - 12.0f);
+        if (language == Language::English) savePicture("english-start-continue.png");
+    }
+    setLanguageNow(Language::Chinese);
 }
 
 TEST_F(ContinueTest, StartingANewDealAsksFirst) {

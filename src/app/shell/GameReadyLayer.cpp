@@ -52,6 +52,8 @@ constexpr const char* kUndecidedKey = "341";
 constexpr const char* kLevelKey = "342";
 constexpr const char* kLevelNameKey = "11";
 constexpr const char* kContinueKey = "452";
+// The least room between the continue button and the notice word beside it.
+constexpr float kContinueNoticeGap = 20;
 constexpr const char* kGiveUpKey = "453";
 constexpr float kMatchLineY = 80;
 constexpr float kMatchLineSize = 24;
@@ -165,6 +167,7 @@ bool GameReadyLayer::buildScreen() {
     noticeMenu->setPosition(w - 220, notice->getContentSize().height / 2 + 120);
     addChild(noticeMenu);
     separateLinksFromNotice();
+    separateNoticeFromContinue();
 
     engine::Label* holder = engine::Label::createWithSystemFont(shell::holderLine(), "Arial", 20);
     engine::Label* health =
@@ -298,6 +301,21 @@ void GameReadyLayer::buildContinue(engine::MenuItem* start) {
                     resume->getContentSize().width / 2;
     menu->setPosition(x, 150);
     addChild(menu);
+}
+
+void GameReadyLayer::separateNoticeFromContinue() {
+    // A notice word longer than 禁赌公告 (in English) would reach the continue button: it moves right,
+    // clear of it.
+    engine::Node* noticeMenu = getChildByName("noticeMenu");
+    engine::Node* resume = getChildByName("continueMenu");
+    if (noticeMenu == nullptr || noticeMenu->getChildren().empty() || resume == nullptr ||
+        resume->getChildren().empty()) {
+        return;
+    }
+    const float gap = noticeMenu->getChildren().front()->getWorldBoundingBox().getMinX() -
+                      resume->getChildren().front()->getWorldBoundingBox().getMaxX();
+    if (gap < kContinueNoticeGap)
+        noticeMenu->setPositionX(noticeMenu->getPositionX() + kContinueNoticeGap - gap);
 }
 
 void GameReadyLayer::continueCallBack() {

@@ -57,6 +57,8 @@ class GameReadyLayer : public engine::Layer {
     void openTable(engine::MenuItem* sender);
     // Keeps the document links clear of the notice button above them.
     void separateLinksFromNotice();
+    // The notice word moved clear of the continue button when one is shown.
+    void separateNoticeFromContinue();
 
     UserAgreedLayer* userAgreedLayer = nullptr;  // a child while shown
     std::optional<DealJournal> unfinished_;
