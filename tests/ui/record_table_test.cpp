@@ -189,6 +189,9 @@ TEST_F(RecordTableTest, AReplayStepsTrickByTrick) {
     const int tricks = GameLayer::countTricks(journal);
     EXPECT_GE(tricks, 6);
     GameLayer::setDealRecording(std::nullopt);
+    // The match has moved on since the deal: the replay starts from the record's levels and declarer,
+    // not the stored ones, and leaves those as they are.
+    storeLevels(levels_, 9, PlayerNameRight);
     GameLayer::setNextReplay(journal, 0, tricks);
     GameLayer* replay = replaceWithSteppedTable();
     ASSERT_NE(replay, nullptr);
@@ -211,6 +214,8 @@ TEST_F(RecordTableTest, AReplayStepsTrickByTrick) {
     // Read-only: the held game takes no play.
     EXPECT_FALSE(table().canTakeBack());
     EXPECT_FALSE(std::filesystem::exists(path_ + ".new"));
+    EXPECT_EQ(levels_.getIntegerForKey("PlayerPointKey", -1), 9);
+    EXPECT_EQ(levels_.getIntegerForKey("MAINPLAYERKEY", -1), static_cast<int>(PlayerNameRight));
 }
 
 }  // namespace

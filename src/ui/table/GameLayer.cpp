@@ -28,6 +28,7 @@ TableOptions& nextOptions() {
 }
 
 KeyValueStore* storeOf(const TableOptions& options) {
+    if (KeyValueStore* replay = GameLayer::nextReplayStore()) return replay;
     return options.store != nullptr ? options.store : &appKeyValueStore();
 }
 

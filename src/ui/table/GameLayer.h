@@ -243,6 +243,8 @@ class GameLayer : public engine::Layer, public ClickDelegate {
     // The next table shows a record read-only, at the end of trick `trick` of `tricks` (0: the deal
     // once burying is over): Right and Left (or the buttons) step to the next or the previous trick.
     static void setNextReplay(DealJournal journal, int trick, int tricks);
+    // The store of the replayed deal's start when the next table is a replay, else null.
+    static KeyValueStore* nextReplayStore();
     // Tricks in a record's deal, by rebuilding it whole (0 when it cannot be).
     static int countTricks(const DealJournal& journal);
     // The trick a replaying table shows, -1 for a table that plays.

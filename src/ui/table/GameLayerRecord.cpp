@@ -15,6 +15,7 @@
 #include "host/AppSettings.h"
 #include "host/DealRecordFile.h"
 #include "host/WordCache.h"
+#include "rules/KeyValueStore.h"
 #include "rules/Player.h"
 #include "ui/table/GameLayer.h"
 #include "ui/table/GameScene.h"
@@ -47,6 +48,13 @@ std::optional<Restore>& nextRestore() {
     return value;
 }
 
+// The levels and declarer a replayed deal began with: its table reads them from here, not from the
+// stored settings (which have moved on since), and what the deal would write back is dropped.
+DealStartStore& replayStore() {
+    static DealStartStore store(2, 2, 4);
+    return store;
+}
+
 }  // namespace
 
 void GameLayer::setDealRecording(std::optional<DealRecording> value) { recording() = std::move(value); }
@@ -66,7 +74,12 @@ bool GameLayer::takeRestoreRequest() {
 }
 
 void GameLayer::setNextReplay(DealJournal journal, int trick, int tricks) {
+    replayStore().set(journal.header.playerPoint, journal.header.aiPoint, journal.header.mainPlayer);
     nextRestore() = Restore{std::move(journal), false, std::max(0, trick), tricks};
+}
+
+KeyValueStore* GameLayer::nextReplayStore() {
+    return nextRestore() && nextRestore()->replayTrick >= 0 ? &replayStore() : nullptr;
 }
 
 int GameLayer::countTricks(const DealJournal& journal) {
