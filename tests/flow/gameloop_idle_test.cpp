@@ -36,7 +36,12 @@ struct SteppedRun {
 
 class SkippedIdleTicks : public testing::TestWithParam<IdleCase> {
   protected:
-    void SetUp() override { Random::setGenerator(&frontDraw, &ignoreSeed); }
+    // The clock fixed too: the expert's thinking re-seeds from it, so both runs of a deal must read the
+    // same second however long they take.
+    void SetUp() override {
+        Random::setGenerator(&frontDraw, &ignoreSeed);
+        Random::setFixedClock(1700000000);
+    }
     void TearDown() override { Random::reset(); }
 
     SteppedRun play(bool skip) {
