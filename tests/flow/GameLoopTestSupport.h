@@ -372,6 +372,12 @@ class TableSide {
             }
             case CmdType::PlayError:
                 break;
+            case CmdType::ShowPreCards:
+                pauseOpen_ = true;
+                break;
+            case CmdType::PreCardsOver:
+                pauseOpen_ = false;
+                break;
             case CmdType::PlayerTurn:
                 ++humanTurns_;
                 break;
@@ -441,7 +447,11 @@ class TableSide {
                 }
                 break;
             case CmdType::PlayError:
-                if (s.value == 0) {
+                if (s.value == 0 && s.reason == PlayRejectReason::None && pauseOpen_) {
+                    // A look-back request sent before the play started a pause, and the play came in
+                    // during it: the table hides the play buttons for the pause and plays at its end.
+                    waitingForTrick_ = true;
+                } else if (s.value == 0) {
                     if (++refusals_ > 3) {
                         ADD_FAILURE() << "the plain play was refused too";
                         sendExit();
@@ -475,6 +485,7 @@ class TableSide {
     bool called_ = false;
     bool exitSent_ = false;
     bool waitingForTrick_ = false;
+    bool pauseOpen_ = false;  // a previous-trick pause has begun and not yet ended
     int playsSeen_ = 0;
     int cardsPlayed_ = 0;
     int humanTurns_ = 0;

@@ -117,7 +117,7 @@ TEST_P(PlayPhases, PreviousTrickPauseInTheHumansTurn) {
     TableSide table(*cp, mode());
     table.lookBackTurns = {2};
     table.onMessage = [&](TableSide& t, const Seen& s) {
-        if (s.type == CmdType::ShowPreCards) {
+        if (s.type == CmdType::ShowPreCards && t.count(CmdType::ShowPreCards) == 1) {
             // The pause cannot be stretched: a second request during it is ignored.
             t.sendLookBack();
         } else if (s.type == CmdType::PreCardsOver && mode() == LoopMode::Stepped) {
@@ -131,7 +131,8 @@ TEST_P(PlayPhases, PreviousTrickPauseInTheHumansTurn) {
     runDeal(*cp, table, mode());
 
     // On its own thread the second request may arrive only after the pause has ended, and so start
-    // another; stepped, it lands inside the pause and is ignored.
+    // another, which the play sent at the first one's end then waits out; stepped, it lands inside the
+    // pause and is ignored.
     if (mode() == LoopMode::Stepped) {
         EXPECT_EQ(table.count(CmdType::ShowPreCards), 1);
         EXPECT_EQ(table.count(CmdType::PreCardsOver), 1);
@@ -139,6 +140,7 @@ TEST_P(PlayPhases, PreviousTrickPauseInTheHumansTurn) {
         // Every pause ends with its message, but the exit may land inside the last one, which then
         // ends with the game.
         EXPECT_GE(table.count(CmdType::ShowPreCards), 1);
+        EXPECT_LE(table.count(CmdType::ShowPreCards), 2);
         EXPECT_GE(table.count(CmdType::PreCardsOver), table.count(CmdType::ShowPreCards) - 1);
         EXPECT_LE(table.count(CmdType::PreCardsOver), table.count(CmdType::ShowPreCards));
     }
