@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -314,17 +316,19 @@ TEST(ArenaRun, AMatchCarriesItsLevelsAndStartsOverPastTheAce) {
 }
 
 TEST(ArenaRun, AnInterruptEndsTheRunAfterThePairInHandWithItsLinesWhole) {
-    static std::atomic<bool> stop{false};
-    static std::atomic<int> made{0};
-    stop = false;
-    made = 0;
-    // The interrupt comes while the threads are in the run's tenth pair or so.
-    const StrategyKind interrupting{"interrupting", "random, then an interrupt", [](std::uint64_t seed) {
-                                        if (++made == 80) stop = true;
-                                        return std::unique_ptr<Strategy>(new RandomStrategy(seed));
-                                    }};
+    std::atomic<bool> stop{false};
+    std::atomic<int> made{0};
     const commontest::TempDir dir;
     const std::string path = dir.file("interrupted.jsonl");
+    // The interrupt comes while the threads are in the run's tenth pair or so, and not before a pair
+    // has been put together: on a busy machine the threads may play many games before the run takes
+    // its first pair.
+    const StrategyKind interrupting{
+        "interrupting", "random, then an interrupt", [&](std::uint64_t seed) {
+            std::error_code ec;
+            if (++made >= 80 && !stop && std::filesystem::file_size(path, ec) > 0 && !ec) stop = true;
+            return std::unique_ptr<Strategy>(new RandomStrategy(seed));
+        }};
     std::FILE* log = std::fopen(path.c_str(), "w");
     ASSERT_NE(log, nullptr);
     const ArenaTotals totals =
