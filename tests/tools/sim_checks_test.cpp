@@ -57,7 +57,7 @@ std::string allFailures(const DealChecks& checks) {
 // Level 2, nobody called, seat 0 declares and buries the bottom as it came.
 class SimChecksTest : public testing::Test {
   protected:
-    SimChecksTest() : checks_(judges_, CardPoint2, PlayerNameHuman) {
+    SimChecksTest() : checks_(CardPoint2, PlayerNameHuman) {
         setupDeal(table_, store_, CardPoint2, PlayerNameHuman);
         dealt_ = deal(dealer_, {"AS KD", "4S 3H", "5S", ""});
         checks_.handsDealt(dealt_.hands, dealt_.deck);
@@ -80,7 +80,6 @@ class SimChecksTest : public testing::Test {
     GameManager table_;
     CardDealer dealer_;
     Dealt dealt_;
-    JudgeTables judges_;
     DealChecks checks_;
 };
 
@@ -149,8 +148,7 @@ TEST(SimChecks, CardsMustBeConserved) {
     Dealt d = deal(dealer, {"", "", "", ""});
     d.hands[1][0] = d.hands[0][0];  // one card in two hands, another in none
     d.deck.pop_back();
-    JudgeTables judges;
-    DealChecks checks(judges, CardPoint2, PlayerNameHuman);
+    DealChecks checks(CardPoint2, PlayerNameHuman);
     checks.handsDealt(d.hands, d.deck);
     EXPECT_TRUE(anyFailureHas(checks, "a card was dealt twice")) << allFailures(checks);
     EXPECT_TRUE(anyFailureHas(checks, "do not hold all 108 cards")) << allFailures(checks);
@@ -202,8 +200,7 @@ TEST_P(SimResultChecksTest, PointsAreCapturedCardsPlusTheBottom) {
     d.storedAiPoint = next.aiPoint;
     d.storedMainPlayer = next.nextMainName;
 
-    JudgeTables judges;
-    DealChecks checks(judges, CardPoint2, PlayerNameHuman);
+    DealChecks checks(CardPoint2, PlayerNameHuman);
     checks.dealOver(d);
     if (*c.failure == '\0') {
         for (const std::string& f : checks.failures()) {

@@ -27,8 +27,7 @@ TEST_P(SimOrderTest, MessagesOutOfOrderAreFaults) {
     CardPlay game(&store);
     game.prepareDeal();  // the seats' rules object, as before the game's first message
     DealRecord record;
-    JudgeTables judges;
-    TableSide table(game, record, judges);
+    TableSide table(game, record);
     ThreadCmdManager& channel = game.getThreadCmdManager();
     for (CmdType type : c.sent) {
         switch (messageKindOf(type)) {

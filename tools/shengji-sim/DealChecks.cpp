@@ -2,6 +2,7 @@
 // The checks every simulated deal passes.
 #include "DealChecks.h"
 
+#include <algorithm>
 #include <bitset>
 
 #include "flow/GameOverMsg.h"
@@ -13,6 +14,20 @@ bool validSeat(PlayerName seat) { return seat >= PlayerNameHuman && seat <= Play
 
 bool onDeclarerSide(PlayerName seat, PlayerName declarer) {
     return seat == declarer || GameManager::isPartner(seat, declarer);
+}
+
+using IdList = FixedList<CardId, kMaxSeatCards>;
+
+// The cards' identities, as many as a hand can hold; a card that is no card of the array is left out, so
+// a list that does not match its cards in length names cards no hand holds.
+template <class Cards>
+IdList idsOf(const Cards& cards) {
+    IdList out;
+    for (const Card* card : cards) {
+        const CardId id = cardIdOf(card);
+        if (id != kNoCardId && !out.full()) out.push_back(id);
+    }
+    return out;
 }
 
 int scoreOf(const CardVec& cards) {
@@ -49,43 +64,7 @@ std::string trickText(const TrickRecord& trick) {
     return out.empty() ? std::string("(no plays)") : out;
 }
 
-JudgeTables::Set::Set(int level) : store(level, level, PlayerNameHuman) {
-    for (CardPlay& table : tables) {
-        table.getGameManager().setKeyValueStore(&store);
-        table.getGameManager().init();
-    }
-}
-
-std::array<CardPlay*, 4> JudgeTables::take(int level, bool called) {
-    std::unique_ptr<Set>& set = sets_[{level, called}];
-    // A set whose hands were not emptied (its last deal's checks were cut short) is not reused.
-    const auto empty = [](Set& s) {
-        for (CardPlay& table : s.tables) {
-            if (table.getGamePlayer().getCardSize() != 0) return false;
-        }
-        return true;
-    };
-    if (!set || !empty(*set)) set = std::make_unique<Set>(level);
-    std::array<CardPlay*, 4> out{};
-    for (std::size_t s = 0; s < 4; ++s) out[s] = &set->tables[s];
-    return out;
-}
-
-DealChecks::DealChecks(JudgeTables& tables, int level, PlayerName declarerBefore)
-    : tables_(tables), level_(level), declarer_(declarerBefore) {}
-
-DealChecks::~DealChecks() {
-    // A deal that was stopped leaves cards in the hands. Taking a card out of a pair files the other one
-    // again, by the level the table's own rules give.
-    for (CardPlay* table : judges_) {
-        if (table == nullptr) continue;
-        Player& hand = table->getGamePlayer();
-        if (hand.getCardSize() == 0) continue;
-        RulesScope scope(&table->getGameManager());
-        const CardVec held = handCards(hand);
-        if (!hand.deletePlayCards(CardList(held.begin(), held.end()))) continue;
-    }
-}
+DealChecks::DealChecks(int level, PlayerName declarerBefore) : level_(level), declarer_(declarerBefore) {}
 
 void DealChecks::fail(int trickIndex, const std::string& what) {
     if (trickIndex >= 0) {
@@ -130,48 +109,46 @@ void DealChecks::callingOver(const CallMainKind* call, PlayerName declarer) {
     declarer_ = declarer;
     if (!validSeat(declarer)) fail(-1, "calling ended without a declarer");
     if (!dealtSeen_) return;
-    // The call is final now: the tables for it take the hands as they were dealt.
-    judges_ = tables_.take(level_, call != nullptr);
+    // The call is final now: the hands are laid out for it as they were dealt.
+    deal_.rules.level = static_cast<CardPoint>(level_);
+    if (call != nullptr) deal_.setCall(*call);
+    if (validSeat(declarer)) deal_.setDeclarer(declarer);
     for (std::size_t s = 0; s < 4; ++s) {
-        GameManager& rules = judges_[s]->getGameManager();
-        RulesScope scope(&rules);
-        if (call != nullptr) rules.setCallMainKind(*call);
-        if (validSeat(declarer)) rules.setMainName(declarer);
-        Player& hand = judges_[s]->getGamePlayer();
-        for (Card* card : hands_[s]) hand.insertCard(card);
+        for (const Card* card : hands_[s]) deal_.hands[s].insert(deal_.rules, cardIdOf(card));
     }
+    handsLaidOut_ = true;
 }
 
 void DealChecks::bottomBuried(const CardVec& bottom, const CardVec& buried) {
-    if (!validSeat(declarer_) || judge(declarer_) == nullptr) return;
-    RulesScope scope(&judge(declarer_)->getGameManager());
-    Player& h = judge(declarer_)->getGamePlayer();
-    for (Card* card : bottom) h.insertCard(card);
+    if (!validSeat(declarer_) || !handsLaidOut_) return;
+    DealHand& h = hand(declarer_);
+    for (const Card* card : bottom) h.insert(deal_.rules, cardIdOf(card));
     if (static_cast<int>(buried.size()) != kBottomCards) {
         fail(-1, "the declarer buried " + std::to_string(buried.size()) + " cards, not 8");
     }
-    if (!h.deletePlayCards(CardList(buried.begin(), buried.end()))) {
+    const IdList ids = idsOf(buried);
+    if (ids.size() != buried.size() || !h.remove(deal_.rules, ids.view())) {
         fail(-1, "the declarer buried cards it did not hold: " + cardsText(buried));
     }
-    if (h.getCardSize() != kDealHandCards) {
-        fail(-1, "the declarer holds " + std::to_string(h.getCardSize()) + " cards after burying");
+    if (h.size() != kDealHandCards) {
+        fail(-1, "the declarer holds " + std::to_string(h.size()) + " cards after burying");
     }
 }
 
 void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& before, int trickIndex) {
     ++plays_;
     cardsPlayed_ += static_cast<int>(cards.size());
-    if (!validSeat(seat) || judge(seat) == nullptr) {
+    if (!validSeat(seat) || !handsLaidOut_) {
         fail(trickIndex, "a play before the hands were dealt, or by no seat");
         return;
     }
-    CardPlay& table = *judge(seat);
-    // Each judge table's hand is read through that table's own rules object.
-    RulesScope scope(&table.getGameManager());
     // Words for a report, made only when there is one to make.
     auto who = [&]() {
         return "seat " + std::to_string(seat) + " played " + cardsText(CardVec(cards.begin(), cards.end()));
     };
+    const IdList ids = idsOf(cards);
+    const bool allNamed = ids.size() == cards.size();
+    const DealRules& rules = deal_.rules;
     const bool lead = before.kind == PlayKindNone;
     if (cards.empty()) fail(trickIndex, who() + ": no cards");
     if (lead) {
@@ -181,19 +158,15 @@ void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& b
         }
         // A lead is one group, and a dump stands against the other three hands, whichever seat led it:
         // the game cuts down every one that fails, so none that the check would cut may reach the table.
-        if (!table.getGameManager().isSameSuit(cards)) {
+        const bool oneGroup = std::all_of(ids.begin(), ids.end(), [&](CardId id) {
+            return rules.groupOf(id) == rules.groupOf(ids.front());
+        });
+        if (!oneGroup) {
             fail(trickIndex, who() + ", which the human's check refuses (" +
                                  playRejectReasonText(PlayRejectReason::TwoGroups) + ")");
-        } else {
-            SeatHands hands{};
-            for (int s = 0; s < 4; ++s) {
-                if (judges_[static_cast<std::size_t>(s)] != nullptr) {
-                    hands[static_cast<std::size_t>(s)] =
-                        &judges_[static_cast<std::size_t>(s)]->getGamePlayer();
-                }
-            }
-            CardList lead = cards;
-            if (!checkDumpCards(table.getGameManager(), hands, seat, lead)) {
+        } else if (allNamed && !ids.empty()) {
+            deal_.trick = DealTrick{};
+            if (checkPlay(deal_, seat, ids.view()).outcome == PlayOutcome::CutDown) {
                 fail(trickIndex, who() + ", a dump another hand beats, which stood");
             }
         }
@@ -204,16 +177,35 @@ void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& b
         }
         // Seat 0's answers went through this very check in the game, which would have refused them.
         if (seat != PlayerNameHuman) {
-            table.getGameManager().getPlayCardSession() = before;
-            // An answer is never cut down: the check reads the cards and leaves them as they are.
-            if (!table.checkPlayCards(cards)) {
+            takeTrick(before);
+            const PlayCheck check = allNamed ? checkPlay(deal_, seat, ids.view()) : PlayCheck{};
+            const PlayRejectReason reason = allNamed ? check.reason : PlayRejectReason::NotInHand;
+            if (!check.accepted()) {
                 fail(trickIndex, who() + " in " + sessionText(before) +
-                                     ", which the human's check refuses (" +
-                                     playRejectReasonText(table.getPlayRejectReason()) + ")");
+                                     ", which the human's check refuses (" + playRejectReasonText(reason) +
+                                     ")");
             }
         }
     }
-    if (!table.getGamePlayer().deletePlayCards(cards)) fail(trickIndex, who() + ", cards it does not hold");
+    if (!allNamed || !hand(seat).remove(rules, ids.view()))
+        fail(trickIndex, who() + ", cards it does not hold");
+}
+
+void DealChecks::takeTrick(const PlayCardSession& before) {
+    // What an answer is judged by: the lead's kind, count and group, and the leader's cards.
+    DealTrick& t = deal_.trick;
+    t.kind = before.kind;
+    t.leadCount = before.leadCount.load();
+    t.leadType = before.leadType;
+    t.leader = before.leader;
+    t.winner = before.winner;
+    for (auto& played : t.plays) played.clear();
+    if (!validSeat(before.leader)) return;
+    for (const Card* card : before.plays[static_cast<std::size_t>(before.leader)]) {
+        const CardId id = cardIdOf(card);
+        if (id == kNoCardId || t.plays[static_cast<std::size_t>(before.leader)].full()) continue;
+        t.plays[static_cast<std::size_t>(before.leader)].push_back(id);
+    }
 }
 
 void DealChecks::trickClosed(const TrickRecord& trick, int trickIndex) {
@@ -242,9 +234,7 @@ void DealChecks::dealOver(const DealRecord& deal) {
                        std::to_string(plays_) + " plays and " + std::to_string(cardsPlayed_) + " cards");
     }
     for (int s = 0; s < 4; ++s) {
-        const int left = judge(static_cast<PlayerName>(s)) == nullptr
-                             ? 0
-                             : judge(static_cast<PlayerName>(s))->getGamePlayer().getCardSize();
+        const int left = handsLaidOut_ ? hand(static_cast<PlayerName>(s)).size() : 0;
         if (left != 0)
             fail(last, "seat " + std::to_string(s) + " still holds " + std::to_string(left) + " cards");
     }

@@ -2,37 +2,13 @@
 #pragma once
 
 #include <array>
-#include <map>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "DealRecord.h"
 #include "flow/CardPlay.h"
 #include "flow/seat/SeatZero.h"
-
-// Tables whose human seat holds a copy of one seat's hand, so that the human's check can judge that seat's
-// plays. They are kept from deal to deal: a table's level is fixed when it is filled, and its call in
-// force can be changed to any other call but never back to none, so a set of four is kept for every
-// level, with and without a call.
-class JudgeTables {
-  public:
-    JudgeTables() = default;
-    JudgeTables(const JudgeTables&) = delete;
-    JudgeTables& operator=(const JudgeTables&) = delete;
-
-    // The four tables for a deal at `level`, with or without a call; their hands are empty.
-    std::array<CardPlay*, 4> take(int level, bool called);
-
-  private:
-    struct Set {
-        explicit Set(int level);
-        DealStartStore store;
-        std::array<CardPlay, 4> tables;
-    };
-    std::map<std::pair<int, bool>, std::unique_ptr<Set>> sets_;
-};
+#include "rules/Deal.h"
 
 // The checks every simulated deal passes, kept on the simulator's own copy of each hand:
 //   - the 108 cards are conserved: 25 in each hand and 8 in the bottom, all different, and every card a
@@ -41,22 +17,20 @@ class JudgeTables {
 //     obeys the follow rules), whichever seat made it;
 //   - every trick closes after four plays in turn, and the winner leads the next;
 //   - the defenders' points are the score cards of the tricks they took plus the bottom's points.
-// Each copy of a hand sits in the human's seat of a judge table (JudgeTables). Seat 0's plays were judged
-// by the game itself, which refuses what the check refuses; the others' are judged here. One DealChecks
-// serves one deal.
+// The copies of the hands are the hands of a deal value the checks keep in step with the game, judged by
+// the same check the game judges seat 0's plays by. Seat 0's answers were judged by the game itself,
+// which refuses what the check refuses; the others' are judged here. One DealChecks serves one deal.
 class DealChecks {
   public:
     // The deal's level and the declarer known at its start (message 3).
-    DealChecks(JudgeTables& tables, int level, PlayerName declarerBefore);
-    // Hands the judge tables back empty.
-    ~DealChecks();
+    DealChecks(int level, PlayerName declarerBefore);
     DealChecks(const DealChecks&) = delete;
     DealChecks& operator=(const DealChecks&) = delete;
 
     // Dealing is over: the four hands and the cards left for the bottom.
     void handsDealt(const std::array<CardVec, 4>& hands, const CardVec& deck);
-    // Calling is over: the call in force (null when nobody called) and the declarer. The hands go to the
-    // judge tables for that call.
+    // Calling is over: the call in force (null when nobody called) and the declarer. The hands are laid
+    // out for that call.
     void callingOver(const CallMainKind* call, PlayerName declarer);
     // The declarer took `bottom` and buried `buried`.
     void bottomBuried(const CardVec& bottom, const CardVec& buried);
@@ -73,11 +47,13 @@ class DealChecks {
 
   private:
     void fail(int trickIndex, const std::string& what);
-    CardPlay* judge(PlayerName seat) const { return judges_[static_cast<std::size_t>(seat)]; }
+    // The trick an answer is judged against, into the value.
+    void takeTrick(const PlayCardSession& before);
+    DealHand& hand(PlayerName seat) { return deal_.hands[static_cast<std::size_t>(seat)]; }
 
-    JudgeTables& tables_;
     int level_;
-    std::array<CardPlay*, 4> judges_{};
+    Deal deal_;  // the hands and the trump context, once calling is over
+    bool handsLaidOut_ = false;
     std::array<CardVec, 4> hands_;
     PlayerName declarer_ = PlayerNameNone;
     bool dealtSeen_ = false;

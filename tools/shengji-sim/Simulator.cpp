@@ -50,7 +50,7 @@ void Simulator::playDeal(std::uint64_t deal, DealOutcome& out) {
         simrandom::setDealTicks(tick);
     });
     if (choiceHook_) game.setChoiceHook(choiceHook_);
-    TableSide table(game, out.record, judges_);
+    TableSide table(game, out.record);
     if (chooser_) table.setPlayChooser(chooser_);
     if (options_.threads) {
         playThreaded(game, table, out);

@@ -85,7 +85,6 @@ class Simulator {
 
     SimOptions options_;
     MemoryKeyValueStore store_;
-    JudgeTables judges_;
     TableSide::PlayChooser chooser_;
     CardPlay::ChoiceHook choiceHook_;
 };

@@ -31,8 +31,7 @@ CardVec copyList(const CardList& cards) { return CardVec(cards.begin(), cards.en
 
 }  // namespace
 
-TableSide::TableSide(CardPlay& game, DealRecord& record, JudgeTables& judges)
-    : game_(game), record_(record), judges_(judges) {
+TableSide::TableSide(CardPlay& game, DealRecord& record) : game_(game), record_(record) {
     record_.tricks.reserve(25);
 }
 
@@ -163,7 +162,7 @@ void TableSide::onGameInfo(const GameManagerMsg& info) {
     record_.level = game_.getGameManager().getMainPoint();
     const auto declarer = static_cast<PlayerName>(info.mainName);
     seat_.begin(info.playerPoint, info.aiPoint, declarer);
-    checks_.emplace(judges_, record_.level, declarer);
+    checks_.emplace(record_.level, declarer);
 }
 
 void TableSide::onDealCard(Card* card) { seat_.addCard(card); }

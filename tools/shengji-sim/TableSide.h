@@ -26,8 +26,7 @@
 // table ends the deal with an exit request (27) instead of trying again.
 class TableSide {
   public:
-    // `judges` lends the tables the checks judge the plays on.
-    TableSide(CardPlay& game, DealRecord& record, JudgeTables& judges);
+    TableSide(CardPlay& game, DealRecord& record);
     TableSide(const TableSide&) = delete;
     TableSide& operator=(const TableSide&) = delete;
 
@@ -80,7 +79,6 @@ class TableSide {
 
     CardPlay& game_;
     DealRecord& record_;
-    JudgeTables& judges_;
     SeatZero seat_;
     TableModel model_;  // the deal as the table sees it: the cards dealt, the bottom handed over
     PlayChooser chooser_;
