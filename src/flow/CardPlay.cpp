@@ -417,7 +417,11 @@ PlayStep CardPlay::stepOnView(PlayerName seat, const IdPlay& cards) {
     // The value's hand still holds the cards the seat's hand has given up; the value is taken again for
     // the next play.
     PlayStep step = play(view_, seat, cards.view());
-    gameManager_.takePlayState(view_);
+    if (step.ok) {
+        gameManager_.takePlayStep(view_, seat, cards.view());
+    } else {
+        gameManager_.takePlayState(view_);
+    }
     viewLive_ = step.ok;
     if (step.closedTrick) ++tricksClosed_;
     return step;

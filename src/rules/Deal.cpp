@@ -338,3 +338,30 @@ void GameManager::takePlayState(const Deal& deal) {
         for (std::size_t g = 0; g < 6; ++g) voidFlags[s][g] = voidFlags[s][g] || deal.voidFlags[s][g];
     }
 }
+
+void GameManager::takePlayStep(const Deal& deal, PlayerName seat, std::span<const CardId> cards) {
+    trick.kind = deal.trick.kind;
+    trick.leadCount.store(deal.trick.leadCount);
+    trick.leadType = deal.trick.leadType;
+    trick.leader = deal.trick.leader;
+    trick.winner = deal.trick.winner;
+    Card* base = initcardlist();
+    // A play adds to its seat's list; a trick closed empties them all. The lists it left alone keep
+    // their length.
+    for (std::size_t s = 0; s < 4; ++s) {
+        const auto& from = deal.trick.plays[s];
+        std::vector<Card*>& to = trick.plays[s];
+        if (static_cast<int>(s) != seat && to.size() == from.size()) continue;
+        to.clear();
+        if (to.capacity() < kMaxSeatCards) to.reserve(kMaxSeatCards);
+        for (CardId id : from) to.push_back(base + id);
+    }
+    for (CardId id : cards) countPlayedCard(deal.rules, id, playCardsOver);
+    score.store(deal.score);
+    curPlayName = deal.toPlay;
+    bottomTimes = deal.bottomTimes;
+    // Marks are only added: a plain or of the flags, without a branch per flag.
+    for (std::size_t s = 0; s < 4; ++s) {
+        for (std::size_t g = 0; g < 6; ++g) voidFlags[s][g] = voidFlags[s][g] | deal.voidFlags[s][g];
+    }
+}

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <span>
 #include <string>
 
 #include "rules/CallMainKind.h"
 #include "rules/Card.h"
+#include "rules/CardId.h"
 #include "rules/KeyValueStore.h"
 #include "rules/PlayCardSession.h"
 
@@ -124,6 +126,9 @@ class GameManager {
     // played-card record, the defenders' points, the seat to play and the bottom multiplier. The void
     // marks the deal has and this object lacks are added; none is taken away.
     void takePlayState(const Deal& deal);
+    // The same after one accepted play of `seat`'s `cards` on a value that held this object's play state
+    // just before it: only what the play changed is copied, and the cards played are counted in.
+    void takePlayStep(const Deal& deal, PlayerName seat, std::span<const CardId> cards);
     // Moves the turn, or closes a complete trick (points to the defenders, winner leads next). True when
     // the last trick of the deal has closed; that trick then stays in place.
     bool setNextPlayerCardName();

@@ -144,6 +144,7 @@ class Walk {
         AiDeal::dealHands(gm, ptrs_, true);
         ASSERT_TRUE(AiDeal::buryBottom(gm, ptrs_)) << "seed " << seed_;
         value_ = picture();
+        stepped_.takePlayState(value_);
         if (record_ != nullptr) record_->start = value_;
         bool over = false;
         for (int turn = 0; turn < kCardsPlayedInDeal && !over && !::testing::Test::HasFailure(); ++turn) {
@@ -154,6 +155,7 @@ class Walk {
         EXPECT_EQ(value_.cardsPlayed(), kCardsPlayedInDeal);
         shown_.takePlayState(value_);
         EXPECT_EQ(shown_.getBottomTimes(), gm.getBottomTimes()) << "seed " << seed_;
+        EXPECT_EQ(stepped_.getBottomTimes(), gm.getBottomTimes()) << "seed " << seed_;
         if (over) expectSameEnd(gm);
     }
 
@@ -222,6 +224,12 @@ class Walk {
         EXPECT_EQ(std::memcmp(&shown.played, &now.played, sizeof(PlayCardsOver)), 0) << "seed " << seed_;
         EXPECT_EQ(shown.score, now.score) << "seed " << seed_;
         EXPECT_EQ(shown.toPlay, now.toPlay) << "seed " << seed_;
+        // One shown only what each play changed holds the same.
+        const Deal stepped = dealOfGame(stepped_, {nullptr, nullptr, nullptr, nullptr});
+        expectSameTrick(stepped.trick, now.trick, "stepped trick", seed_);
+        EXPECT_EQ(std::memcmp(&stepped.played, &now.played, sizeof(PlayCardsOver)), 0) << "seed " << seed_;
+        EXPECT_EQ(stepped.score, now.score) << "seed " << seed_;
+        EXPECT_EQ(stepped.toPlay, now.toPlay) << "seed " << seed_;
 
         AiPlayer& seat = seats_[who];
         CardList chosen;
@@ -259,6 +267,7 @@ class Walk {
         EXPECT_TRUE(check.accepted()) << "seed " << seed_ << ": " << playFaultText(check);
         const PlayStep step = play(value_, who, check.cards.view());
         EXPECT_TRUE(step.ok) << "seed " << seed_;
+        if (step.ok) stepped_.takePlayStep(value_, who, check.cards.view());
         EXPECT_EQ(step.won, won) << "seed " << seed_;
         EXPECT_EQ(step.closedTrick, closes) << "seed " << seed_;
         EXPECT_EQ(step.dealOver, last) << "seed " << seed_;
@@ -416,6 +425,7 @@ class Walk {
     Deal value_;
     Deal refilled_;
     GameManager shown_;
+    GameManager stepped_;  // takes each play's changes only
 };
 
 class DealValueWalk : public ::testing::Test {

@@ -109,7 +109,7 @@ bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerN
     winner = view_.trick.winner;
     moveTurn(view_, step);
     closed = step.closedTrick;
-    rules_.takePlayState(view_);
+    rules_.takePlayStep(view_, seat, ids.view());
     viewLive_ = true;
     return true;
 }
