@@ -252,6 +252,8 @@ class CardPlay {
     void setComputerLevel(ComputerLevel level, ExpertBudget budget = ExpertBudget()) {
         computerLevel_ = level;
         expert_ = ExpertPlayer(budget);
+        // A stop (the window closed, a signal) does not wait for the expert to finish a decision.
+        expert_.setKeepThinking(&running_);
     }
     ComputerLevel getComputerLevel() const { return computerLevel_; }
     // The deal had a play taken back (told to the deal observer). Set before the loop goes on.

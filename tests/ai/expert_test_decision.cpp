@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <random>
 #include <set>
@@ -223,6 +224,27 @@ TEST(ExpertDecision, TheSameSeedThinksTheSameAndTheGameIsLeftAsItWas) {
         EXPECT_EQ(deal.gm.getScore(), score);
         EXPECT_EQ(Player::getGameManager(), &deal.gm);
     }
+}
+
+// A game that is stopping (the window closed, a signal) does not wait for the expert: with its flag
+// down it takes the seat's own choice at once, as an expert without worlds does, while thinking on
+// would have chosen otherwise somewhere in these deals.
+TEST(ExpertDecision, AStoppingGameTakesTheSeatsOwnChoiceAtOnce) {
+    const ExpertPlayer thinking(kSmall);
+    ExpertPlayer stopping(kSmall);
+    const std::atomic<bool> keepThinking{false};
+    stopping.setKeepThinking(&keepThinking);
+    const ExpertPlayer own(ExpertBudget{0, 4});
+    int differs = 0;
+    for (int turns : {0, 3, 8, 17, 30, 44}) {
+        StoppedDeal deal(11, turns);
+        ASSERT_TRUE(deal.ok);
+        const PlayerName me = deal.gm.getCurPlayName();
+        const std::string ownChoice = playText(own.choosePlay(deal.seats[me], deal.gm, 5));
+        EXPECT_EQ(playText(stopping.choosePlay(deal.seats[me], deal.gm, 5)), ownChoice) << "turn " << turns;
+        differs += playText(thinking.choosePlay(deal.seats[me], deal.gm, 5)) != ownChoice ? 1 : 0;
+    }
+    EXPECT_GT(differs, 0) << "thinking never changed the seat's own choice here: the test shows nothing";
 }
 
 // Whole deals with the expert at every seat: each decision passes the game's own checks (cards held, the

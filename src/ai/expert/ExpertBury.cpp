@@ -179,7 +179,7 @@ CardList ExpertPlayer::chooseBury(AiPlayer& seat, GameManager& gm, std::uint64_t
 
     ThinkingDraws draws(seed);
     GainTally tally(buries.size());
-    for (int w = 0; w < budget_.buryWorlds; ++w) {
+    for (int w = 0; w < budget_.buryWorlds && !stopped(); ++w) {
         const std::uint64_t worldSeed = ExpertRng::mix(seed ^ (static_cast<std::uint64_t>(w + 1) << 32));
         DealPicture world = drawWorld(view, worldSeed);
         double own = 0.0;
@@ -197,5 +197,5 @@ CardList ExpertPlayer::chooseBury(AiPlayer& seat, GameManager& gm, std::uint64_t
             tally.add(c, value, own);
         }
     }
-    return buries[tally.best(budget_.margin)];
+    return buries[stopped() ? 0 : tally.best(budget_.margin)];
 }

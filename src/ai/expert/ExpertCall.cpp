@@ -259,7 +259,7 @@ bool ExpertPlayer::chooseCall(AiPlayer& seat, GameManager& gm, const CallMainKin
         const DealPicture start = pictureOf(gm);
         ThinkingDraws draws(seed);
         GainTally tally(options.size());
-        for (int w = 0; w < budget_.callWorlds; ++w) {
+        for (int w = 0; w < budget_.callWorlds && !stopped(); ++w) {
             const std::uint64_t worldSeed = ExpertRng::mix(seed ^ (static_cast<std::uint64_t>(w + 1) << 32));
             const CallWorld world = drawCallWorld(view, me, left.handSize, worldSeed);
             double ownValue = 0.0;
@@ -271,7 +271,7 @@ bool ExpertPlayer::chooseCall(AiPlayer& seat, GameManager& gm, const CallMainKin
                 tally.add(c, value, ownValue);
             }
         }
-        pick = tally.best(budget_.margin);
+        pick = stopped() ? 0 : tally.best(budget_.margin);
     }
     if (!calls[pick]) return false;
     call = options[pick];

@@ -278,6 +278,7 @@ CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t
     GainTally tally(plays.size());
     std::vector<bool> live(plays.size(), true);
     auto playWorld = [&](int w) {
+        if (stopped()) return;
         const std::uint64_t worldSeed = ExpertRng::mix(seed ^ (static_cast<std::uint64_t>(w + 1) << 32));
         WorldPlayouts world(drawWorld(view, worldSeed));
         double own = 0.0;
@@ -309,5 +310,6 @@ CardList ExpertPlayer::choosePlay(AiPlayer& seat, GameManager& gm, std::uint64_t
     } else {
         for (; w < budget_.worlds; ++w) playWorld(w);
     }
+    if (stopped()) return own;
     return plays[tally.best(budget_.margin, live)];
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -88,7 +89,14 @@ class ExpertPlayer {
     const ExpertBudget& budget() const { return budget_; }
     const std::vector<CallMainKind>& calls() const { return calls_; }
 
+    // A flag that, once false, ends any thinking at the next world: the deal is being given up (the
+    // game stops), so the seat's own choice is taken at once. Null (the default): always thinks on.
+    void setKeepThinking(const std::atomic<bool>* keepThinking) { keepThinking_ = keepThinking; }
+
   private:
+    bool stopped() const { return keepThinking_ != nullptr && !keepThinking_->load(); }
+
     ExpertBudget budget_;
+    const std::atomic<bool>* keepThinking_ = nullptr;
     std::vector<CallMainKind> calls_;
 };
