@@ -15,32 +15,7 @@
 #include "rules/PlayRules.h"
 #include "rules/Random.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The nothrow forms too, so that every allocation and its release meet the same pair.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -101,13 +76,13 @@ void BM_DealPlayedOnValue(benchmark::State& state) {
     for (auto _ : state) {
         const RecordedDeal& recordedDeal = deals[next];
         next = (next + 1) % deals.size();
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = countedAllocations.load(std::memory_order_relaxed);
         Deal deal = recordedDeal.start;
         for (const auto& [seat, ids] : recordedDeal.plays) {
             const PlayCheck check = checkPlay(deal, seat, ids);
             play(deal, seat, check.cards.view());
         }
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += countedAllocations.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(deal.score);
         ++played;
     }
@@ -152,7 +127,7 @@ void BM_DealPlayedOnRulesObject(benchmark::State& state) {
             }
         }
         state.ResumeTiming();
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = countedAllocations.load(std::memory_order_relaxed);
         for (const auto& [seat, ids] : recordedDeal.plays) {
             CardList chosen;
             for (CardId id : ids) chosen.push_back(cardOfId(id));
@@ -168,7 +143,7 @@ void BM_DealPlayedOnRulesObject(benchmark::State& state) {
             gm->insertPlayCardSession(seat, cards, won);
             gm->setNextPlayerCardName();
         }
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += countedAllocations.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(gm->getScore());
         ++played;
         state.PauseTiming();

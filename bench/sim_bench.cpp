@@ -21,31 +21,7 @@
 #include "rules/KeyValueStore.h"
 #include "rules/NodePool.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<long> gHeapAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gHeapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -57,7 +33,7 @@ void BM_SteppedSimulatorDeals(benchmark::State& state) {
     DealOutcome out;
     std::uint64_t deal = 0;
     std::uint64_t failed = 0;
-    const long heapBefore = gHeapAllocations.load(std::memory_order_relaxed);
+    const long heapBefore = countedAllocations.load(std::memory_order_relaxed);
     const std::size_t nodesBefore = nodepool::nodesTakenOnThread();
     for (auto _ : state) {
         sim.playDeal(++deal, out);
@@ -66,7 +42,7 @@ void BM_SteppedSimulatorDeals(benchmark::State& state) {
     }
     const auto deals = static_cast<double>(deal == 0 ? 1 : deal);
     state.counters["heap_allocs/deal"] =
-        static_cast<double>(gHeapAllocations.load(std::memory_order_relaxed) - heapBefore) / deals;
+        static_cast<double>(countedAllocations.load(std::memory_order_relaxed) - heapBefore) / deals;
     state.counters["pool_nodes/deal"] =
         static_cast<double>(nodepool::nodesTakenOnThread() - nodesBefore) / deals;
     state.SetItemsProcessed(static_cast<std::int64_t>(deal));

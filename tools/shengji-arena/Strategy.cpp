@@ -8,6 +8,7 @@
 
 #include "ai/AiDeal.h"
 #include "flow/CallMain.h"
+#include "flow/seat/ExpertTurns.h"
 #include "rules/PlayRules.h"
 #include "rules/SuitAnalysis.h"
 
@@ -113,20 +114,6 @@ FollowSpace followSpace(const AiPlayer& seat, const GameManager& gm) {
     return space;
 }
 
-bool holdsLevelPair(const AiPlayer& seat, CardType suit, CardPoint level) {
-    for (const Pair& p : seat.getPairListByCardType(CardTypeMain)) {
-        if (p.first->suit == suit && p.first->point == level) return true;
-    }
-    return false;
-}
-
-bool holdsLevelSingle(const AiPlayer& seat, CardType suit, CardPoint level) {
-    for (const Card* c : seat.getCardListByCardType(CardTypeMain)) {
-        if (c->suit == suit && c->point == level) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 const std::vector<StrategyKind>& strategyKinds() {
@@ -172,28 +159,8 @@ RandomStrategy::RandomStrategy(std::uint64_t seed) : rng_(seed) {}
 
 std::vector<CallMainKind> RandomStrategy::callChoices(const AiPlayer& seat, const GameManager& gm,
                                                       const CallMainKind* standing) {
-    const CardPoint level = gm.getMainPoint();
-    std::vector<CallMainKind> candidates;
-    auto consider = [&](CardType suit, CardPoint point, int count) {
-        CallMainKind call;
-        call.callSuit = suit;
-        call.callPoint = point;
-        call.caller = seat.getPlayerName();
-        call.count = count;
-        if (isCallMainAllowed(standing, call)) candidates.push_back(call);
-    };
     // As the table offers the person: a suit shows its pair when the seat holds one, else its single.
-    for (CardType suit : {CardTypeDiamond, CardTypeClub, CardTypeHeart, CardTypeSpade}) {
-        if (holdsLevelPair(seat, suit, level)) {
-            consider(suit, level, 2);
-        } else if (holdsLevelSingle(seat, suit, level)) {
-            consider(suit, level, 1);
-        }
-    }
-    for (CardPoint joker : {CardPointSmallJoker, CardPointBigJoker}) {
-        if (holdsLevelPair(seat, CardTypeJoker, joker)) consider(CardTypeJoker, joker, 2);
-    }
-    return candidates;
+    return allowedCalls(seat, gm, standing);
 }
 
 bool RandomStrategy::chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) {
