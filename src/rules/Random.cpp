@@ -50,6 +50,10 @@ Random::ThreadScope::~ThreadScope() {
 
 std::int64_t Random::time() {
     if (tClock != nullptr) return tClock();
+    return processTime();
+}
+
+std::int64_t Random::processTime() {
     if (ClockFn clock = gClock.load()) return clock();
     if (gClockFixed.load()) return gFixedSeconds.load();
     return static_cast<std::int64_t>(std::time(nullptr));

@@ -20,6 +20,9 @@ class Random {
     static void srand(unsigned seed);
     // The clock in whole seconds.
     static std::int64_t time();
+    // The process's clock, never a deal's of this thread: when something happened, for a record kept
+    // beyond the deal (a fixed clock or a tool's clock still stands in for the system's).
+    static std::int64_t processTime();
     // srand(time()): what the game does at start-up and before some computer decisions.
     static void seedFromClock();
 

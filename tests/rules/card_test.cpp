@@ -330,3 +330,22 @@ TEST(CardText, TestFailuresShowCardsInTheirText) {
 }
 
 }  // namespace
+
+// A deal's own clock on this thread (a recorded deal replays on it) is what the game reads, but a record
+// kept beyond the deal (when it was played) reads the process's clock.
+namespace {
+int clockTestDraw() { return 0; }
+void clockTestSeed(unsigned) {}
+std::int64_t clockTestDealClock() { return 1500000123; }
+}  // namespace
+
+TEST(RandomClock, TheProcessClockIsNotTheDealsOwn) {
+    Random::setFixedClock(1767225599);
+    {
+        Random::ThreadScope scope(&clockTestDraw, &clockTestSeed, &clockTestDealClock);
+        EXPECT_EQ(Random::time(), 1500000123);
+        EXPECT_EQ(Random::processTime(), 1767225599);
+    }
+    EXPECT_EQ(Random::time(), 1767225599);
+    Random::reset();
+}

@@ -23,7 +23,9 @@ DealRecord recordOfDeal(const CardPlay::FinishedDeal& deal, std::int64_t time) {
 void installMatchRecorder() {
     CardPlay::setDealObserver([](const CardPlay::FinishedDeal& deal) {
         if (deal.store != &appKeyValueStore()) return;
-        appMatchHistory().append(recordOfDeal(deal, Random::time()));
+        // When the deal was played: the process's clock, not the deal's own (which a recorded deal's
+        // thread reads, so that the deal replays the same).
+        appMatchHistory().append(recordOfDeal(deal, Random::processTime()));
     });
 }
 
