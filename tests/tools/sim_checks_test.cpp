@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <string>
+#include <vector>
 
 #include "DealChecks.h"
 #include "common/CardFixture.h"
@@ -54,22 +55,28 @@ std::string allFailures(const DealChecks& checks) {
     return out;
 }
 
-// Level 2, nobody called, seat 0 declares and buries the bottom as it came.
+// Level 2, nobody called, seat 0 declares and buries the bottom as it came. Every play goes to two
+// checkers alike, one given the cards as a list, the other as their identities.
 class SimChecksTest : public testing::Test {
   protected:
-    SimChecksTest() : checks_(CardPoint2, PlayerNameHuman) {
+    SimChecksTest() : checks_(CardPoint2, PlayerNameHuman), idChecks_(CardPoint2, PlayerNameHuman) {
         setupDeal(table_, store_, CardPoint2, PlayerNameHuman);
         dealt_ = deal(dealer_, {"AS KD", "4S 3H", "5S", ""});
-        checks_.handsDealt(dealt_.hands, dealt_.deck);
-        checks_.callingOver(nullptr, PlayerNameHuman);
-        checks_.bottomBuried(dealt_.deck, dealt_.deck);
+        for (DealChecks* checks : {&checks_, &idChecks_}) {
+            checks->handsDealt(dealt_.hands, dealt_.deck);
+            checks->callingOver(nullptr, PlayerNameHuman);
+            checks->bottomBuried(dealt_.deck, dealt_.deck);
+        }
     }
     ~SimChecksTest() override { Player::setGameManager(nullptr); }
 
     // The play is judged against the table's trick, then recorded in it.
     void play(PlayerName seat, const std::string& text) {
         CardList cards = parseCards(text);
+        std::vector<CardId> ids;
+        for (const Card* card : cards) ids.push_back(cardIdOf(card));
         checks_.play(seat, cards, table_.getPlayCardSession(), 0);
+        idChecks_.play(seat, ids, table_.getPlayCardSession(), 0);
         CardList recorded = cards;
         bool won = false;
         table_.insertPlayCardSession(seat, recorded, won);
@@ -81,6 +88,7 @@ class SimChecksTest : public testing::Test {
     CardDealer dealer_;
     Dealt dealt_;
     DealChecks checks_;
+    DealChecks idChecks_;
 };
 
 TEST_F(SimChecksTest, TheDealAsDealtPasses) { EXPECT_TRUE(checks_.ok()) << allFailures(checks_); }
@@ -106,6 +114,7 @@ TEST_P(SimPlayChecksTest, JudgesEveryPlay) {
         EXPECT_TRUE(anyFailureHas(checks_, "trick 1: "))
             << "the report names the trick" << allFailures(checks_);
     }
+    EXPECT_EQ(idChecks_.failures(), checks_.failures()) << "the cards given as identities";
 }
 
 const PlayCase kPlayCases[] = {

@@ -126,4 +126,41 @@ TEST(SimDealLog, DealEndedEarlyHasNoResult) {
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
 }
 
+// A record emptied for the next deal is a fresh record, and the lists it gave back come back empty, their
+// room kept: a deal's cards never leak into the next deal's line.
+TEST(SimDealLog, AReclaimedRecordIsAFreshOne) {
+    std::string fresh;
+    appendDealJson(fresh, DealRecord());
+
+    RecordSpares spares;
+    DealRecord d;
+    d.deal = 7;
+    d.finished = true;
+    d.score = 40;
+    d.buried = cards("3C");
+    d.calls.push_back(CallRecord{PlayerNameRight, CardTypeHeart, CardPoint5, 1, CallMainKindEFirst});
+    TrickRecord t;
+    t.leader = PlayerNameLeft;
+    t.winner = PlayerNameLeft;
+    t.plays = spares.takePlays();
+    PlayRecord play{PlayerNameLeft, spares.takeCards(), {}};
+    for (Card* c : cards("9H 9H 8H")) play.cards.push_back(c);
+    const Card* const* storage = play.cards.data();
+    t.plays.push_back(std::move(play));
+    d.tricks.push_back(std::move(t));
+
+    spares.reclaim(d);
+    std::string line;
+    appendDealJson(line, d);
+    EXPECT_EQ(line, fresh);
+
+    const std::vector<PlayRecord> plays = spares.takePlays();
+    EXPECT_TRUE(plays.empty());
+    EXPECT_GE(plays.capacity(), 4U);
+    const CardVec again = spares.takeCards();
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(again.data(), storage) << "the play's room is used again";
+    EXPECT_TRUE(spares.takeCards().empty()) << "a new list once the kept ones are used";
+}
+
 }  // namespace

@@ -136,21 +136,37 @@ void DealChecks::bottomBuried(const CardVec& bottom, const CardVec& buried) {
 }
 
 void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& before, int trickIndex) {
+    const IdList ids = idsOf(cards);
+    judge(seat, ids.view(), cards.size(), &cards, before, trickIndex);
+}
+
+void DealChecks::play(PlayerName seat, std::span<const CardId> ids, const PlayCardSession& before,
+                      int trickIndex) {
+    judge(seat, ids, ids.size(), nullptr, before, trickIndex);
+}
+
+void DealChecks::judge(PlayerName seat, std::span<const CardId> ids, std::size_t count, const CardList* cards,
+                       const PlayCardSession& before, int trickIndex) {
     ++plays_;
-    cardsPlayed_ += static_cast<int>(cards.size());
+    cardsPlayed_ += static_cast<int>(count);
     if (!validSeat(seat) || !handsLaidOut_) {
         fail(trickIndex, "a play before the hands were dealt, or by no seat");
         return;
     }
     // Words for a report, made only when there is one to make.
     auto who = [&]() {
-        return "seat " + std::to_string(seat) + " played " + cardsText(CardVec(cards.begin(), cards.end()));
+        CardVec shown;
+        if (cards != nullptr) {
+            shown.assign(cards->begin(), cards->end());
+        } else {
+            for (CardId id : ids) shown.push_back(cardOfId(id));
+        }
+        return "seat " + std::to_string(seat) + " played " + cardsText(shown);
     };
-    const IdList ids = idsOf(cards);
-    const bool allNamed = ids.size() == cards.size();
+    const bool allNamed = ids.size() == count;
     const DealRules& rules = deal_.rules;
     const bool lead = before.kind == PlayKindNone;
-    if (cards.empty()) fail(trickIndex, who() + ": no cards");
+    if (count == 0) fail(trickIndex, who() + ": no cards");
     if (lead) {
         if (validSeat(nextLeader_) && seat != nextLeader_) {
             fail(trickIndex,
@@ -166,19 +182,19 @@ void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& b
                                  playRejectReasonText(PlayRejectReason::TwoGroups) + ")");
         } else if (allNamed && !ids.empty()) {
             deal_.trick = DealTrick{};
-            if (checkPlay(deal_, seat, ids.view()).outcome == PlayOutcome::CutDown) {
+            if (checkPlay(deal_, seat, ids).outcome == PlayOutcome::CutDown) {
                 fail(trickIndex, who() + ", a dump another hand beats, which stood");
             }
         }
     } else {
-        if (static_cast<int>(cards.size()) != before.leadCount.load()) {
-            fail(trickIndex, who() + ": " + std::to_string(cards.size()) + " cards to a lead of " +
+        if (static_cast<int>(count) != before.leadCount.load()) {
+            fail(trickIndex, who() + ": " + std::to_string(count) + " cards to a lead of " +
                                  std::to_string(before.leadCount.load()) + " in " + sessionText(before));
         }
         // Seat 0's answers went through this very check in the game, which would have refused them.
         if (seat != PlayerNameHuman) {
             takeTrick(before);
-            const PlayCheck check = allNamed ? checkPlay(deal_, seat, ids.view()) : PlayCheck{};
+            const PlayCheck check = allNamed ? checkPlay(deal_, seat, ids) : PlayCheck{};
             const PlayRejectReason reason = allNamed ? check.reason : PlayRejectReason::NotInHand;
             if (!check.accepted()) {
                 fail(trickIndex, who() + " in " + sessionText(before) +
@@ -187,8 +203,7 @@ void DealChecks::play(PlayerName seat, CardList& cards, const PlayCardSession& b
             }
         }
     }
-    if (!allNamed || !hand(seat).remove(rules, ids.view()))
-        fail(trickIndex, who() + ", cards it does not hold");
+    if (!allNamed || !hand(seat).remove(rules, ids)) fail(trickIndex, who() + ", cards it does not hold");
 }
 
 void DealChecks::takeTrick(const PlayCardSession& before) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class DealChecks {
     void bottomBuried(const CardVec& bottom, const CardVec& buried);
     // A play, judged against the trick as it stood before it; `trickIndex` counts from 0.
     void play(PlayerName seat, CardList& cards, const PlayCardSession& before, int trickIndex);
+    // The same for a play given as its cards' identities, every one a card of the array.
+    void play(PlayerName seat, std::span<const CardId> ids, const PlayCardSession& before, int trickIndex);
     // A trick has closed; `trickIndex` counts from 0.
     void trickClosed(const TrickRecord& trick, int trickIndex);
     // The deal is over. `finished`: it ended with its result rather than being stopped.
@@ -47,6 +50,10 @@ class DealChecks {
 
   private:
     void fail(int trickIndex, const std::string& what);
+    // A play of `count` cards, `ids` the identities of those that are cards of the array, `cards` the
+    // list as given (null when `ids` are all of it); the list is read only for a report.
+    void judge(PlayerName seat, std::span<const CardId> ids, std::size_t count, const CardList* cards,
+               const PlayCardSession& before, int trickIndex);
     // The trick an answer is judged against, into the value.
     void takeTrick(const PlayCardSession& before);
     DealHand& hand(PlayerName seat) { return deal_.hands[static_cast<std::size_t>(seat)]; }

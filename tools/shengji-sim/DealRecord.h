@@ -75,5 +75,21 @@ struct DealRecord {
     int fallbacks = 0;            // computer plays replaced by the seat's cheapest legal answer
 };
 
+// The lists of records played before, emptied with their room kept, so that a run of deals fills the
+// same storage again instead of asking the heap for it deal after deal.
+class RecordSpares {
+  public:
+    // Empties the record (as a fresh one) and keeps its lists for the deals to come.
+    void reclaim(DealRecord& record);
+    // An empty list of a play's cards, with room for the longest play.
+    CardVec takeCards();
+    // An empty list of a trick's plays, with room for four.
+    std::vector<PlayRecord> takePlays();
+
+  private:
+    std::vector<CardVec> cards_;
+    std::vector<std::vector<PlayRecord>> plays_;
+};
+
 // Appends the deal as one JSON object and a newline, the fields in a fixed order.
 void appendDealJson(std::string& out, const DealRecord& deal);

@@ -32,7 +32,7 @@ std::uint32_t Simulator::dealSeed(std::uint64_t runSeed, std::uint64_t deal) {
 }
 
 void Simulator::playDeal(std::uint64_t deal, DealOutcome& out) {
-    out.record = DealRecord();
+    spares_.reclaim(out.record);
     out.failures.clear();
     out.record.deal = deal;
     out.record.seed = dealSeed(options_.seed, deal);
@@ -50,7 +50,7 @@ void Simulator::playDeal(std::uint64_t deal, DealOutcome& out) {
         simrandom::setDealTicks(tick);
     });
     if (choiceHook_) game.setChoiceHook(choiceHook_);
-    TableSide table(game, out.record);
+    TableSide table(game, out.record, &spares_);
     if (chooser_) table.setPlayChooser(chooser_);
     if (options_.threads) {
         playThreaded(game, table, out);

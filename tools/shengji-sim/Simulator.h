@@ -85,6 +85,7 @@ class Simulator {
 
     SimOptions options_;
     MemoryKeyValueStore store_;
+    RecordSpares spares_;  // the records' lists, kept from deal to deal
     TableSide::PlayChooser chooser_;
     CardPlay::ChoiceHook choiceHook_;
 };

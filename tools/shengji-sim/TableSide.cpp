@@ -31,7 +31,8 @@ CardVec copyList(const CardList& cards) { return CardVec(cards.begin(), cards.en
 
 }  // namespace
 
-TableSide::TableSide(CardPlay& game, DealRecord& record) : game_(game), record_(record) {
+TableSide::TableSide(CardPlay& game, DealRecord& record, RecordSpares* spares)
+    : game_(game), record_(record), spares_(spares) {
     record_.tricks.reserve(25);
 }
 
@@ -126,14 +127,12 @@ void TableSide::onMessage(const CmdMsg& msg) {
         case CmdType::Seat3PlayCards: {
             const auto* ids = msg.get<CardIds>();
             if (ids == nullptr) break;
-            CardList cards = ids->cards();
             const PlayerName seat =
                 msg.type == CmdType::PlayerPlayCards
                     ? PlayerNameHuman
                     : static_cast<PlayerName>(static_cast<int>(msg.type) -
                                               static_cast<int>(CmdType::Seat1PlayCards) + PlayerNameRight);
-            if (seat == PlayerNameHuman) cutDown_ = cards.size() < sent_.size();
-            onPlay(seat, cards);
+            onPlay(seat, *ids);
             break;
         }
         case CmdType::GameOver:
@@ -246,22 +245,65 @@ void TableSide::onTurn() {
     order_.playSent();
 }
 
-void TableSide::onPlay(PlayerName seat, CardList& cards) {
-    const PlayCardSession& before = seat_.picture().getPlayCardSession();
+void TableSide::onPlay(PlayerName seat, const CardIds& shown) {
+    // The cards of the array the message names; an identity outside it is left out.
+    IdPlay ids;
+    std::size_t cards = 0;
+    for (CardId id : shown) {
+        if (id >= kCardCount) continue;
+        if (++cards <= IdPlay::capacity()) ids.push_back(id);
+    }
+    if (cards > IdPlay::capacity()) {
+        CardList list = shown.cards();
+        onPlayList(seat, list);
+        return;
+    }
+    onPlay(seat, ids.view());
+}
+
+PlayRecord& TableSide::recordPlay(PlayerName seat) {
     if (!trickOpen_) {
         TrickRecord trick;
         trick.leader = seat;
-        trick.plays.reserve(4);
+        if (spares_ != nullptr) {
+            trick.plays = spares_->takePlays();
+        } else {
+            trick.plays.reserve(4);
+        }
         record_.tricks.push_back(std::move(trick));
         trickOpen_ = true;
     }
-    const int index = trickIndex();
-    if (checks_) checks_->play(seat, cards, before, index);
     TrickRecord& trick = record_.tricks.back();
     PlayRecord play;
     play.seat = seat;
-    play.cards.assign(cards.begin(), cards.end());
+    if (spares_ != nullptr) play.cards = spares_->takeCards();
     trick.plays.push_back(std::move(play));
+    return trick.plays.back();
+}
+
+void TableSide::onPlay(PlayerName seat, std::span<const CardId> ids) {
+    if (seat == PlayerNameHuman) cutDown_ = ids.size() < sent_.size();
+    const PlayCardSession& before = seat_.picture().getPlayCardSession();
+    // The trick is begun before the check, which names it.
+    PlayRecord& play = recordPlay(seat);
+    if (checks_) checks_->play(seat, ids, before, trickIndex());
+    for (CardId id : ids) play.cards.push_back(cardOfId(id));
+
+    bool closed = false;
+    PlayerName winner = PlayerNameNone;
+    if (!seat_.applyPlay(seat, ids, closed, winner)) {
+        fault("seat 0 played cards the table did not see in its hand: " + cardsText(play.cards));
+        return;
+    }
+    if (closed) closeTrick(winner);
+}
+
+void TableSide::onPlayList(PlayerName seat, CardList& cards) {
+    if (seat == PlayerNameHuman) cutDown_ = cards.size() < sent_.size();
+    const PlayCardSession& before = seat_.picture().getPlayCardSession();
+    PlayRecord& play = recordPlay(seat);
+    if (checks_) checks_->play(seat, cards, before, trickIndex());
+    play.cards.assign(cards.begin(), cards.end());
 
     bool closed = false;
     PlayerName winner = PlayerNameNone;
@@ -269,10 +311,14 @@ void TableSide::onPlay(PlayerName seat, CardList& cards) {
         fault("seat 0 played cards the table did not see in its hand: " + cardsText(copyList(cards)));
         return;
     }
-    if (!closed) return;
+    if (closed) closeTrick(winner);
+}
+
+void TableSide::closeTrick(PlayerName winner) {
+    TrickRecord& trick = record_.tricks.back();
     trick.winner = winner;
     trickOpen_ = false;
-    if (checks_) checks_->trickClosed(trick, index);
+    if (checks_) checks_->trickClosed(trick, trickIndex());
     send(CmdMsg::none(CmdType::ScoreRequest));
 }
 

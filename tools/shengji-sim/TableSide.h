@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@
 // table ends the deal with an exit request (27) instead of trying again.
 class TableSide {
   public:
-    TableSide(CardPlay& game, DealRecord& record);
+    // `spares` (may be null) lends the record's lists room kept from the deals before.
+    TableSide(CardPlay& game, DealRecord& record, RecordSpares* spares = nullptr);
     TableSide(const TableSide&) = delete;
     TableSide& operator=(const TableSide&) = delete;
 
@@ -65,7 +67,15 @@ class TableSide {
     void onBottom(const CardVec& bottom);
     void onBuried();
     void onTurn();
-    void onPlay(PlayerName seat, CardList& cards);
+    void onPlay(PlayerName seat, const CardIds& shown);
+    // A play as its cards of the array, in the order shown.
+    void onPlay(PlayerName seat, std::span<const CardId> ids);
+    // A play as a list, for one longer than any hand (a fault the checks name).
+    void onPlayList(PlayerName seat, CardList& cards);
+    // The play's record in the trick, the trick begun when the play leads it.
+    PlayRecord& recordPlay(PlayerName seat);
+    // After the picture took the play: the trick's close.
+    void closeTrick(PlayerName winner);
     void onGameOver(const GameOverMsg& result);
     void onPlayError(const PlayErrorMsg& error);
     void onTrickWinner(int seat);
@@ -79,6 +89,7 @@ class TableSide {
 
     CardPlay& game_;
     DealRecord& record_;
+    RecordSpares* spares_;
     SeatZero seat_;
     TableModel model_;  // the deal as the table sees it: the cards dealt, the bottom handed over
     PlayChooser chooser_;

@@ -69,13 +69,26 @@ void SeatZero::setBottom(const CardVec& buried) {
 }
 
 bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerName& winner) {
-    if (seat < PlayerNameHuman || seat > PlayerNameLeft || cards.empty() || cards.size() > kMaxSeatCards)
-        return false;
+    if (cards.empty() || cards.size() > kMaxSeatCards) return false;
     IdPlay ids;
     for (const Card* card : cards) {
         const CardId id = cardIdOf(card);
         if (id == kNoCardId) return false;
         ids.push_back(id);
+    }
+    return applyIds(seat, ids.view(), &cards, closed, winner);
+}
+
+bool SeatZero::applyPlay(PlayerName seat, std::span<const CardId> ids, bool& closed, PlayerName& winner) {
+    return applyIds(seat, ids, nullptr, closed, winner);
+}
+
+bool SeatZero::applyIds(PlayerName seat, std::span<const CardId> ids, const CardList* cards, bool& closed,
+                        PlayerName& winner) {
+    if (seat < PlayerNameHuman || seat > PlayerNameLeft || ids.empty() || ids.size() > kMaxSeatCards)
+        return false;
+    for (CardId id : ids) {
+        if (id >= kCardCount) return false;
     }
     // The picture knows seat 0's hand only: another seat's play is put into its empty hand in the value
     // to be taken out again by the turn step.
@@ -104,12 +117,21 @@ bool SeatZero::applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerN
             }
         }
     }
-    PlayStep step = recordPlay(view_, seat, ids.view());
-    if (!step.ok || (seat == PlayerNameHuman && !seat_.deletePlayCards(cards))) return false;
+    PlayStep step = recordPlay(view_, seat, ids);
+    if (!step.ok) return false;
+    if (seat == PlayerNameHuman) {
+        if (cards != nullptr) {
+            if (!seat_.deletePlayCards(*cards)) return false;
+        } else {
+            CardList list;
+            for (CardId id : ids) list.push_back(cardOfId(id));
+            if (!seat_.deletePlayCards(list)) return false;
+        }
+    }
     winner = view_.trick.winner;
     moveTurn(view_, step);
     closed = step.closedTrick;
-    rules_.takePlayStep(view_, seat, ids.view());
+    rules_.takePlayStep(view_, seat, ids);
     viewLive_ = true;
     return true;
 }

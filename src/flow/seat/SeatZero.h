@@ -4,6 +4,7 @@
 // judge with it on the UI thread, with a rules object of their own.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class SeatZero {
     // in the led group, as the seats mark themselves. `closed` says whether it closed the trick, `winner`
     // then who took it. False, with nothing changed, when seat 0 does not hold the cards.
     bool applyPlay(PlayerName seat, CardList& cards, bool& closed, PlayerName& winner);
+    // The same play given as the cards' identities, in the order shown.
+    bool applyPlay(PlayerName seat, std::span<const CardId> ids, bool& closed, PlayerName& winner);
     // Seat 0 buried these eight (a human declarer's bury): they leave the hand and are the bottom.
     // False, with nothing changed, when the hand does not hold them all.
     bool buried(const CardVec& cards);
@@ -82,6 +85,10 @@ class SeatZero {
     AiPlayer& seat() { return seat_; }
 
   private:
+    // The play into the picture; `cards` (seat 0's play as a list, when the caller has one) spares
+    // making the list again.
+    bool applyIds(PlayerName seat, std::span<const CardId> ids, const CardList* cards, bool& closed,
+                  PlayerName& winner);
     // The seat's choice at its level, on the picture (whose rules object is in force).
     void choose(CardList& chosen);
     // The expert's eight to bury, the hand and the picture left as they are.
