@@ -37,7 +37,8 @@ class DealMessageOrder {
         AfterHumanPlay
     };
 
-    std::string check(CmdType type, int cards, std::int32_t value);
+    // What is wrong with the message, or null when it may come now.
+    const char* check(CmdType type, int cards, std::int32_t value);
     void play(int cards);
 
     Turn turn_ = Turn::Idle;

@@ -88,6 +88,28 @@ TEST(SimMatch, TheSameSeedWritesTheSameLog) {
     EXPECT_EQ(first.rfind("{\"deal\":1,\"seed\":", 0), 0u);
 }
 
+// Seat 0's play chosen into the table's own list (the list kept from its last play) is the play the
+// seat hands back as a new list: the deals come out line for line the same either way.
+TEST(SimMatch, SeatZeroChoosesTheSamePlayIntoAKeptList) {
+    auto lines = [](bool ownList) {
+        Simulator sim(options(4, 29));
+        SimRandomScope randomness;
+        if (!ownList) {
+            sim.setPlayChooser(
+                [](SeatZero& seat, CardPlay& game) { return seat.choosePlay(game.getGameManager()); });
+        }
+        DealOutcome out;
+        std::string all;
+        for (std::uint64_t d = 1; d <= 4; ++d) {
+            sim.playDeal(d, out);
+            EXPECT_TRUE(out.failures.empty()) << "deal " << d << joined(out.failures);
+            appendDealJson(all, out.record);
+        }
+        return all;
+    };
+    EXPECT_EQ(lines(true), lines(false));
+}
+
 TEST(SimMatch, TwoThreadDealsPassEveryCheck) {
     Simulator sim(options(3, 21, true));
     SimRandomScope randomness;

@@ -181,7 +181,7 @@ void DealChecks::judge(PlayerName seat, std::span<const CardId> ids, std::size_t
             fail(trickIndex, who() + ", which the human's check refuses (" +
                                  playRejectReasonText(PlayRejectReason::TwoGroups) + ")");
         } else if (allNamed && !ids.empty()) {
-            deal_.trick = DealTrick{};
+            clearTrick();
             if (checkPlay(deal_, seat, ids).outcome == PlayOutcome::CutDown) {
                 fail(trickIndex, who() + ", a dump another hand beats, which stood");
             }
@@ -204,6 +204,16 @@ void DealChecks::judge(PlayerName seat, std::span<const CardId> ids, std::size_t
         }
     }
     if (!allNamed || !hand(seat).remove(rules, ids)) fail(trickIndex, who() + ", cards it does not hold");
+}
+
+void DealChecks::clearTrick() {
+    DealTrick& t = deal_.trick;
+    t.kind = PlayKindNone;
+    t.leadCount = 0;
+    t.leadType = CardTypeNone;
+    t.leader = PlayerNameNone;
+    t.winner = PlayerNameNone;
+    for (auto& played : t.plays) played.clear();
 }
 
 void DealChecks::takeTrick(const PlayCardSession& before) {

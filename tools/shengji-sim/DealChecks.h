@@ -54,6 +54,8 @@ class DealChecks {
     // list as given (null when `ids` are all of it); the list is read only for a report.
     void judge(PlayerName seat, std::span<const CardId> ids, std::size_t count, const CardList* cards,
                const PlayCardSession& before, int trickIndex);
+    // Nothing led: the trick a lead is judged against.
+    void clearTrick();
     // The trick an answer is judged against, into the value.
     void takeTrick(const PlayCardSession& before);
     DealHand& hand(PlayerName seat) { return deal_.hands[static_cast<std::size_t>(seat)]; }

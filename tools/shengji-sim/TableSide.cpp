@@ -239,7 +239,11 @@ void TableSide::onTurn() {
         fault("the table's picture of the trick is not the game's: " + differs);
         return;
     }
-    sent_ = chooser_ ? chooser_(seat_, game_) : seat_.choosePlay(rules);
+    if (chooser_) {
+        sent_ = chooser_(seat_, game_);
+    } else {
+        seat_.choosePlay(rules, sent_);
+    }
     cutDown_ = false;
     sendCards(CmdType::PlayerPlay, sent_);
     order_.playSent();

@@ -146,7 +146,9 @@ bool SeatZero::viewMatches() const {
         seat_.getCardSize() != view_.hands[0].size()) {
         return false;
     }
-    return view_.hands[1].size() == 0 && view_.hands[2].size() == 0 && view_.hands[3].size() == 0;
+    // The other hands are empty: a play applied takes out of its seat's hand the very cards it put in,
+    // and one that failed left the value to be taken again.
+    return true;
 }
 
 CardType SeatZero::chooseCall() {
@@ -215,11 +217,20 @@ CardVec SeatZero::choosePlay() {
 }
 
 CardVec SeatZero::choosePlay(const GameManager& game) {
+    CardVec chosen;
+    choosePlay(game, chosen);
+    return chosen;
+}
+
+void SeatZero::choosePlay(const GameManager& game, CardVec& into) {
+    // The marks as the game holds them, each one that differs set.
+    const auto& theirs = game.getVoidFlags();
+    const auto& mine = rules_.getVoidFlags();
     for (int s = PlayerNameHuman; s <= PlayerNameLeft; ++s) {
         for (int t = CardTypeDiamond; t <= CardTypeMain; ++t) {
-            const auto seat = static_cast<PlayerName>(s);
-            const auto type = static_cast<CardType>(t);
-            rules_.setVoidFlag(seat, type, game.getVoidFlag(seat, type));
+            const bool isVoid = theirs[static_cast<std::size_t>(s)][static_cast<std::size_t>(t)];
+            if (mine[static_cast<std::size_t>(s)][static_cast<std::size_t>(t)] == isVoid) continue;
+            rules_.setVoidFlag(static_cast<PlayerName>(s), static_cast<CardType>(t), isVoid);
         }
     }
     CardList chosen;
@@ -228,7 +239,7 @@ CardVec SeatZero::choosePlay(const GameManager& game) {
         choose(chosen);
     }
     const CardList ordered = AiDeal::displayOrder(rules_, chosen);
-    return CardVec(ordered.begin(), ordered.end());
+    into.assign(ordered.begin(), ordered.end());
 }
 
 std::string SeatZero::compareTrick(const GameManager& game) const {

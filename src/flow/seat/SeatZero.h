@@ -65,6 +65,8 @@ class SeatZero {
     // Seat 0's play, highest first as the table hands it on. The void marks the seats have shown are
     // read from the game's rules object.
     CardVec choosePlay(const GameManager& game);
+    // The same, into `chosen` (emptied first, its room kept).
+    void choosePlay(const GameManager& game, CardVec& chosen);
     // The same, on the void marks of the picture alone (the table, which may not read the game's).
     CardVec choosePlay();
 

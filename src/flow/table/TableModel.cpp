@@ -3,6 +3,7 @@
 #include "flow/table/TableModel.h"
 
 #include <algorithm>
+#include <utility>
 
 int TableModel::seatOfPlay(CmdType type) {
     switch (type) {
@@ -32,7 +33,7 @@ void TableModel::noteBuried(const CardIds& cards) {
 }
 
 void TableModel::moveOn() {
-    previous_ = current_;
+    previous_ = std::move(current_);
     current_ = Trick();
     movedOn_ = true;
 }

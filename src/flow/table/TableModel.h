@@ -41,7 +41,7 @@ class TableModel {
     // Called for each message once the model has taken it in.
     using Listener = std::function<void(const CmdMsg&)>;
 
-    explicit TableModel(GameFacts facts = {}) : facts_(std::move(facts)) {}
+    explicit TableModel(GameFacts facts = {}) : facts_(std::move(facts)) { hand_.reserve(kHandRoom); }
 
     static bool isSeat(int seat) { return seat >= PlayerNameHuman && seat <= PlayerNameLeft; }
     // The seat whose play a message shows (messages 7, 9, 10, 11), or -1 for any other message.
@@ -117,6 +117,9 @@ class TableModel {
     std::int64_t handled() const { return handled_; }
 
   private:
+    // The most cards the person holds at once: 25 dealt and the 8 of the bottom.
+    static constexpr std::size_t kHandRoom = 33;
+
     void onPlay(int seat, const CardIds& cards);
     // A complete trick on the table becomes the previous one.
     void moveOn();
