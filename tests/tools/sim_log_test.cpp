@@ -137,6 +137,8 @@ TEST(SimDealLog, AReclaimedRecordIsAFreshOne) {
     d.deal = 7;
     d.finished = true;
     d.score = 40;
+    d.dealt[2] = cards("10H BJ");
+    d.bottom = cards("SJ 3C");
     d.buried = cards("3C");
     d.calls.push_back(CallRecord{PlayerNameRight, CardTypeHeart, CardPoint5, 1, CallMainKindEFirst});
     TrickRecord t;

@@ -19,10 +19,23 @@ void RecordSpares::reclaim(DealRecord& record) {
         trick.plays.clear();
         if (trick.plays.capacity() >= 4) plays_.push_back(std::move(trick.plays));
     }
+    // The lists of the deal as a whole keep their room too.
     std::vector<TrickRecord> tricks = std::move(record.tricks);
-    tricks.clear();
+    std::array<CardVec, 4> dealt = std::move(record.dealt);
+    CardVec bottom = std::move(record.bottom);
+    CardVec buried = std::move(record.buried);
+    std::vector<CallRecord> calls = std::move(record.calls);
     record = DealRecord();
+    tricks.clear();
+    for (CardVec& hand : dealt) hand.clear();
+    bottom.clear();
+    buried.clear();
+    calls.clear();
     record.tricks = std::move(tricks);
+    record.dealt = std::move(dealt);
+    record.bottom = std::move(bottom);
+    record.buried = std::move(buried);
+    record.calls = std::move(calls);
 }
 
 CardVec RecordSpares::takeCards() {

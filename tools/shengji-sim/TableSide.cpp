@@ -226,7 +226,8 @@ void TableSide::onBottom(const CardVec& bottom) {
 
 void TableSide::onBuried() {
     // The bottom is written once, before the table is told.
-    record_.buried = copyList(game_.getGameManager().getPressCard());
+    const CardList& buried = game_.getGameManager().getPressCard();
+    record_.buried.assign(buried.begin(), buried.end());
     if (record_.declarer != PlayerNameHuman) seat_.setBottom(record_.buried);
     if (checks_) checks_->bottomBuried(deckLeft_, record_.buried);
 }
