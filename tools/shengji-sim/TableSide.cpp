@@ -37,9 +37,8 @@ TableSide::TableSide(CardPlay& game, DealRecord& record, RecordSpares* spares)
 }
 
 bool TableSide::handleOne() {
-    CmdMsg msg;
-    if (!game_.getThreadCmdManager().popCmdFromBack(&msg)) return false;
-    onMessage(msg);
+    if (!game_.getThreadCmdManager().popCmdFromBack(&inbox_)) return false;
+    onMessage(inbox_);
     return true;
 }
 

@@ -88,6 +88,8 @@ class TableSide {
     int trickIndex() const;
 
     CardPlay& game_;
+    // The message in hand: each message is moved into the one place, which is not made afresh for each.
+    CmdMsg inbox_;
     DealRecord& record_;
     RecordSpares* spares_;
     SeatZero seat_;
