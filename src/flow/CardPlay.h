@@ -285,7 +285,7 @@ class CardPlay {
     PlayRejectReason playRejectReason_ = PlayRejectReason::None;
 
     // Sends a message to the table.
-    void post(CmdMsg msg) { cmdManager_.pushCmdToUI(msg); }
+    void post(CmdMsg&& msg) { cmdManager_.pushCmdToUI(std::move(msg)); }
     // Sends message 2 for a computer seat that has just called: a copy of the call in force with what the
     // seat's call did.
     void postComputerCall(CallMainKindE kindE);

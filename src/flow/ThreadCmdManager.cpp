@@ -3,6 +3,13 @@
 
 #include <utility>
 
+namespace {
+
+// The first ring's length: more than a deal's messages usually wait between two polls.
+constexpr std::size_t kFirstRing = 32;
+
+}  // namespace
+
 void ThreadCmdManager::pushCmdToUI(CmdMsg msg) { pushBack(toUI_, std::move(msg)); }
 
 int ThreadCmdManager::cmdSizeBackToUI() const { return toUI_.count.load(std::memory_order_acquire); }
@@ -11,19 +18,30 @@ void ThreadCmdManager::pushCmdToBack(CmdMsg msg) { pushBack(toBack_, std::move(m
 
 int ThreadCmdManager::cmdSizeUIToBack() const { return toBack_.count.load(std::memory_order_acquire); }
 
-void ThreadCmdManager::pushBack(Queue& queue, CmdMsg msg) {
-    // A deque allocates a block only every few messages, not a node per message.
+void ThreadCmdManager::grow(Queue& queue) {
+    const std::size_t length = queue.slots.size();
+    std::vector<CmdMsg> longer(length == 0 ? kFirstRing : 2 * length);
+    for (std::size_t i = 0; i < queue.size; ++i)
+        longer[i] = std::move(queue.slots[(queue.head + i) & (length - 1)]);
+    queue.slots = std::move(longer);
+    queue.head = 0;
+}
+
+void ThreadCmdManager::pushBack(Queue& queue, CmdMsg&& msg) {
     std::lock_guard<std::mutex> guard(queue.lock);
-    queue.items.push_back(std::move(msg));
-    queue.count.store(static_cast<int>(queue.items.size()), std::memory_order_release);
+    if (queue.size == queue.slots.size()) grow(queue);
+    queue.slots[(queue.head + queue.size) & (queue.slots.size() - 1)] = std::move(msg);
+    ++queue.size;
+    queue.count.store(static_cast<int>(queue.size), std::memory_order_release);
 }
 
 bool ThreadCmdManager::popFront(Queue& queue, CmdMsg* msg) {
     // Called once mayPop() has seen a message; the queue is read again under the lock.
     std::lock_guard<std::mutex> guard(queue.lock);
-    if (queue.items.empty()) return false;
-    *msg = std::move(queue.items.front());
-    queue.items.pop_front();
-    queue.count.store(static_cast<int>(queue.items.size()), std::memory_order_release);
+    if (queue.size == 0) return false;
+    *msg = std::move(queue.slots[queue.head]);
+    queue.head = (queue.head + 1) & (queue.slots.size() - 1);
+    --queue.size;
+    queue.count.store(static_cast<int>(queue.size), std::memory_order_release);
     return true;
 }

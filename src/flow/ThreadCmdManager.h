@@ -2,8 +2,9 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
+#include <cstddef>
 #include <mutex>
+#include <vector>
 
 #include "flow/CmdMsg.h"
 #include "flow/CmdType.h"
@@ -13,6 +14,9 @@
 // operation itself, and no code holds two locks. Each queue also keeps its length in an atomic, changed
 // only under the lock, so that polling an empty queue (what both sides do on most ticks) is one load and
 // takes no lock. What is still queued when the channel goes is destroyed with it.
+//
+// A queue is a ring of message slots that grows (doubling, the messages kept in order) only when it is
+// full: once it has held the most messages a deal keeps waiting, sending and taking allocate nothing.
 class ThreadCmdManager {
   public:
     ThreadCmdManager() = default;
@@ -32,9 +36,13 @@ class ThreadCmdManager {
 
   private:
     struct Queue {
-        std::deque<CmdMsg> items;
+        // The ring: `size` messages from slots[head] on, wrapping at the end; its length is 0 or a power
+        // of two.
+        std::vector<CmdMsg> slots;
+        std::size_t head = 0;
+        std::size_t size = 0;
         std::mutex lock;
-        // items.size(), stored under the lock, read without it.
+        // size, stored under the lock, read without it.
         std::atomic<int> count{0};
     };
 
@@ -43,8 +51,10 @@ class ThreadCmdManager {
     static bool mayPop(const Queue& queue, const CmdMsg* msg) {
         return msg != nullptr && queue.count.load(std::memory_order_acquire) != 0;
     }
-    static void pushBack(Queue& queue, CmdMsg msg);
+    static void pushBack(Queue& queue, CmdMsg&& msg);
     static bool popFront(Queue& queue, CmdMsg* msg);
+    // A full ring twice as long, its messages moved in order to the front. Under the lock.
+    static void grow(Queue& queue);
 
     Queue toUI_;
     Queue toBack_;

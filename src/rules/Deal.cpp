@@ -106,6 +106,7 @@ bool DealRules::isSuccessor(const IdPair& firstPair, const IdPair& p, const IdPa
 }
 
 void DealHand::insert(const DealRules& rules, CardId id) {
+    if (id < kCardCount) addTo(held, id);
     const int index = blockOf(rules, id);
     Block& block = blocks[static_cast<std::size_t>(index)];
     const CardFace c = faceOf(id);
@@ -144,26 +145,33 @@ void DealHand::insert(const DealRules& rules, CardId id) {
     }
 }
 
-bool DealHand::holds(const DealRules& rules, CardId id) const {
-    if (id >= kCardCount) return false;
-    const Block& block = blocks[static_cast<std::size_t>(blockOf(rules, id))];
-    for (CardId held : block.singles) {
-        if (held == id) return true;
+void DealHand::clear() {
+    for (Block& block : blocks) {
+        block.pairs.clear();
+        block.singles.clear();
     }
-    for (const IdPair& p : block.pairs) {
-        if (p.first == id || p.second == id) return true;
-    }
-    return false;
+    held = CardSet{};
+}
+
+void DealHand::addPair(int block, const IdPair& pair) {
+    blocks[static_cast<std::size_t>(block)].pairs.push_back(pair);
+    if (pair.first < kCardCount) addTo(held, pair.first);
+    if (pair.second < kCardCount) addTo(held, pair.second);
+}
+
+void DealHand::addSingle(int block, CardId id) {
+    blocks[static_cast<std::size_t>(block)].singles.push_back(id);
+    if (id < kCardCount) addTo(held, id);
 }
 
 bool DealHand::remove(const DealRules& rules, std::span<const CardId> ids) {
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (!holds(rules, ids[i])) return false;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (ids[j] == ids[i]) return false;
-        }
+    CardSet named{};
+    for (CardId id : ids) {
+        if (!holds(rules, id) || inSet(named, id)) return false;
+        addTo(named, id);
     }
     for (CardId id : ids) {
+        takeFrom(held, id);
         Block& block = blocks[static_cast<std::size_t>(blockOf(rules, id))];
         bool single = false;
         for (std::size_t i = 0; i < block.singles.size(); ++i) {
@@ -178,6 +186,7 @@ bool DealHand::remove(const DealRules& rules, std::span<const CardId> ids) {
             const IdPair p = block.pairs[i];
             if (p.first != id && p.second != id) continue;
             block.pairs.erase(i);
+            // The other card goes back as a single (it stays held).
             insert(rules, p.first == id ? p.second : p.first);
             break;
         }
@@ -234,23 +243,15 @@ namespace {
 CardId idFrom(const Card* base, const Card* card) { return static_cast<CardId>(card - base); }
 
 void fillHand(const Card* base, const Player& seat, DealHand& hand) {
+    hand.clear();
     for (int b = 0; b < 5; ++b) {
-        DealHand::Block& block = hand.blocks[static_cast<std::size_t>(b)];
-        block.pairs.clear();
-        block.singles.clear();
-        for (const Pair& p : seat.blockPairs(b)) {
-            block.pairs.push_back(IdPair{idFrom(base, p.first), idFrom(base, p.second)});
-        }
-        for (const Card* c : seat.blockSingles(b)) block.singles.push_back(idFrom(base, c));
+        for (const Pair& p : seat.blockPairs(b))
+            hand.addPair(b, IdPair{idFrom(base, p.first), idFrom(base, p.second)});
+        for (const Card* c : seat.blockSingles(b)) hand.addSingle(b, idFrom(base, c));
     }
 }
 
-void clearHand(DealHand& hand) {
-    for (DealHand::Block& block : hand.blocks) {
-        block.pairs.clear();
-        block.singles.clear();
-    }
-}
+void clearHand(DealHand& hand) { hand.clear(); }
 
 }  // namespace
 

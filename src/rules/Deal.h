@@ -163,7 +163,12 @@ class DealHand {
     // Removes the cards; a card taken from a pair leaves the other as a single. False, and nothing
     // removed, when a card is not held or listed twice.
     [[nodiscard]] bool remove(const DealRules& rules, std::span<const CardId> ids);
-    bool holds(const DealRules& rules, CardId id) const;
+    bool holds(const DealRules& /*rules*/, CardId id) const { return id < kCardCount && inSet(held, id); }
+    // Empties the hand.
+    void clear();
+    // Fills one block from a seat's lists, pairs and singles in their order (the block must be empty).
+    void addPair(int block, const IdPair& pair);
+    void addSingle(int block, CardId id);
 
     int size() const {
         int total = 0;
@@ -177,8 +182,17 @@ class DealHand {
     int sizeOf(const DealRules& rules, CardType group) const;
     int pairSizeOf(const DealRules& rules, CardType group) const;
 
+    // The cards of the blocks, read-only outside the hand's own operations (which keep the two in step).
     std::array<Block, 5> blocks;
     bool operator==(const DealHand& other) const = default;
+
+  private:
+    using CardSet = std::array<std::uint64_t, 2>;
+    static bool inSet(const CardSet& set, CardId id) { return ((set[id >> 6] >> (id & 63)) & 1u) != 0; }
+    static void addTo(CardSet& set, CardId id) { set[id >> 6] |= std::uint64_t{1} << (id & 63); }
+    static void takeFrom(CardSet& set, CardId id) { set[id >> 6] &= ~(std::uint64_t{1} << (id & 63)); }
+    // Every card of the blocks, one bit an identity: what holds() answers from.
+    CardSet held{};
 };
 
 // A trick as the value keeps it.

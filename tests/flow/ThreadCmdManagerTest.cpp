@@ -149,6 +149,46 @@ TEST(ThreadCmdManager, CardListsKeepTheirOrderPastTheRoomKeptInPlace) {
     }
 }
 
+// Rounds of sending and taking in both directions, so that the queues wrap round their room and grow
+// while wrapped: every message still comes out once, in the order sent, with its own value.
+TEST(ThreadCmdManager, OrderHoldsWhileTheQueuesWrapAndGrow) {
+    struct Round {
+        int sent;
+        int taken;
+    };
+    const std::vector<std::vector<Round>> patterns = {
+        {{20, 15}, {20, 15}, {40, 10}, {100, 140}},  // wraps, then grows twice while wrapped
+        {{31, 31}, {33, 1}, {64, 0}, {0, 96}},       // a full first room, then a grow at each doubling
+        {{1, 1}, {1, 0}, {200, 50}, {3, 154}},
+    };
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        SCOPED_TRACE(p);
+        ThreadCmdManager channel;
+        int sent = 0;
+        int taken = 0;
+        for (const Round& round : patterns[p]) {
+            for (int i = 0; i < round.sent; ++i, ++sent) {
+                channel.pushCmdToUI(CmdMsg::cards(CmdType::Seat2PlayCards, someCards({sent, sent + 1})));
+                channel.pushCmdToBack(CmdMsg::number(CmdType::PlayerCallMain, sent));
+            }
+            for (int i = 0; i < round.taken; ++i, ++taken) {
+                CmdMsg toUI;
+                CmdMsg toBack;
+                ASSERT_TRUE(channel.popCmdFromBack(&toUI));
+                ASSERT_TRUE(channel.popCmdFromUI(&toBack));
+                ASSERT_NE(toUI.get<CardIds>(), nullptr);
+                EXPECT_EQ(*toUI.get<CardIds>(), someCards({taken, taken + 1})) << taken;
+                EXPECT_EQ(toBack.getNumber(-1), taken);
+            }
+            EXPECT_EQ(channel.cmdSizeBackToUI(), sent - taken);
+            EXPECT_EQ(channel.cmdSizeUIToBack(), sent - taken);
+        }
+        CmdMsg none = CmdMsg::none(CmdType::PlayerTurn);
+        EXPECT_FALSE(channel.popCmdFromBack(&none));
+        EXPECT_EQ(none.type, CmdType::PlayerTurn);
+    }
+}
+
 TEST(ThreadCmdManager, DestroyingTheChannelDestroysEverythingQueued) {
     auto channel = std::make_unique<ThreadCmdManager>();
     for (int i = 0; i < 3; ++i)

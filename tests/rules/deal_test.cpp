@@ -378,6 +378,74 @@ TEST(DealValue, HandKeepsTheSeatLayout) {
     EXPECT_EQ(b.deal().hands[0].size(), 7);
 }
 
+// Whether the hand's blocks list the card: what holds() must answer after every change.
+bool listedInBlocks(const DealHand& hand, CardId id) {
+    for (const DealHand::Block& block : hand.blocks) {
+        for (CardId c : block.singles) {
+            if (c == id) return true;
+        }
+        for (const IdPair& p : block.pairs) {
+            if (p.first == id || p.second == id) return true;
+        }
+    }
+    return false;
+}
+
+struct HoldsCase {
+    const char* name;
+    CardPoint level;
+    const char* hand;
+    std::vector<const char*> removals;  // in turn; each must be held
+};
+SHENGJI_CASE_PRINTER(HoldsCase, name)
+
+const HoldsCase kHoldsCases[] = {
+    {"PairsBrokenOneCardAtATime",
+     CardPoint7,
+     "5H 5H 9H 9H 7S 7S BJ BJ",
+     {"5H", "9H 9H", "7S", "BJ", "5H", "BJ 7S"}},
+    {"LevelCardsAndJokers", CardPoint2, "2S 2H 2H SJ SJ BJ 3C", {"2H 2H", "SJ", "3C 2S", "SJ BJ"}},
+    {"ALongSuitEmptied", CardPoint10, "AD AD KD QD QD 10D 3D 3D", {"AD KD", "QD QD AD", "3D", "10D 3D"}},
+};
+
+class DealHolds : public ::testing::TestWithParam<HoldsCase> {};
+
+// A hand answers holds() for exactly the cards its blocks list, after every insert and remove, and a
+// removal refused (a card gone, or one named twice) changes neither.
+TEST_P(DealHolds, AnswersForExactlyTheListedCards) {
+    const HoldsCase& c = GetParam();
+    DealBuilder b(c.level, CardTypeNone);
+    b.give(PlayerNameHuman, c.hand);
+    auto agree = [&](const char* when) {
+        const DealHand& hand = b.deal().hands[0];
+        for (int id = 0; id < kCardCount; ++id) {
+            const auto card = static_cast<CardId>(id);
+            EXPECT_EQ(hand.holds(b.deal().rules, card), listedInBlocks(hand, card)) << when << ": " << id;
+        }
+        EXPECT_FALSE(hand.holds(b.deal().rules, kNoCardId));
+    };
+    agree("dealt");
+    for (const char* removal : c.removals) {
+        const std::vector<CardId> cards = b.pick(PlayerNameHuman, removal);
+        const DealHand before = b.deal().hands[0];
+        ASSERT_TRUE(b.deal().hands[0].remove(b.deal().rules, cards)) << removal;
+        agree(removal);
+        // The same cards again are gone; the first of them named twice is refused as well.
+        EXPECT_FALSE(b.deal().hands[0].remove(b.deal().rules, cards)) << removal;
+        const DealHand after = b.deal().hands[0];
+        const std::vector<CardId> twice = {cards.front(), cards.front()};
+        EXPECT_FALSE(before.holds(b.deal().rules, kNoCardId));
+        DealHand copy = before;
+        EXPECT_FALSE(copy.remove(b.deal().rules, twice)) << removal;
+        EXPECT_EQ(copy, before) << removal;
+        EXPECT_EQ(b.deal().hands[0], after) << removal;
+    }
+    EXPECT_EQ(b.deal().hands[0].size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DealHolds, ::testing::ValuesIn(kHoldsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct WinnerCase {
     const char* name;
     CardType call;                       // level 2 throughout
