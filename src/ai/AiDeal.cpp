@@ -179,7 +179,7 @@ bool AiDeal::turnOnDeal(GameManager& gm, const Seats& seats, Deal& deal, bool mo
         return false;
     }
     if (moveOn) moveTurn(deal, step);
-    gm.takePlayState(deal);
+    gm.takePlayStep(deal, who, check.cards.view());
     play.cards = std::move(cards);
     play.won = step.won;
     play.closedTrick = step.closedTrick;

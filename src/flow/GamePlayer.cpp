@@ -2,6 +2,8 @@
 // The human's trump calls: which buttons are live, and the call a button makes.
 #include "flow/GamePlayer.h"
 
+#include <array>
+
 #include "rules/GameManager.h"
 
 const Card* GamePlayer::findCallCard(CardType type, int& count) const {
@@ -32,26 +34,23 @@ const Card* GamePlayer::findCallCard(CardType type, int& count) const {
     return nullptr;
 }
 
-bool GamePlayer::getCallMainByCardType(CardType type, CallMainKind* out, CallMainKindE& kindE) const {
-    const GameManager* gm = getGameManager();
-    if (out == nullptr || gm == nullptr) return false;
-    int count = 0;
-    const Card* shown = findCallCard(type, count);
-    if (shown == nullptr) return false;
+namespace {
 
+// The call that showing `shown` (`count` cards) makes against the call in force (null: none), when the
+// order of calls allows it.
+bool callOfShown(const Card* shown, int count, const CallMainKind* inForce, CallMainKind* out,
+                 CallMainKindE& kindE) {
+    if (shown == nullptr) return false;
     CallMainKind call;
     call.callSuit = shown->isJoker() ? CardTypeJoker : shown->suit;
     call.callPoint = shown->point;
     call.caller = PlayerNameHuman;
     call.count = count;
+    if (!isCallMainAllowed(inForce, call)) return false;
 
-    CallMainKind inForce;
-    const bool called = gm->getCallMainKind(&inForce);
-    if (!isCallMainAllowed(called ? &inForce : nullptr, call)) return false;
-
-    if (!called) {
+    if (inForce == nullptr) {
         kindE = CallMainKindEFirst;
-    } else if (inForce.caller == PlayerNameHuman) {
+    } else if (inForce->caller == PlayerNameHuman) {
         kindE = CallMainKindEDouble;
     } else {
         kindE = CallMainKindEOver;
@@ -61,12 +60,63 @@ bool GamePlayer::getCallMainByCardType(CardType type, CallMainKind* out, CallMai
     return true;
 }
 
+}  // namespace
+
+bool GamePlayer::getCallMainByCardType(CardType type, CallMainKind* out, CallMainKindE& kindE) const {
+    const GameManager* gm = getGameManager();
+    if (out == nullptr || gm == nullptr) return false;
+    int count = 0;
+    const Card* shown = findCallCard(type, count);
+    if (shown == nullptr) return false;
+    CallMainKind inForce;
+    const bool called = gm->getCallMainKind(&inForce);
+    return callOfShown(shown, count, called ? &inForce : nullptr, out, kindE);
+}
+
 void GamePlayer::isCallMainShow(GamePlayerCallMainStruct* show) const {
     if (show == nullptr) return;
+    *show = GamePlayerCallMainStruct{};
+    const GameManager* gm = getGameManager();
+    if (gm == nullptr) return;
+    // One walk of the trump block finds what findCallCard finds for every button: per suit the first
+    // level pair, else the first level single; for no-trump the later pair of jokers.
+    const CardPoint level = gm->getMainPoint();
+    std::array<const Card*, 4> pairOf{};
+    std::array<const Card*, 4> singleOf{};
+    const Card* jokers = nullptr;
+    for (const Pair& p : getPairListByCardType(CardTypeMain)) {
+        const Card* c = p.first;
+        if (c->isJoker()) {
+            jokers = c;
+        } else if (c->point == level && c->suit >= CardTypeDiamond && c->suit <= CardTypeSpade &&
+                   pairOf[static_cast<std::size_t>(c->suit)] == nullptr) {
+            pairOf[static_cast<std::size_t>(c->suit)] = c;
+        }
+    }
+    for (const Card* c : getCardListByCardType(CardTypeMain)) {
+        if (!c->isJoker() && c->point == level && c->suit >= CardTypeDiamond && c->suit <= CardTypeSpade &&
+            singleOf[static_cast<std::size_t>(c->suit)] == nullptr) {
+            singleOf[static_cast<std::size_t>(c->suit)] = c;
+        }
+    }
+    CallMainKind inForce;
+    const bool called = gm->getCallMainKind(&inForce);
     for (int i = 0; i < kCallMainButtonCount; ++i) {
         const auto button = static_cast<CallMainType>(i);
+        const CardType type = getCardTypeByCallMainType(button);
+        const Card* shown = nullptr;
+        int count = 2;
+        if (type == CardTypeJoker) {
+            shown = jokers;
+        } else if (type >= CardTypeDiamond && type <= CardTypeSpade) {
+            shown = pairOf[static_cast<std::size_t>(type)];
+            if (shown == nullptr) {
+                shown = singleOf[static_cast<std::size_t>(type)];
+                count = 1;
+            }
+        }
         CallMainKind call;
         CallMainKindE kindE = CallMainKindEFirst;
-        (*show)[button] = getCallMainByCardType(getCardTypeByCallMainType(button), &call, kindE);
+        (*show)[button] = callOfShown(shown, count, called ? &inForce : nullptr, &call, kindE);
     }
 }

@@ -414,9 +414,30 @@ IdShape analyseHolding(const DealRules& rules, const DealHand& hand, CardType gr
     return shape;
 }
 
+namespace {
+
+// The display order as one number: the group first (trumps highest), then within it the trump order
+// (jokers, the called suit's level cards, the other level cards, then by point). Two cards that
+// compare equal get the same number, so sortsAtOrAbove(a, b) is displayKey(a) >= displayKey(b).
+int displayKey(const DealRules& rules, CardId id) {
+    const CardFace f = faceOf(id);
+    int rank = f.point;
+    if (f.suit == CardTypeJoker) {
+        rank = 100 + f.point;
+    } else if (f.point == rules.level) {
+        rank = rules.called != CardTypeNone && f.suit == rules.called ? 90 : 80;
+    }
+    return static_cast<int>(rules.groupOf(id)) * 128 + rank;
+}
+
+}  // namespace
+
 IdPlay displayOrderIds(const DealRules& rules, std::span<const CardId> cards) {
     IdPlay sorted;
+    std::array<int, kMaxSeatCards> keys;
     for (CardId id : cards) {
+        if (sorted.full()) break;
+        const int key = displayKey(rules, id);
         std::size_t at = sorted.size();
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             if (sameFace(sorted[i], id)) {
@@ -426,12 +447,14 @@ IdPlay displayOrderIds(const DealRules& rules, std::span<const CardId> cards) {
         }
         if (at == sorted.size()) {
             for (std::size_t i = 0; i < sorted.size(); ++i) {
-                if (rules.sortsAtOrAbove(id, sorted[i])) {
+                if (key >= keys[i]) {
                     at = i;
                     break;
                 }
             }
         }
+        for (std::size_t i = sorted.size(); i > at; --i) keys[i] = keys[i - 1];
+        keys[at] = key;
         sorted.insert(at, id);
     }
     return sorted;

@@ -446,6 +446,34 @@ TEST_P(DealHolds, AnswersForExactlyTheListedCards) {
 INSTANTIATE_TEST_SUITE_P(Cases, DealHolds, ::testing::ValuesIn(kHoldsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every two cards under every kind of trump context: the later one goes in front of the first exactly
+// when it is the first's other copy or sorts at or above it.
+TEST(DealValue, DisplayOrderPutsEveryTwoCardsAsTheTrumpOrderSays) {
+    const CardPoint levels[] = {CardPoint2, CardPoint7, CardPointAce};
+    const CardType calls[] = {CardTypeNone, CardTypeJoker, CardTypeSpade, CardTypeDiamond};
+    for (CardPoint level : levels) {
+        for (CardType called : calls) {
+            SCOPED_TRACE(std::to_string(level) + "/" + std::to_string(called));
+            DealRules rules;
+            rules.level = level;
+            rules.called = called;
+            int wrong = 0;
+            for (int a = 0; a < kCardCount; ++a) {
+                for (int b = 0; b < kCardCount; ++b) {
+                    const std::array<CardId, 2> two = {static_cast<CardId>(b), static_cast<CardId>(a)};
+                    const IdPlay sorted = displayOrderIds(rules, two);
+                    const CardFace fa = faceOf(two[1]);
+                    const CardFace fb = faceOf(two[0]);
+                    const bool sameFace = fa.suit == fb.suit && fa.point == fb.point;
+                    const bool inFront = sameFace || rules.sortsAtOrAbove(two[1], two[0]);
+                    if (sorted.size() != 2 || (sorted[0] == two[1]) != inFront) ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 struct WinnerCase {
     const char* name;
     CardType call;                       // level 2 throughout

@@ -226,7 +226,7 @@ class Game {
             const PlayStep step = ::play(deal_, who, check.cards.view());
             if (!step.ok || !seat.deletePlayCards(cards))
                 return fail(who, "the hand refused the cards " + cardsText(cards));
-            gm_.takePlayState(deal_);
+            gm_.takePlayStep(deal_, who, check.cards.view());
             if (setup_.record) {
                 record.trick = trick;
                 record.seat = who;
