@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "rules/Card.h"
@@ -22,6 +23,10 @@ class CardIds {
     CardIds() = default;
     explicit CardIds(const CardList& cards) { assign(cards.begin(), cards.end()); }
     explicit CardIds(const std::vector<Card*>& cards) { assign(cards.begin(), cards.end()); }
+    // Identities as they are (none is checked against the array).
+    explicit CardIds(std::span<const CardId> ids) {
+        for (CardId id : ids) push_back(id);
+    }
 
     void push_back(CardId id) {
         if (spill_.empty() && size_ < kInline) {

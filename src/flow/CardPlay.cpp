@@ -320,15 +320,15 @@ bool CardPlay::aiPlayCard(AiPlayer& seat) {
     const CmdType type = who == PlayerNameRight      ? CmdType::Seat1PlayCards
                          : who == PlayerNameOpposite ? CmdType::Seat2PlayCards
                                                      : CmdType::Seat3PlayCards;
-    post(CmdMsg::cards(type, cards));
+    post(CmdMsg::cards(type, CardIds(check.cards.view())));
 
     const PlayStep step = stepOnView(who, check.cards);
     if (follows) {
         postFollowSound(step.won);
     } else {
         sendPlayCardKindMsg();
+        forcePlayCards(std::move(cards));
     }
-    if (!follows) forcePlayCards(cards);
     return true;
 }
 
@@ -364,7 +364,7 @@ void CardPlay::playerPlayCards(const CardIds& ids) {
     } else {
         sendPlayCardKindMsg();
     }
-    post(CmdMsg::cards(CmdType::PlayerPlayCards, cards));
+    post(CmdMsg::cards(CmdType::PlayerPlayCards, CardIds(played.view())));
     gameManager_.setGameStatus(GameStatusPlaying);
     postTrickWinner();
     if (playCode_ == 1) postPlayError(1);

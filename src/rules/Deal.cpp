@@ -6,20 +6,6 @@
 
 namespace {
 
-constexpr std::array<CardFace, kCardCount> makeFaces() {
-    std::array<CardFace, kCardCount> faces{};
-    faces[0] = faces[1] = CardFace{CardTypeJoker, CardPointBigJoker};
-    faces[2] = faces[3] = CardFace{CardTypeJoker, CardPointSmallJoker};
-    for (int i = 4; i < kCardCount; ++i) {
-        const int k = i < 56 ? i - 4 : i - 56;
-        faces[static_cast<std::size_t>(i)] =
-            CardFace{static_cast<CardType>(k / 13), static_cast<CardPoint>(CardPoint2 + k % 13)};
-    }
-    return faces;
-}
-
-constexpr std::array<CardFace, kCardCount> kFaces = makeFaces();
-
 bool sameFace(CardId a, CardId b) {
     const CardFace fa = faceOf(a);
     const CardFace fb = faceOf(b);
@@ -27,49 +13,6 @@ bool sameFace(CardId a, CardId b) {
 }
 
 }  // namespace
-
-CardFace faceOf(CardId id) { return id < kCardCount ? kFaces[id] : CardFace{}; }
-
-bool DealRules::inTrumpBlock(CardId id) const {
-    const CardFace f = faceOf(id);
-    return f.suit == CardTypeJoker || f.point == level;
-}
-
-CardType DealRules::groupOf(CardId id) const {
-    const CardFace f = faceOf(id);
-    if (f.suit == CardTypeJoker || f.point == level) return CardTypeMain;
-    if (called != CardTypeNone && f.suit == called) return CardTypeMain;
-    return f.suit;
-}
-
-int DealRules::compare(CardId a, CardId b) const {
-    const CardFace fa = faceOf(a);
-    const CardFace fb = faceOf(b);
-    if (fa.suit == fb.suit && fa.point == fb.point) return 0;
-    const bool aLevel = fa.point == level;
-    const bool bLevel = fb.point == level;
-    if (called == CardTypeNone) {
-        if (aLevel && bLevel) return 0;
-        return fa.point > fb.point ? 1 : 2;
-    }
-    if (!aLevel) {
-        if (bLevel) return fa.suit == CardTypeJoker ? 1 : 2;
-        return fa.point > fb.point ? 1 : 2;
-    }
-    if (bLevel) {
-        if (fa.suit == called) return 1;
-        if (fb.suit == called) return 2;
-        return 0;
-    }
-    return fb.suit == CardTypeJoker ? 2 : 1;
-}
-
-bool DealRules::sortsAtOrAbove(CardId a, CardId b) const {
-    const CardType ga = groupOf(a);
-    const CardType gb = groupOf(b);
-    if (ga != gb) return ga > gb;
-    return compare(b, a) != 1;
-}
 
 bool DealRules::isSuccessor(const IdPair& firstPair, const IdPair& p, const IdPair& q) const {
     const CardFace a = faceOf(p.first);
@@ -342,7 +285,10 @@ void GameManager::takePlayState(const Deal& deal) {
 
 void GameManager::takePlayStep(const Deal& deal, PlayerName seat, std::span<const CardId> cards) {
     trick.kind = deal.trick.kind;
-    trick.leadCount.store(deal.trick.leadCount);
+    // The shared values are stored only when they change: a store that orders itself against every
+    // other thread costs more than the load that finds it unchanged.
+    if (trick.leadCount.load(std::memory_order_relaxed) != deal.trick.leadCount)
+        trick.leadCount.store(deal.trick.leadCount);
     trick.leadType = deal.trick.leadType;
     trick.leader = deal.trick.leader;
     trick.winner = deal.trick.winner;
@@ -358,7 +304,7 @@ void GameManager::takePlayStep(const Deal& deal, PlayerName seat, std::span<cons
         for (CardId id : from) to.push_back(base + id);
     }
     for (CardId id : cards) countPlayedCard(deal.rules, id, playCardsOver);
-    score.store(deal.score);
+    if (score.load(std::memory_order_relaxed) != deal.score) score.store(deal.score);
     curPlayName = deal.toPlay;
     bottomTimes = deal.bottomTimes;
     // Marks are only added: a plain or of the flags, without a branch per flag.

@@ -102,7 +102,24 @@ struct CardFace {
     CardType suit = CardTypeNone;
     CardPoint point = CardPoint2;
 };
-CardFace faceOf(CardId id);
+
+namespace deal_detail {
+constexpr std::array<CardFace, kCardCount> makeFaces() {
+    std::array<CardFace, kCardCount> faces{};
+    faces[0] = faces[1] = CardFace{CardTypeJoker, CardPointBigJoker};
+    faces[2] = faces[3] = CardFace{CardTypeJoker, CardPointSmallJoker};
+    for (int i = 4; i < kCardCount; ++i) {
+        const int k = i < 56 ? i - 4 : i - 56;
+        faces[static_cast<std::size_t>(i)] =
+            CardFace{static_cast<CardType>(k / 13), static_cast<CardPoint>(CardPoint2 + k % 13)};
+    }
+    return faces;
+}
+inline constexpr std::array<CardFace, kCardCount> kFaces = makeFaces();
+}  // namespace deal_detail
+
+// Inline: the play check and the turn step ask it for nearly every card they look at.
+inline CardFace faceOf(CardId id) { return id < kCardCount ? deal_detail::kFaces[id] : CardFace{}; }
 
 // Two identical cards, the first the copy that was met first.
 struct IdPair {
@@ -119,9 +136,17 @@ struct DealRules {
 
     bool isLevel(CardId id) const { return faceOf(id).point == level; }
     // Jokers and level cards: the cards of the hand's trump block.
-    bool inTrumpBlock(CardId id) const;
+    bool inTrumpBlock(CardId id) const {
+        const CardFace f = faceOf(id);
+        return f.suit == CardTypeJoker || f.point == level;
+    }
     // 5 for every trump, otherwise the card's suit.
-    CardType groupOf(CardId id) const;
+    CardType groupOf(CardId id) const {
+        const CardFace f = faceOf(id);
+        if (f.suit == CardTypeJoker || f.point == level) return CardTypeMain;
+        if (called != CardTypeNone && f.suit == called) return CardTypeMain;
+        return f.suit;
+    }
     // 0 equal, 1 a higher, 2 b higher, by the trump order.
     int compare(CardId a, CardId b) const;
     // The display order: trumps first, then spades down to diamonds, within a group by the trump order.
@@ -129,6 +154,35 @@ struct DealRules {
     // Whether q continues a tractor after p, by the rule the first pair of the list chooses.
     bool isSuccessor(const IdPair& firstPair, const IdPair& p, const IdPair& q) const;
 };
+
+inline int DealRules::compare(CardId a, CardId b) const {
+    const CardFace fa = faceOf(a);
+    const CardFace fb = faceOf(b);
+    if (fa.suit == fb.suit && fa.point == fb.point) return 0;
+    const bool aLevel = fa.point == level;
+    const bool bLevel = fb.point == level;
+    if (called == CardTypeNone) {
+        if (aLevel && bLevel) return 0;
+        return fa.point > fb.point ? 1 : 2;
+    }
+    if (!aLevel) {
+        if (bLevel) return fa.suit == CardTypeJoker ? 1 : 2;
+        return fa.point > fb.point ? 1 : 2;
+    }
+    if (bLevel) {
+        if (fa.suit == called) return 1;
+        if (fb.suit == called) return 2;
+        return 0;
+    }
+    return fb.suit == CardTypeJoker ? 2 : 1;
+}
+
+inline bool DealRules::sortsAtOrAbove(CardId a, CardId b) const {
+    const CardType ga = groupOf(a);
+    const CardType gb = groupOf(b);
+    if (ga != gb) return ga > gb;
+    return compare(b, a) != 1;
+}
 
 // One seat's hand in the seat's own layout.
 class DealHand {
