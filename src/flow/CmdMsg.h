@@ -122,10 +122,18 @@ struct CmdMsg {
     CmdMsg(CmdType t, CmdValue v) : type(t), value(std::move(v)) {
         assert(value.index() == cmdValueIndexOf(type));
     }
+    // A value of one of the kinds is made in the message itself, not moved in through a CmdValue.
+    template <class T,
+              std::enable_if_t<kCmdValueIndex<std::decay_t<T>><std::variant_size_v<CmdValue>, int> = 0>
+                  CmdMsg(CmdType t, T&& v) : type(t),
+              value(std::in_place_type<std::decay_t<T>>, std::forward<T>(v)) {
+        assert(value.index() == cmdValueIndexOf(type));
+    }
 
     static CmdMsg none(CmdType type) { return CmdMsg(type, std::monostate{}); }
     static CmdMsg card(CmdType type, const Card* card) { return CmdMsg(type, DealtCard{cardIdOf(card)}); }
-    static CmdMsg cards(CmdType type, CardIds ids) { return CmdMsg(type, std::move(ids)); }
+    static CmdMsg cards(CmdType type, CardIds&& ids) { return CmdMsg(type, std::move(ids)); }
+    static CmdMsg cards(CmdType type, const CardIds& ids) { return CmdMsg(type, ids); }
     template <class Cards>
     static CmdMsg cards(CmdType type, const Cards& cards) {
         return CmdMsg(type, CardIds(cards));

@@ -10,11 +10,11 @@ constexpr std::size_t kFirstRing = 32;
 
 }  // namespace
 
-void ThreadCmdManager::pushCmdToUI(CmdMsg msg) { pushBack(toUI_, std::move(msg)); }
+void ThreadCmdManager::pushCmdToUI(CmdMsg&& msg) { pushBack(toUI_, std::move(msg)); }
 
 int ThreadCmdManager::cmdSizeBackToUI() const { return toUI_.count.load(std::memory_order_acquire); }
 
-void ThreadCmdManager::pushCmdToBack(CmdMsg msg) { pushBack(toBack_, std::move(msg)); }
+void ThreadCmdManager::pushCmdToBack(CmdMsg&& msg) { pushBack(toBack_, std::move(msg)); }
 
 int ThreadCmdManager::cmdSizeUIToBack() const { return toBack_.count.load(std::memory_order_acquire); }
 

@@ -23,14 +23,16 @@ class ThreadCmdManager {
     ThreadCmdManager(const ThreadCmdManager&) = delete;
     ThreadCmdManager& operator=(const ThreadCmdManager&) = delete;
 
-    // game thread -> table
-    void pushCmdToUI(CmdMsg msg);
+    // game thread -> table. A message handed over as a temporary is moved straight into its slot.
+    void pushCmdToUI(CmdMsg&& msg);
+    void pushCmdToUI(const CmdMsg& msg) { pushCmdToUI(CmdMsg(msg)); }
     int cmdSizeBackToUI() const;
     // Moves the front message out. Answers false, leaving *msg untouched, when the queue is empty.
     bool popCmdFromBack(CmdMsg* msg) { return mayPop(toUI_, msg) && popFront(toUI_, msg); }
 
     // table -> game thread
-    void pushCmdToBack(CmdMsg msg);
+    void pushCmdToBack(CmdMsg&& msg);
+    void pushCmdToBack(const CmdMsg& msg) { pushCmdToBack(CmdMsg(msg)); }
     int cmdSizeUIToBack() const;
     bool popCmdFromUI(CmdMsg* msg) { return mayPop(toBack_, msg) && popFront(toBack_, msg); }
 

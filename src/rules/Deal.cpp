@@ -2,6 +2,8 @@
 // The deal as a value: the card order on identities, the hand layout, and the state kept with them.
 #include "rules/Deal.h"
 
+#include <cstring>
+
 #include "rules/Player.h"
 
 namespace {
@@ -307,8 +309,12 @@ void GameManager::takePlayStep(const Deal& deal, PlayerName seat, std::span<cons
     if (score.load(std::memory_order_relaxed) != deal.score) score.store(deal.score);
     curPlayName = deal.toPlay;
     bottomTimes = deal.bottomTimes;
-    // Marks are only added: a plain or of the flags, without a branch per flag.
-    for (std::size_t s = 0; s < 4; ++s) {
-        for (std::size_t g = 0; g < 6; ++g) voidFlags[s][g] = voidFlags[s][g] | deal.voidFlags[s][g];
-    }
+    // Marks are only added: the flags or-ed as three words (each flag a byte of 0 or 1).
+    static_assert(sizeof(voidFlags) == 3 * sizeof(std::uint64_t));
+    std::array<std::uint64_t, 3> mine;
+    std::array<std::uint64_t, 3> theirs;
+    std::memcpy(mine.data(), &voidFlags, sizeof(mine));
+    std::memcpy(theirs.data(), &deal.voidFlags, sizeof(theirs));
+    for (std::size_t w = 0; w < 3; ++w) mine[w] |= theirs[w];
+    std::memcpy(&voidFlags, mine.data(), sizeof(mine));
 }

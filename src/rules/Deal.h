@@ -122,9 +122,11 @@ inline constexpr std::array<CardFace, kCardCount> kFaces = makeFaces();
 inline CardFace faceOf(CardId id) { return id < kCardCount ? deal_detail::kFaces[id] : CardFace{}; }
 
 // Two identical cards, the first the copy that was met first.
+// No default values: the lists of pairs a play check makes (a shape holds room for 180) are then left
+// as they are until used, as FixedList promises. Make one with both cards named.
 struct IdPair {
-    CardId first = kNoCardId;
-    CardId second = kNoCardId;
+    CardId first;
+    CardId second;
     bool operator==(const IdPair& other) const = default;
 };
 
