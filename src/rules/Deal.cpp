@@ -8,6 +8,12 @@
 
 namespace {
 
+// The card array, asked for once: the rules object's accessor makes sure it is built on every call.
+Card* cardBase() {
+    static Card* const base = GameManager::initcardlist();
+    return base;
+}
+
 bool sameFace(CardId a, CardId b) {
     const CardFace fa = faceOf(a);
     const CardFace fb = faceOf(b);
@@ -202,14 +208,14 @@ void clearHand(DealHand& hand) { hand.clear(); }
 
 DealHand dealHandOf(const GameManager& /*gm*/, const Player& seat) {
     DealHand hand;
-    fillHand(GameManager::initcardlist(), seat, hand);
+    fillHand(cardBase(), seat, hand);
     return hand;
 }
 
 void takeSeatView(const GameManager& gm, const Player& seat, PlayerName place, Deal& deal) {
     deal.rules.level = gm.getMainPoint();
     deal.rules.called = gm.getCallSuit();
-    const Card* base = GameManager::initcardlist();
+    const Card* base = cardBase();
     for (DealHand& hand : deal.hands) clearHand(hand);
     fillHand(base, seat, deal.hands[static_cast<std::size_t>(place)]);
     const PlayCardSession& t = gm.getPlayCardSession();
@@ -224,7 +230,7 @@ void takeSeatView(const GameManager& gm, const Player& seat, PlayerName place, D
 }
 
 void takeDealView(const GameManager& gm, const std::array<const Player*, 4>& seats, Deal& deal) {
-    const Card* base = GameManager::initcardlist();
+    const Card* base = cardBase();
     deal.rules.level = gm.getMainPoint();
     deal.hasCall = gm.getCallMainKind(&deal.call);
     deal.rules.called = gm.getCallSuit();
@@ -268,7 +274,7 @@ void GameManager::takePlayState(const Deal& deal) {
     trick.leadType = deal.trick.leadType;
     trick.leader = deal.trick.leader;
     trick.winner = deal.trick.winner;
-    Card* base = initcardlist();
+    Card* base = cardBase();
     for (std::size_t s = 0; s < 4; ++s) {
         std::vector<Card*>& cards = trick.plays[s];
         cards.clear();
@@ -294,7 +300,7 @@ void GameManager::takePlayStep(const Deal& deal, PlayerName seat, std::span<cons
     trick.leadType = deal.trick.leadType;
     trick.leader = deal.trick.leader;
     trick.winner = deal.trick.winner;
-    Card* base = initcardlist();
+    Card* base = cardBase();
     // A play adds to its seat's list; a trick closed empties them all. The lists it left alone keep
     // their length.
     for (std::size_t s = 0; s < 4; ++s) {
