@@ -360,6 +360,11 @@ int IdShape::tractorPairs() const {
 
 IdShape analyseIds(const DealRules& rules, std::span<const CardId> cards) {
     IdShape shape;
+    // A single card, the most common play, is one single: nothing to pair or chain.
+    if (cards.size() == 1) {
+        shape.singles.push_back(cards[0]);
+        return shape;
+    }
     FixedList<IdPair, kMaxPairs>& all = shape.pairs;
     std::size_t i = cards.size();
     while (i > 0) {
