@@ -1,48 +1,43 @@
 // SPDX-License-Identifier: MIT
 // The card array, trump membership, the trump and display orders, sorted insertion and the deck draw.
+#include <array>
 #include <iterator>
-#include <mutex>
 
 #include "rules/CardId.h"
 #include "rules/GameManager.h"
 #include "rules/Random.h"
 
-Card* GameManager::_cardList = nullptr;
+namespace {
 
-Card* GameManager::initcardlist() {
-    static Card cards[kCardCount];
-    static std::once_flag built;
-    std::call_once(built, [] {
-        int i = 0;
-        for (int copy = 0; copy < 2; ++copy) {
-            if (copy == 0) {
-                cards[i++] = Card{CardTypeJoker, CardPointBigJoker};
-                cards[i++] = Card{CardTypeJoker, CardPointBigJoker};
-                cards[i++] = Card{CardTypeJoker, CardPointSmallJoker};
-                cards[i++] = Card{CardTypeJoker, CardPointSmallJoker};
-            }
-            for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
-                for (int point = CardPoint2; point <= CardPointAce; ++point) {
-                    cards[i++] = Card{static_cast<CardType>(suit), static_cast<CardPoint>(point)};
-                }
+// The 108 cards in their fixed order: the big jokers, the small jokers, then each deck's 52 suit cards by
+// suit and point.
+constexpr std::array<Card, kCardCount> cardsInOrder() {
+    std::array<Card, kCardCount> cards{};
+    int i = 0;
+    for (int copy = 0; copy < 2; ++copy) {
+        if (copy == 0) {
+            cards[i++] = Card{CardTypeJoker, CardPointBigJoker};
+            cards[i++] = Card{CardTypeJoker, CardPointBigJoker};
+            cards[i++] = Card{CardTypeJoker, CardPointSmallJoker};
+            cards[i++] = Card{CardTypeJoker, CardPointSmallJoker};
+        }
+        for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
+            for (int point = CardPoint2; point <= CardPointAce; ++point) {
+                cards[i++] = Card{static_cast<CardType>(suit), static_cast<CardPoint>(point)};
             }
         }
-        _cardList = cards;
-    });
-    return _cardList;
+    }
+    return cards;
 }
 
-CardId cardIdOf(const Card* card) {
-    // The card array never moves once built; asked for once, not on every card.
-    static const Card* const base = GameManager::initcardlist();
-    if (card == nullptr || card < base || card >= base + kCardCount) return kNoCardId;
-    return static_cast<CardId>(card - base);
-}
+}  // namespace
 
-Card* cardOfId(CardId id) {
-    if (id >= kCardCount) return nullptr;
-    return GameManager::initcardlist() + id;
-}
+// Filled when the program is loaded, before any code runs: no thread ever waits for it to be built.
+constinit std::array<Card, kCardCount> gCardArray = cardsInOrder();
+
+Card* GameManager::_cardList = gCardArray.data();
+
+Card* GameManager::initcardlist() { return gCardArray.data(); }
 
 CardType GameManager::getCardType(const Card* card) const {
     if (card->isJoker() || isLevelCard(card)) return CardTypeMain;

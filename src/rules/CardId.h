@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "rules/Card.h"
@@ -11,7 +12,16 @@
 using CardId = std::uint8_t;
 inline constexpr CardId kNoCardId = 0xFF;
 
+// The process-wide card array (GameManager::initcardlist), filled before any code runs.
+extern std::array<Card, kCardCount> gCardArray;
+
 // The identity of a card of the array; kNoCardId for null or a card outside it.
-CardId cardIdOf(const Card* card);
+inline CardId cardIdOf(const Card* card) {
+    // Compared as addresses: a pointer outside the array may not be compared with one inside it.
+    const auto offset =
+        reinterpret_cast<std::uintptr_t>(card) - reinterpret_cast<std::uintptr_t>(gCardArray.data());
+    if (offset >= sizeof(Card) * kCardCount) return kNoCardId;
+    return static_cast<CardId>(offset / sizeof(Card));
+}
 // The card of the array with this identity; null for an identity outside it.
-Card* cardOfId(CardId id);
+inline Card* cardOfId(CardId id) { return id < kCardCount ? gCardArray.data() + id : nullptr; }
