@@ -312,10 +312,11 @@ bool AiPlayer::isCardsToPlay() const {
         record.type = static_cast<CardType>(suit);
         analyseSuitForPlayC(&record);
         if (!record.maxSingleList.empty() || !record.maxPairList.empty() || !record.maxTractorList.empty()) {
-            ++suitsWithWinners;
+            // Two are enough: the suits after them are not looked at.
+            if (++suitsWithWinners == 2) return true;
         }
     }
-    return suitsWithWinners >= 2;
+    return false;
 }
 
 void AiPlayer::tryShootPlayCardsWithHaveShoot(CardType leadSuit, PlayKind leadKind, CardList& winningCards,

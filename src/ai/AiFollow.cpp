@@ -13,12 +13,13 @@
 
 void AiPlayer::followLead(CardType leadSuit, PlayKind leadKind, int leadCount, CardList& out,
                           const FollowTactics& tactics) {
-    SuitCardsMsgForPlay record;
-    record.type = leadSuit;
-    analyseSuitForPlay(&record);
-    const int held = record.cardSize;
+    // Only an answer that gives up the whole suit needs it split; the tactics split it themselves.
+    const int held = suitSizeForPlay(leadSuit);
 
     if (held > 0 && leadCount >= held) {
+        SuitCardsMsgForPlay record;
+        record.type = leadSuit;
+        analyseSuitForPlay(&record);
         playCardsAll(&record, out);
         if (leadCount == held) return;
         getGameManager()->setVoidFlag(getPlayerName(), leadSuit);

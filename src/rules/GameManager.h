@@ -160,6 +160,46 @@ class GameManager {
     // A side-suit tractor given by the first card of its highest pair and its run length.
     bool getIsMaxTractor(const Card* card, int length, const CardList& singles, const PairList& pairs,
                          bool withBottom) const;
+
+    // What a seat's own cards (and the bottom, for the declarer) add to the played record, for the tests
+    // above. Only what they read is kept: the jokers, the level cards, and the points of one suit; a card
+    // goes where insertPlayCard would count it. A reader that asks about many cards of one unchanged
+    // holding counts it once and hands the tally to the tests below, which answer as the ones above.
+    struct HeldTally {
+        int bigJoker = 0;
+        int smallJoker = 0;
+        int levelCards[4] = {};
+        int calledLevelCount = 0;
+        int points[13] = {};  // the suit asked about, index point - 2
+        int suit = 0;
+        int level = 0;
+        CardType called = CardTypeNone;
+
+        void add(const Card* card) {
+            if (card->isJoker()) {
+                ++(card->point == CardPointBigJoker ? bigJoker : smallJoker);
+            } else if (card->point == level) {
+                ++levelCards[card->suit];
+                if (called != CardTypeNone && card->suit == called) ++calledLevelCount;
+            } else if (card->suit == suit) {
+                ++points[card->point - 2];
+            }
+        }
+        void add(const CardList& singles, const PairList& pairs) {
+            for (const Card* card : singles) add(card);
+            for (const Pair& pair : pairs) {
+                add(pair.first);
+                add(pair.second);
+            }
+        }
+    };
+    // An empty tally for the suit asked about under the level and call in force, with the bottom counted
+    // in when asked.
+    HeldTally startHeldTally(int suit, bool withBottom) const;
+    bool cardIsMaxNoMain(const Card* card, const HeldTally& held, bool asPair) const;
+    bool cardIsMaxIsMain(const Card* card, const HeldTally& held, bool asPair) const;
+    bool cardIsMaxHM(const Card* card, const HeldTally& held, bool asPair) const;
+    bool isMaxTractor(const Card* card, int length, const HeldTally& held) const;
     // Trumps already played (and, with withBottom, those in the bottom).
     int getMainSizeHasPlay(bool withBottom) const;
     // Trumps not yet seen: 36 with a suit called, otherwise 12, minus getMainSizeHasPlay.

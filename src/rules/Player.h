@@ -64,6 +64,8 @@ class Player {
 
     // Fills the record for the suit in its `type` (0..3 a side suit, 5 trump), every list lowest first.
     void analyseSuitForPlay(SuitCardsMsgForPlay* msg) const;
+    // The record's cardSize for that `type`, without building the record.
+    int suitSizeForPlay(CardType type) const;
     // The same split into the highest still out and the rest.
     void analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const;
     void getMaxSignalCards(const CardList& singles, SuitCardsMsgForPlayC* msg) const;

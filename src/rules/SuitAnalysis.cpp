@@ -45,15 +45,6 @@ void appendTrumpBlockLowestFirst(const PooledList<T>& handList, PooledList<T>& o
     out.splice(out.end(), jokers);
 }
 
-// Whether a side-suit tractor of the seat is the highest still out; a trump tractor never counts as such.
-bool isMaxTractor(const Player& seat, const Tractor& tractor, CardType type) {
-    if (type == CardTypeMain || !isSideSuit(type) || tractor.empty()) return false;
-    // The run of higher points that could beat it is as long as the tractor itself.
-    return Player::getGameManager()->getIsMaxTractor(tractor.back().first, static_cast<int>(tractor.size()),
-                                                     seat.getCardListByCardType(type),
-                                                     seat.getPairListByCardType(type), seat.isDeclarer());
-}
-
 // Moves every node of `from` to the back of `yes` or `no` by the test, keeping their order.
 template <class T, class Test>
 void sortOut(PooledList<T>& from, PooledList<T>& yes, PooledList<T>& no, Test test) {
@@ -112,6 +103,15 @@ void Player::analyseSuitForPlay(SuitCardsMsgForPlay* msg) const {
     }
 }
 
+int Player::suitSizeForPlay(CardType type) const {
+    if (isSideSuit(type)) return getBlockSize(getBlockIndex(type));
+    if (type != CardTypeMain) return 0;
+    const CardType called = getGameManager()->getCallSuit();
+    int size = getBlockSize(kTrumpBlock);
+    if (isSuitCall(called)) size += getBlockSize(getBlockIndex(called));
+    return size;
+}
+
 void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const {
     if (msg == nullptr) return;
     SuitCardsMsgForPlay plain;
@@ -120,12 +120,13 @@ void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const {
     msg->cardSize = plain.cardSize;
     // The same split as getMaxSignalCards, getMaxPairs and getMaxTractors, but the nodes of the plain
     // record are moved over instead of copied.
+    MaxCardTest isMax(*this);
     sortOut(plain.singleList, msg->maxSingleList, msg->otherSingleList,
-            [this](const Card* card) { return getIsMaxCard(card, 0); });
+            [&isMax](const Card* card) { return isMax(card, 0); });
     sortOut(plain.pairList, msg->maxPairList, msg->otherPairList,
-            [this](const Pair& pair) { return getIsMaxCard(pair.first, 1); });
+            [&isMax](const Pair& pair) { return isMax(pair.first, 1); });
     sortOut(plain.tractorList, msg->maxTractorList, msg->otherTractorList,
-            [this, msg](const Tractor& tractor) { return isMaxTractor(*this, tractor, msg->type); });
+            [&isMax, msg](const Tractor& tractor) { return isMax.tractor(tractor, msg->type); });
 }
 
 void Player::getMaxSignalCards(const CardList& singles, SuitCardsMsgForPlayC* msg) const {
@@ -141,9 +142,9 @@ void Player::getMaxPairs(const PairList& pairs, SuitCardsMsgForPlayC* msg) const
 }
 
 void Player::getMaxTractors(const TractorList& tractors, SuitCardsMsgForPlayC* msg) const {
+    MaxCardTest isMax(*this);
     for (const Tractor& tractor : tractors) {
-        (isMaxTractor(*this, tractor, msg->type) ? msg->maxTractorList : msg->otherTractorList)
-            .push_back(tractor);
+        (isMax.tractor(tractor, msg->type) ? msg->maxTractorList : msg->otherTractorList).push_back(tractor);
     }
 }
 
@@ -214,4 +215,45 @@ bool Player::getIsMaxCardDump(const CardList& cards) const {
     if (static_cast<int>(cards.size()) > average) return true;
     if (!pairs.empty() || !tractors.empty()) return true;
     return gm->getIsMaxInAllNextPlayer(name_, cards.front()->suit);
+}
+
+MaxCardTest::MaxCardTest(const Player& seat)
+    : seat_(seat), gm_(*Player::getGameManager()), called_(gm_.getCallSuit()), declarer_(seat.isDeclarer()) {}
+
+const GameManager::HeldTally& MaxCardTest::tally(int which) {
+    GameManager::HeldTally& held = tallies_[which];
+    if (counted_[which]) return held;
+    counted_[which] = true;
+    if (which < kTrumpTally) {
+        const auto suit = static_cast<CardType>(which);
+        held = gm_.startHeldTally(which, declarer_);
+        held.add(seat_.getCardListByCardType(suit), seat_.getPairListByCardType(suit));
+        return held;
+    }
+    held = gm_.startHeldTally(which == kCalledTally ? called_ : CardTypeDiamond, declarer_);
+    if (which == kCalledTally) {
+        held.add(seat_.getCardListByCardType(called_), seat_.getPairListByCardType(called_));
+    }
+    held.add(seat_.getCardListByCardType(CardTypeMain), seat_.getPairListByCardType(CardTypeMain));
+    return held;
+}
+
+bool MaxCardTest::operator()(const Card* card, int asPair) {
+    if (card == nullptr) return false;
+    const bool pair = asPair != 0;
+    if (card->isJoker() || gm_.isLevelCard(card)) return gm_.cardIsMaxIsMain(card, tally(kTrumpTally), pair);
+    if (isSuitCall(called_) && card->suit == called_) return gm_.cardIsMaxHM(card, tally(kCalledTally), pair);
+    return gm_.cardIsMaxNoMain(card, tally(card->suit), pair);
+}
+
+bool MaxCardTest::tractor(const Tractor& tractor, CardType type) {
+    if (type == CardTypeMain || !isSideSuit(type) || tractor.empty()) return false;
+    // The run of higher points that could beat it is as long as the tractor itself.
+    const Card* top = tractor.back().first;
+    const int length = static_cast<int>(tractor.size());
+    if (top->suit != type) {
+        return gm_.getIsMaxTractor(top, length, seat_.getCardListByCardType(type),
+                                   seat_.getPairListByCardType(type), declarer_);
+    }
+    return gm_.isMaxTractor(top, length, tally(type));
 }

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+
 #include "rules/Card.h"
+#include "rules/GameManager.h"
+
+class Player;
 
 // One suit of a seat's hand split into shapes, for the decisions taken during the tricks.
 //
@@ -30,4 +35,28 @@ struct SuitCardsMsgForPlayC {
     TractorList otherTractorList;  // the remaining tractors, and every trump tractor
     int cardSize = 0;
     CardType type = CardTypeNone;
+};
+
+// Answers Player::getIsMaxCard, and the tractor test of analyseSuitForPlayC, for many cards of one seat
+// while neither its hand nor the rules object change: each holding the tests count (a suit block, the
+// trump block, the bottom for the declarer) is counted once, on its first use, instead of once a card.
+class MaxCardTest {
+  public:
+    explicit MaxCardTest(const Player& seat);
+    // The same answer as seat.getIsMaxCard(card, asPair).
+    bool operator()(const Card* card, int asPair);
+    // Whether a side-suit tractor of the record of `type` is the highest still out; a trump tractor never
+    // counts as such.
+    bool tractor(const Tractor& tractor, CardType type);
+
+  private:
+    enum { kTrumpTally = 4, kCalledTally = 5, kTallies = 6 };
+    const GameManager::HeldTally& tally(int which);
+
+    const Player& seat_;
+    const GameManager& gm_;
+    CardType called_;
+    bool declarer_;
+    std::array<GameManager::HeldTally, kTallies> tallies_;
+    std::array<bool, kTallies> counted_{};
 };

@@ -19,42 +19,6 @@ const Card* bestPairCard(const GameManager& gm, const TractorList& tractors, con
     return inTractor != nullptr ? inTractor : loose;
 }
 
-// What a seat's own cards (and the bottom, for the declarer) add to the played record. Only the counts
-// the highest-still-out tests read are kept: the jokers, the level cards, and the points of one suit. A
-// card goes where GameManager::insertPlayCard would count it.
-struct HeldTally {
-    int bigJoker = 0;
-    int smallJoker = 0;
-    int levelCards[4] = {};
-    int calledLevelCount = 0;
-    int points[13] = {};  // the suit asked about, index point - 2
-
-    int suit = 0;
-    int level = 0;
-    CardType called = CardTypeNone;
-
-    HeldTally(int suitAsked, int levelPoint, CardType calledSuit)
-        : suit(suitAsked), level(levelPoint), called(calledSuit) {}
-
-    void add(const Card* card) {
-        if (card->isJoker()) {
-            ++(card->point == CardPointBigJoker ? bigJoker : smallJoker);
-        } else if (card->point == level) {
-            ++levelCards[card->suit];
-            if (called != CardTypeNone && card->suit == called) ++calledLevelCount;
-        } else if (card->suit == suit) {
-            ++points[card->point - 2];
-        }
-    }
-    void add(const CardList& singles, const PairList& pairs) {
-        for (const Card* card : singles) add(card);
-        for (const Pair& pair : pairs) {
-            add(pair.first);
-            add(pair.second);
-        }
-    }
-};
-
 }  // namespace
 
 void GameManager::insertPlayCard(const Card* card, PlayCardsOver& record) const {
@@ -314,16 +278,27 @@ bool GameManager::getIsMaxInAllNextPlayer(PlayerName seat, CardType type) const 
     return true;
 }
 
-bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, const PairList& pairs,
-                                     bool asPair, PlayerName seat) const {
-    const int level = getMainPoint();
-    HeldTally held(card->suit, level, getCallSuit());
-    held.add(singles, pairs);
-    if (seat == getMainName()) {
+GameManager::HeldTally GameManager::startHeldTally(int suit, bool withBottom) const {
+    HeldTally held;
+    held.suit = suit;
+    held.level = getMainPoint();
+    held.called = getCallSuit();
+    if (withBottom) {
         for (const Card* c : pressCards) held.add(c);
     }
+    return held;
+}
+
+bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, const PairList& pairs,
+                                     bool asPair, PlayerName seat) const {
+    HeldTally held = startHeldTally(card->suit, seat == getMainName());
+    held.add(singles, pairs);
+    return cardIsMaxNoMain(card, held, asPair);
+}
+
+bool GameManager::cardIsMaxNoMain(const Card* card, const HeldTally& held, bool asPair) const {
     for (int point = CardPointAce; point > card->point; --point) {
-        if (point == level) continue;
+        if (point == held.level) continue;
         const int count = playCardsOver.getSuitEntry(card->suit, point).count + held.points[point - 2];
         if (!accounted(count, asPair)) return false;
     }
@@ -333,11 +308,13 @@ bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, 
 bool GameManager::getCardIsMaxIsMain(const Card* card, const CardList& singles, const PairList& pairs,
                                      bool asPair, bool withBottom) const {
     if (card->isJoker() && card->point == CardPointBigJoker) return true;
-    HeldTally held(card->suit, getMainPoint(), getCallSuit());
+    HeldTally held = startHeldTally(card->suit, withBottom);
     held.add(singles, pairs);
-    if (withBottom) {
-        for (const Card* c : pressCards) held.add(c);
-    }
+    return cardIsMaxIsMain(card, held, asPair);
+}
+
+bool GameManager::cardIsMaxIsMain(const Card* card, const HeldTally& held, bool asPair) const {
+    if (card->isJoker() && card->point == CardPointBigJoker) return true;
     const int bigJokers = playCardsOver.bigJoker.count + held.bigJoker;
     if (card->isJoker()) return accounted(bigJokers, asPair);
     if (!isLevelCard(card)) return false;
@@ -352,13 +329,13 @@ bool GameManager::getCardIsMaxIsMain(const Card* card, const CardList& singles, 
 bool GameManager::getCardIsMaxHM(const Card* card, const CardList& singles1, const PairList& pairs1,
                                  const CardList& singles2, const PairList& pairs2, bool asPair,
                                  bool withBottom) const {
-    const int level = getMainPoint();
-    HeldTally held(card->suit, level, getCallSuit());
+    HeldTally held = startHeldTally(card->suit, withBottom);
     held.add(singles1, pairs1);
     held.add(singles2, pairs2);
-    if (withBottom) {
-        for (const Card* c : pressCards) held.add(c);
-    }
+    return cardIsMaxHM(card, held, asPair);
+}
+
+bool GameManager::cardIsMaxHM(const Card* card, const HeldTally& held, bool asPair) const {
     if (!accounted(playCardsOver.bigJoker.count + held.bigJoker, asPair) ||
         !accounted(playCardsOver.smallJoker.count + held.smallJoker, asPair))
         return false;
@@ -366,7 +343,7 @@ bool GameManager::getCardIsMaxHM(const Card* card, const CardList& singles1, con
         if (!accounted(playCardsOver.levelCards[suit].count + held.levelCards[suit], asPair)) return false;
     }
     for (int point = CardPointAce; point > card->point; --point) {
-        if (point == level) continue;
+        if (point == held.level) continue;
         const int count = playCardsOver.getSuitEntry(card->suit, point).count + held.points[point - 2];
         if (!accounted(count, asPair)) return false;
     }
@@ -375,12 +352,13 @@ bool GameManager::getCardIsMaxHM(const Card* card, const CardList& singles1, con
 
 bool GameManager::getIsMaxTractor(const Card* card, int length, const CardList& singles,
                                   const PairList& pairs, bool withBottom) const {
-    const int level = getMainPoint();
-    HeldTally held(card->suit, level, getCallSuit());
+    HeldTally held = startHeldTally(card->suit, withBottom);
     held.add(singles, pairs);
-    if (withBottom) {
-        for (const Card* c : pressCards) held.add(c);
-    }
+    return isMaxTractor(card, length, held);
+}
+
+bool GameManager::isMaxTractor(const Card* card, int length, const HeldTally& held) const {
+    const int level = held.level;
     if (length < 1) length = 1;
     for (int start = CardPointAce; start >= CardPoint2; --start) {
         // The level point's place reads as one point lower: it is skipped in a side suit.

@@ -3,6 +3,9 @@
 // standing play is safe.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "common/CardFixture.h"
 #include "common/CasePrinter.h"
 #include "rules/Random.h"
@@ -382,5 +385,97 @@ TEST_F(SuitAnalysis, DumpInATrumpTrickStands) {
     gm.setVoidFlag(PlayerNameOpposite, CardTypeHeart);
     EXPECT_TRUE(seat.getIsMax(PlayKindDump, lead));
 }
+
+// One highest-still-out test asked about a whole hand, card after card and suit after suit, answers as the
+// seat's own test answers each card alone; so does its tractor test, and the record's size without the
+// record.
+struct HeldOnceCase {
+    const char* name;
+    CardPoint level;
+    CardType call;
+    PlayerName declarer;  // the asking seat is seat 1
+    const char* hand;
+    const char* played;
+    const char* bottom;
+};
+SHENGJI_CASE_PRINTER(HeldOnceCase, name)
+
+class HeldCountedOnce : public SuitAnalysis, public ::testing::WithParamInterface<HeldOnceCase> {
+  protected:
+    void SetUp() override {
+        const HeldOnceCase& c = GetParam();
+        deal(c.level, c.call, c.hand, PlayerNameRight, c.declarer, c.played, c.bottom);
+    }
+    // Every card of the hand once, trumps first then the suits, pairs by their first card.
+    std::vector<std::pair<const Card*, int>> asked() const {
+        std::vector<std::pair<const Card*, int>> out;
+        for (CardType t : {CardTypeMain, CardTypeSpade, CardTypeDiamond, CardTypeHeart, CardTypeClub}) {
+            for (const Card* h : seat.getCardListByCardType(t)) out.emplace_back(h, 0);
+            for (const Pair& p : seat.getPairListByCardType(t)) {
+                out.emplace_back(p.first, 1);
+                out.emplace_back(p.first, 0);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_P(HeldCountedOnce, AnswersAsTheSeatsOwnTest) {
+    MaxCardTest isMax(seat);
+    int yes = 0;
+    for (const auto& [card, asPair] : asked()) {
+        const bool expected = seat.getIsMaxCard(card, asPair);
+        EXPECT_EQ(isMax(card, asPair), expected) << cardName(card) << (asPair != 0 ? " as a pair" : "");
+        yes += expected ? 1 : 0;
+    }
+    EXPECT_GT(yes, 0) << "a case should hold some card that is the highest still out";
+}
+
+TEST_P(HeldCountedOnce, TractorTestAnswersAsTheListsTest) {
+    MaxCardTest isMax(seat);
+    for (CardType t : {CardTypeSpade, CardTypeDiamond, CardTypeMain, CardTypeHeart, CardTypeClub}) {
+        SuitCardsMsgForPlay record;
+        record.type = t;
+        seat.analyseSuitForPlay(&record);
+        for (const Tractor& tractor : record.tractorList) {
+            const bool expected = t != CardTypeMain &&
+                                  gm.getIsMaxTractor(tractor.back().first, static_cast<int>(tractor.size()),
+                                                     seat.getCardListByCardType(t),
+                                                     seat.getPairListByCardType(t), seat.isDeclarer());
+            EXPECT_EQ(isMax.tractor(tractor, t), expected) << tractorsToString(record.tractorList);
+        }
+    }
+}
+
+TEST_P(HeldCountedOnce, SizeForPlayIsTheRecordsSize) {
+    for (int t = CardTypeDiamond; t <= CardTypeNone; ++t) {
+        SuitCardsMsgForPlay record;
+        record.type = static_cast<CardType>(t);
+        seat.analyseSuitForPlay(&record);
+        EXPECT_EQ(seat.suitSizeForPlay(record.type), record.cardSize) << "type " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, HeldCountedOnce,
+    ::testing::Values(HeldOnceCase{"SideSuitsEachCountTheirOwn", CardPoint2, CardTypeHeart, PlayerNameHuman,
+                                   "AS KS KS QS 5D 5D AC KC 3C 3C 4C 4C", "AD AD", ""},
+                      HeldOnceCase{"TractorUnderItsOwnTops", CardPoint2, CardTypeHeart, PlayerNameHuman,
+                                   "AS KS QS QS JS JS 9D 9D 8D 8D", "", ""},
+                      HeldOnceCase{"DeclarersBottomCountsIn", CardPoint2, CardTypeHeart, PlayerNameRight,
+                                   "KS QS QS JS JS KD KD 9C 3H", "", "AS AS AD 7C 7C 8C 8C 6D"},
+                      HeldOnceCase{"OthersBottomDoesNot", CardPoint2, CardTypeHeart, PlayerNameHuman,
+                                   "KS QS QS JS JS KD KD AC", "", "AS AS AD 7C 7C 8C 8C 6D"},
+                      HeldOnceCase{"CalledSuitBesideTrumps", CardPoint5, CardTypeHeart, PlayerNameRight,
+                                   "AH KH KH QH BJ BJ SJ 5S 5S 5D AS", "SJ 5H 5H 5C 5C 5D",
+                                   "AH 3S 4S 6S 7S 8S 9S 10S"},
+                      HeldOnceCase{"TrumpsAndOtherLevelCards", CardPoint2, CardTypeSpade, PlayerNameHuman,
+                                   "BJ SJ SJ 2S 2H 2H 2D AS KS KS AH", "BJ", ""},
+                      HeldOnceCase{"NoTrumpCall", CardPoint9, CardTypeJoker, PlayerNameRight,
+                                   "BJ BJ SJ 9S 9H AH AH KH KH QH QH AC 10D", "SJ",
+                                   "AD AD 3C 4C 5C 6C 7C 8C"},
+                      HeldOnceCase{"NoCallYet", CardPointAce, CardTypeNone, PlayerNameHuman,
+                                   "AS AS SJ KS KS QS QS KH KH QH 10C", "BJ BJ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
