@@ -4,6 +4,8 @@
 // Small tests on cards and card lists that the computer seat's tactics share, and the pickers of the trump
 // score cards. Internal to the computer seats.
 
+#include <array>
+#include <cstddef>
 #include <iterator>
 #include <list>
 
@@ -36,6 +38,26 @@ void appendPair(const Pair& pair, Cards& out) {
     out.push_back(pair.second);
 }
 
+// Up to N records kept in place, filled where they stand: the next free place is handed out to be filled
+// and is kept or left for the next one, so that no record is moved and nothing comes from the heap.
+template <class T, std::size_t N>
+class Shelf {
+  public:
+    // The next free place; it holds what the last place left unkept held.
+    T& next() { return items_[size_]; }
+    void keep() { ++size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return items_[i]; }
+    T& back() { return items_[size_ - 1]; }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + size_; }
+
+  private:
+    std::array<T, N + 1> items_;  // one more, for a place filled and not kept
+    std::size_t size_ = 0;
+};
+
 // An answer being built: the cards handed out so far, and how many are still owed.
 class OwedCards {
   public:
@@ -67,23 +89,36 @@ constexpr int kSlotTen = 1;
 constexpr int kSlotKing = 2;
 constexpr int kScoreOrder[3] = {kSlotTen, kSlotKing, kSlotFive};
 
+inline const Card* cardOf(const Card* card) { return card; }
+inline const Card* cardOf(const Pair& pair) { return pair.first; }
+
+// The last card (pair, by its first card) of the point in a list, or end. Lists run lowest first, so it
+// is the highest of them.
+template <class List>
+typename List::iterator lastOfPoint(List& list, int point) {
+    auto found = list.end();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (cardOf(*it)->point == point) found = it;
+    }
+    return found;
+}
+
+// The point of each slot of the trump score pickers.
+constexpr CardPoint kSlotPoints[3] = {CardPoint5, CardPoint10, CardPointKing};
+
 // The trump single of a score rank (slot 0 five, 1 ten, 2 king) in a list of trump singles, lowest
 // first, or end: the highest card of the rank, unless the rank is the level, whose cards are level cards
 // and never given for their points.
 inline CardList::iterator trumpScoreSingle(const GameManager& gm, CardList& singles, int slot) {
-    std::list<int> positions[3];
-    GameManager::getScoreCardForMain(singles, positions);
-    if (positions[slot].empty()) return singles.end();
-    auto it = std::next(singles.begin(), positions[slot].back());
+    auto it = lastOfPoint(singles, kSlotPoints[slot]);
+    if (it == singles.end()) return it;
     return gm.isLevelCard(*it) ? singles.end() : it;
 }
 
 // The same for the trump pairs.
 inline PairList::iterator trumpScorePair(const GameManager& gm, PairList& pairs, int slot) {
-    std::list<int> positions[3];
-    GameManager::getScorePairForMain(pairs, positions);
-    if (positions[slot].empty()) return pairs.end();
-    auto it = std::next(pairs.begin(), positions[slot].back());
+    auto it = lastOfPoint(pairs, kSlotPoints[slot]);
+    if (it == pairs.end()) return it;
     return gm.isLevelCard(it->first) ? pairs.end() : it;
 }
 

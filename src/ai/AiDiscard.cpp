@@ -26,7 +26,7 @@ bool isTrumpRecord(const SuitCardsMsgForPlay& record) { return record.type == Ca
 class Discard : public aicards::OwedCards {
   public:
     Discard(const Player& seat, const GameManager& gm, CardList& out, int count)
-        : OwedCards(out, count), seat_(seat), gm_(gm) {}
+        : OwedCards(out, count), isMax_(seat), gm_(gm) {}
 
     // From the lowest single (or pair) up: one for which `keep` answers true stays, `stop` ends the walk,
     // every other one is discarded.
@@ -48,13 +48,13 @@ class Discard : public aicards::OwedCards {
     void lowSingles(SuitCardsMsgForPlay& record) {
         walk(
             record.singleList, [](const Card* c) { return isScoreRank(c); },
-            [this](const Card* c) { return seat_.getIsMaxCard(c, 0); });
+            [this](const Card* c) { return isMax_(c, 0); });
     }
     // Low pairs without points, up to the first pair no pair still out can beat.
     void lowPairs(SuitCardsMsgForPlay& record) {
         walk(
             record.pairList, [](const Pair& p) { return isScoreRank(p.first); },
-            [this](const Pair& p) { return seat_.getIsMaxCard(p.first, 1); });
+            [this](const Pair& p) { return isMax_(p.first, 1); });
     }
 
     void breakTractors(SuitCardsMsgForPlay& record) {
@@ -67,7 +67,7 @@ class Discard : public aicards::OwedCards {
     void trumps(SuitCardsMsgForPlay& trump);
 
   private:
-    const Player& seat_;
+    MaxCardTest isMax_;  // the hand stays as it is while the discard is chosen
     const GameManager& gm_;
 };
 
@@ -121,22 +121,22 @@ void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int
     if (count <= 0) return;
     const GameManager& gm = *getGameManager();
 
-    std::vector<SuitCardsMsgForPlay> records;
+    aicards::Shelf<SuitCardsMsgForPlay, 5> records;
     if (leadSuit != CardTypeMain) {
-        SuitCardsMsgForPlay trump;
+        SuitCardsMsgForPlay& trump = records.next();
         trump.type = CardTypeMain;
         analyseSuitForPlay(&trump);
-        if (trump.cardSize > 0) records.push_back(std::move(trump));
+        if (trump.cardSize > 0) records.keep();
     }
     CallMainKind call;
     const bool called = gm.getCallMainKind(&call);
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
         if (called && call.callSuit == suit) continue;
         if (suit == leadSuit) continue;
-        SuitCardsMsgForPlay record;
+        SuitCardsMsgForPlay& record = records.next();
         record.type = static_cast<CardType>(suit);
         analyseSuitForPlay(&record);
-        if (record.cardSize != 0) records.push_back(std::move(record));
+        if (record.cardSize != 0) records.keep();
     }
     // Neighbours exchanged until settled: trumps sink behind the side suits, a longer side suit behind a
     // shorter one; suits of equal length keep their order.

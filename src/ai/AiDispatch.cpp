@@ -306,11 +306,12 @@ bool AiPlayer::isCardsToPlay() const {
     if (gm == nullptr) return false;
     const CardType called = gm->getCallSuit();
     int suitsWithWinners = 0;
+    MaxCardTest isMax(*this);
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
         if (isSuit(called) && suit == called) continue;
         SuitCardsMsgForPlayC record;
         record.type = static_cast<CardType>(suit);
-        analyseSuitForPlayC(&record);
+        analyseSuitForPlayC(&record, isMax);
         if (!record.maxSingleList.empty() || !record.maxPairList.empty() || !record.maxTractorList.empty()) {
             // Two are enough: the suits after them are not looked at.
             if (++suitsWithWinners == 2) return true;

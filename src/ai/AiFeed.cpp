@@ -20,7 +20,7 @@ namespace {
 
 // Slots of the score-card pickers: 0 the five, 1 the ten, 2 the king; the feeding order is ten, king, five.
 constexpr int kPickOrder[3] = {1, 2, 0};
-constexpr CardPoint kSlotPoint[3] = {CardPoint5, CardPoint10, CardPointKing};
+using aicards::kSlotPoints;
 
 using aicards::isBigJoker;
 using aicards::isScoreRank;
@@ -84,33 +84,11 @@ class Feeder : public aicards::OwedCards {
     }
 
   private:
-    static void findPlaces(const CardList& list, int places[3]) {
-        GameManager::getScoreCardForNotMain(list, places);
-    }
-    static void findPlaces(const PairList& list, int places[3]) {
-        GameManager::getScorePairForNotMain(list, places);
-    }
-    static void findPlaces(const CardList& list, std::list<int> places[3]) {
-        GameManager::getScoreCardForMain(list, places);
-    }
-    static void findPlaces(const PairList& list, std::list<int> places[3]) {
-        GameManager::getScorePairForMain(list, places);
-    }
-
+    // The highest card (pair) of the slot's rank; in trumps a rank equal to the level is left alone.
     template <class T>
     typename PooledList<T>::iterator findPick(PooledList<T>& list, int slot) const {
-        if (trump_) {
-            if (kSlotPoint[slot] == level_) return list.end();
-            std::list<int> places[3];
-            findPlaces(list, places);
-            if (places[slot].empty()) return list.end();
-            // Lists run lowest first, so the last place is the highest card of the rank.
-            return std::next(list.begin(), places[slot].back());
-        }
-        int places[3] = {-1, -1, -1};
-        findPlaces(list, places);
-        if (places[slot] < 0) return list.end();
-        return std::next(list.begin(), places[slot]);
+        if (trump_ && kSlotPoints[slot] == level_) return list.end();
+        return aicards::lastOfPoint(list, kSlotPoints[slot]);
     }
 
     const GameManager& gm_;
@@ -355,37 +333,43 @@ struct OtherSuit {
     bool trump = false;
 };
 
+using OtherSuits = aicards::Shelf<OtherSuit, 5>;
+
 // The trump record (unless trumps were led) and the side suits other than the trump suit and the led
 // suit, shortest side suit first (ties in suit order), trumps last.
-std::vector<OtherSuit> otherSuitsInVisitingOrder(const Player& seat, const GameManager& gm,
-                                                 CardType leadSuit) {
-    std::vector<OtherSuit> suits;
+void otherSuitsInVisitingOrder(const Player& seat, const GameManager& gm, CardType leadSuit,
+                               OtherSuits& suits) {
     if (leadSuit != CardTypeMain) {
-        OtherSuit trump;
+        OtherSuit& trump = suits.next();
         trump.trump = true;
         trump.record.type = CardTypeMain;
         seat.analyseSuitForPlay(&trump.record);
-        if (trump.record.cardSize > 0) suits.push_back(std::move(trump));
+        if (trump.record.cardSize > 0) suits.keep();
     }
     CallMainKind call;
     const CardType called = gm.getCallMainKind(&call) ? call.callSuit : CardTypeNone;
     for (int s = CardTypeDiamond; s <= CardTypeSpade; ++s) {
         const auto suit = static_cast<CardType>(s);
         if (suit == called || suit == leadSuit) continue;
-        OtherSuit side;
+        OtherSuit& side = suits.next();
+        side.trump = false;
         side.record.type = suit;
         seat.analyseSuitForPlay(&side.record);
-        if (side.record.cardSize > 0) suits.push_back(std::move(side));
+        if (side.record.cardSize > 0) suits.keep();
     }
-    std::stable_sort(suits.begin(), suits.end(), [](const OtherSuit& a, const OtherSuit& b) {
+    // A stable insertion sort: a record moves in front only of those it goes before.
+    const auto before = [](const OtherSuit& a, const OtherSuit& b) {
         if (a.trump != b.trump) return b.trump;
         return !a.trump && a.record.cardSize < b.record.cardSize;
-    });
-    return suits;
+    };
+    for (std::size_t i = 1; i < suits.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(suits[j], suits[j - 1]); --j)
+            std::swap(suits[j], suits[j - 1]);
+    }
 }
 
 template <class Step>
-void forEachSideSuit(std::vector<OtherSuit>& suits, Feeder& f, Step step) {
+void forEachSideSuit(OtherSuits& suits, Feeder& f, Step step) {
     for (OtherSuit& suit : suits) {
         if (f.done() || suit.trump) return;
         step(suit.record);
@@ -423,7 +407,9 @@ void AiPlayer::playScoreCardsInSuit(CardType leadSuit, PlayKind leadKind, int le
 void AiPlayer::playScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int count) const {
     const GameManager* gm = getGameManager();
     if (gm == nullptr || count <= 0) return;
-    std::vector<OtherSuit> suits = otherSuitsInVisitingOrder(*this, *gm, leadSuit);
+    OtherSuits suits;
+    otherSuitsInVisitingOrder(*this, *gm, leadSuit, suits);
+    MaxCardTest isMax(*this);
     Feeder f(*gm, out, count, false);
     const auto any = [](const Card*) { return true; };
 
@@ -434,9 +420,9 @@ void AiPlayer::playScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int c
         forEachSideSuit(suits, f, [&f](SuitCardsMsgForPlay& r) { f.scorePickPairs(r.pairList); });
 
     // Low cards that are not sure winners.
-    forEachSideSuit(suits, f, [this, &f](SuitCardsMsgForPlay& r) {
+    forEachSideSuit(suits, f, [&isMax, &f](SuitCardsMsgForPlay& r) {
         for (auto it = r.singleList.begin(); !f.done() && it != r.singleList.end();) {
-            if (getIsMaxCard(*it, 0)) {
+            if (isMax(*it, 0)) {
                 ++it;
             } else {
                 f.give(*it);
@@ -446,9 +432,9 @@ void AiPlayer::playScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int c
     });
     if (!pairPicksNow)
         forEachSideSuit(suits, f, [&f](SuitCardsMsgForPlay& r) { f.scorePickPairs(r.pairList); });
-    forEachSideSuit(suits, f, [this, &f](SuitCardsMsgForPlay& r) {
+    forEachSideSuit(suits, f, [&isMax, &f](SuitCardsMsgForPlay& r) {
         for (auto it = r.pairList.begin(); !f.done() && it != r.pairList.end();) {
-            if (getIsMaxCard(it->first, 1)) {
+            if (isMax(it->first, 1)) {
                 ++it;
             } else {
                 const Pair pair = *it;

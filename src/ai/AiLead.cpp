@@ -138,9 +138,11 @@ void AiPlayer::playCardFirst(CardList& out) {
     if (gm == nullptr) return;
     const CardType called = gm->getCallSuit();
 
+    // One highest-still-out test for every record: the hand does not change while they are made.
+    MaxCardTest isMax(*this);
     SuitCardsMsgForPlayC trump;
     trump.type = CardTypeMain;
-    analyseSuitForPlayC(&trump);
+    analyseSuitForPlayC(&trump, isMax);
 
     // The side suits, fewest cards first; suits of equal length keep the order 0, 1, 2, 3.
     std::array<SuitCardsMsgForPlayC, 4> records;
@@ -148,7 +150,7 @@ void AiPlayer::playCardFirst(CardList& out) {
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
         if (isSuit(called) && suit == called) continue;
         records[suit].type = static_cast<CardType>(suit);
-        analyseSuitForPlayC(&records[suit]);
+        analyseSuitForPlayC(&records[suit], isMax);
         sides.push_back(&records[suit]);
     }
     // A stable insertion sort: a suit moves in front only of longer ones.

@@ -193,9 +193,9 @@ class GameManager {
             }
         }
     };
-    // An empty tally for the suit asked about under the level and call in force, with the bottom counted
-    // in when asked.
-    HeldTally startHeldTally(int suit, bool withBottom) const;
+    // Makes `held` an empty tally for the suit asked about under the level and call in force, with the bottom
+    // counted in when asked.
+    void startHeldTally(HeldTally& held, int suit, bool withBottom) const;
     bool cardIsMaxNoMain(const Card* card, const HeldTally& held, bool asPair) const;
     bool cardIsMaxIsMain(const Card* card, const HeldTally& held, bool asPair) const;
     bool cardIsMaxHM(const Card* card, const HeldTally& held, bool asPair) const;

@@ -10,6 +10,7 @@
 class GameManager;
 struct SuitCardsMsgForPlay;
 struct SuitCardsMsgForPlayC;
+class MaxCardTest;
 
 // One seat's hand, kept pre-analysed per block as cards held once and pairs.
 //
@@ -68,6 +69,8 @@ class Player {
     int suitSizeForPlay(CardType type) const;
     // The same split into the highest still out and the rest.
     void analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const;
+    // The same with the highest-still-out test of this seat given, to be shared by several records.
+    void analyseSuitForPlayC(SuitCardsMsgForPlayC* msg, MaxCardTest& isMax) const;
     void getMaxSignalCards(const CardList& singles, SuitCardsMsgForPlayC* msg) const;
     void getMaxPairs(const PairList& pairs, SuitCardsMsgForPlayC* msg) const;
     void getMaxTractors(const TractorList& tractors, SuitCardsMsgForPlayC* msg) const;

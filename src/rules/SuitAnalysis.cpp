@@ -95,11 +95,13 @@ void Player::analyseSuitForPlay(SuitCardsMsgForPlay* msg) const {
     if (msg->pairList.size() >= 2) {
         gm->getTractor(msg->tractorList, msg->pairList);
         const TractorList& tractors = msg->tractorList;
-        msg->pairList.remove_if([&tractors](const Pair& p) {
-            return std::any_of(tractors.begin(), tractors.end(), [&p](const Tractor& t) {
-                return std::find(t.begin(), t.end(), p) != t.end();
+        // The pairs the tractors took leave the pair list (none when there is no tractor).
+        if (!tractors.empty())
+            msg->pairList.remove_if([&tractors](const Pair& p) {
+                return std::any_of(tractors.begin(), tractors.end(), [&p](const Tractor& t) {
+                    return std::find(t.begin(), t.end(), p) != t.end();
+                });
             });
-        });
     }
 }
 
@@ -114,13 +116,18 @@ int Player::suitSizeForPlay(CardType type) const {
 
 void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const {
     if (msg == nullptr) return;
+    MaxCardTest isMax(*this);
+    analyseSuitForPlayC(msg, isMax);
+}
+
+void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg, MaxCardTest& isMax) const {
+    if (msg == nullptr) return;
     SuitCardsMsgForPlay plain;
     plain.type = msg->type;
     analyseSuitForPlay(&plain);
     msg->cardSize = plain.cardSize;
     // The same split as getMaxSignalCards, getMaxPairs and getMaxTractors, but the nodes of the plain
     // record are moved over instead of copied.
-    MaxCardTest isMax(*this);
     sortOut(plain.singleList, msg->maxSingleList, msg->otherSingleList,
             [&isMax](const Card* card) { return isMax(card, 0); });
     sortOut(plain.pairList, msg->maxPairList, msg->otherPairList,
@@ -221,16 +228,16 @@ MaxCardTest::MaxCardTest(const Player& seat)
     : seat_(seat), gm_(*Player::getGameManager()), called_(gm_.getCallSuit()), declarer_(seat.isDeclarer()) {}
 
 const GameManager::HeldTally& MaxCardTest::tally(int which) {
-    GameManager::HeldTally& held = tallies_[which];
-    if (counted_[which]) return held;
-    counted_[which] = true;
+    std::optional<GameManager::HeldTally>& slot = tallies_[which];
+    if (slot) return *slot;
+    GameManager::HeldTally& held = slot.emplace();
     if (which < kTrumpTally) {
         const auto suit = static_cast<CardType>(which);
-        held = gm_.startHeldTally(which, declarer_);
+        gm_.startHeldTally(held, which, declarer_);
         held.add(seat_.getCardListByCardType(suit), seat_.getPairListByCardType(suit));
         return held;
     }
-    held = gm_.startHeldTally(which == kCalledTally ? called_ : CardTypeDiamond, declarer_);
+    gm_.startHeldTally(held, which == kCalledTally ? called_ : CardTypeDiamond, declarer_);
     if (which == kCalledTally) {
         held.add(seat_.getCardListByCardType(called_), seat_.getPairListByCardType(called_));
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "rules/Card.h"
 #include "rules/GameManager.h"
@@ -57,6 +58,5 @@ class MaxCardTest {
     const GameManager& gm_;
     CardType called_;
     bool declarer_;
-    std::array<GameManager::HeldTally, kTallies> tallies_;
-    std::array<bool, kTallies> counted_{};
+    std::array<std::optional<GameManager::HeldTally>, kTallies> tallies_;
 };

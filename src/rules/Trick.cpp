@@ -278,20 +278,20 @@ bool GameManager::getIsMaxInAllNextPlayer(PlayerName seat, CardType type) const 
     return true;
 }
 
-GameManager::HeldTally GameManager::startHeldTally(int suit, bool withBottom) const {
-    HeldTally held;
+void GameManager::startHeldTally(HeldTally& held, int suit, bool withBottom) const {
+    held = HeldTally{};
     held.suit = suit;
     held.level = getMainPoint();
     held.called = getCallSuit();
     if (withBottom) {
         for (const Card* c : pressCards) held.add(c);
     }
-    return held;
 }
 
 bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, const PairList& pairs,
                                      bool asPair, PlayerName seat) const {
-    HeldTally held = startHeldTally(card->suit, seat == getMainName());
+    HeldTally held;
+    startHeldTally(held, card->suit, seat == getMainName());
     held.add(singles, pairs);
     return cardIsMaxNoMain(card, held, asPair);
 }
@@ -308,7 +308,8 @@ bool GameManager::cardIsMaxNoMain(const Card* card, const HeldTally& held, bool 
 bool GameManager::getCardIsMaxIsMain(const Card* card, const CardList& singles, const PairList& pairs,
                                      bool asPair, bool withBottom) const {
     if (card->isJoker() && card->point == CardPointBigJoker) return true;
-    HeldTally held = startHeldTally(card->suit, withBottom);
+    HeldTally held;
+    startHeldTally(held, card->suit, withBottom);
     held.add(singles, pairs);
     return cardIsMaxIsMain(card, held, asPair);
 }
@@ -329,7 +330,8 @@ bool GameManager::cardIsMaxIsMain(const Card* card, const HeldTally& held, bool 
 bool GameManager::getCardIsMaxHM(const Card* card, const CardList& singles1, const PairList& pairs1,
                                  const CardList& singles2, const PairList& pairs2, bool asPair,
                                  bool withBottom) const {
-    HeldTally held = startHeldTally(card->suit, withBottom);
+    HeldTally held;
+    startHeldTally(held, card->suit, withBottom);
     held.add(singles1, pairs1);
     held.add(singles2, pairs2);
     return cardIsMaxHM(card, held, asPair);
@@ -352,7 +354,8 @@ bool GameManager::cardIsMaxHM(const Card* card, const HeldTally& held, bool asPa
 
 bool GameManager::getIsMaxTractor(const Card* card, int length, const CardList& singles,
                                   const PairList& pairs, bool withBottom) const {
-    HeldTally held = startHeldTally(card->suit, withBottom);
+    HeldTally held;
+    startHeldTally(held, card->suit, withBottom);
     held.add(singles, pairs);
     return isMaxTractor(card, length, held);
 }
