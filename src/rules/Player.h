@@ -11,6 +11,7 @@ class GameManager;
 struct SuitCardsMsgForPlay;
 struct SuitCardsMsgForPlayC;
 class MaxCardTest;
+struct SuitShapes;
 
 // One seat's hand, kept pre-analysed per block as cards held once and pairs.
 //
@@ -103,6 +104,9 @@ class Player {
     // The block a card belongs to: the trump block for jokers and level cards.
     int getBlockIndexOfCard(const Card* card) const;
     int getBlockSize(int block) const;
+    // The suit's cards for play in record order, its pairs' tractors marked (SuitAnalysis.cpp); false
+    // for a type that is no suit.
+    bool gatherSuitForPlay(CardType type, SuitShapes& shapes) const;
 
     PlayerName name_ = PlayerNameNone;
     HandBlock blocks_[5];

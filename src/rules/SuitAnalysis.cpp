@@ -56,10 +56,132 @@ void sortOut(PooledList<T>& from, PooledList<T>& yes, PooledList<T>& no, Test te
 
 }  // namespace
 
+// A suit's cards as a record lists them, gathered on the stack before any list node is made: the singles
+// and the pairs lowest first, and for each pair the tractor it belongs to (-1 for none; tractors are
+// numbered in the order they start).
+struct SuitShapes {
+    static constexpr int kMaxSingles = kCardCount;
+    static constexpr int kMaxPairs = kCardCount / 2;
+    std::array<Card*, kMaxSingles> singles;
+    std::array<const Pair*, kMaxPairs> pairs;
+    std::array<int, kMaxPairs> tractorOf;
+    int singleCount = 0;
+    int pairCount = 0;
+    int tractorCount = 0;
+    int cardSize = 0;
+
+    void addSingle(Card* card) { singles[singleCount++] = card; }
+    void addPair(const Pair& pair) { pairs[pairCount++] = &pair; }
+};
+
+namespace {
+
+// Appends a hand list read from its back (lowest first).
+void gatherLowestFirst(const CardList& handList, SuitShapes& shapes) {
+    for (auto it = handList.rbegin(); it != handList.rend(); ++it) shapes.addSingle(*it);
+}
+void gatherLowestFirst(const PairList& handList, SuitShapes& shapes) {
+    for (auto it = handList.rbegin(); it != handList.rend(); ++it) shapes.addPair(*it);
+}
+
+// The trump block's list read from its back as appendTrumpBlockLowestFirst orders it: the other level
+// cards, then the called suit's level cards, then the jokers, each in the order read.
+template <class T, class Add>
+void gatherTrumpBlockLowestFirst(const PooledList<T>& handList, CardType called, Add add) {
+    auto pass = [&](int which) {
+        for (auto it = handList.rbegin(); it != handList.rend(); ++it) {
+            const Card* card = firstCardOf(*it);
+            const int kind = card->isJoker() ? 2 : (isSuitCall(called) && card->suit == called ? 1 : 0);
+            if (kind == which) add(*it);
+        }
+    };
+    pass(0);
+    pass(1);
+    pass(2);
+}
+
+}  // namespace
+
+bool Player::gatherSuitForPlay(CardType type, SuitShapes& shapes) const {
+    const GameManager* gm = getGameManager();
+    const CardType called = gm->getCallSuit();
+    CardType copied = CardTypeNone;
+    if (isSideSuit(type)) {
+        copied = type;
+    } else if (type == CardTypeMain) {
+        if (isSuitCall(called)) copied = called;
+    } else {
+        return false;
+    }
+    shapes.cardSize = suitSizeForPlay(type);
+    if (copied != CardTypeNone) {
+        const HandBlock& block = blocks_[getBlockIndex(copied)];
+        gatherLowestFirst(block.singleList, shapes);
+        gatherLowestFirst(block.pairList, shapes);
+    }
+    if (type == CardTypeMain) {
+        const HandBlock& block = blocks_[kTrumpBlock];
+        gatherTrumpBlockLowestFirst(block.singleList, called,
+                                    [&shapes](Card* card) { shapes.addSingle(card); });
+        gatherTrumpBlockLowestFirst(block.pairList, called,
+                                    [&shapes](const Pair& pair) { shapes.addPair(pair); });
+    }
+    // GameManager::getTractor's chaining: a pair that continues the one before it joins that pair's
+    // tractor, or starts one with it. The pairs of a suit differ in suit or point, so the tractor holding
+    // the pair before is the one it was put in.
+    for (int i = 0; i < shapes.pairCount; ++i) shapes.tractorOf[i] = -1;
+    for (int q = 1; q < shapes.pairCount; ++q) {
+        if (!gm->isTractorSuccessor(*shapes.pairs[0], *shapes.pairs[q - 1], *shapes.pairs[q])) continue;
+        if (shapes.tractorOf[q - 1] < 0) shapes.tractorOf[q - 1] = shapes.tractorCount++;
+        shapes.tractorOf[q] = shapes.tractorOf[q - 1];
+    }
+    return true;
+}
+
 bool Player::isDeclarer() const { return name_ == getGameManager()->getMainName(); }
+
+namespace {
+
+// Appends the pairs of tractor `t` in chain order, lowest first.
+void appendTractor(const SuitShapes& shapes, int t, Tractor& tractor) {
+    for (int i = 0; i < shapes.pairCount; ++i) {
+        if (shapes.tractorOf[i] == t) tractor.push_back(*shapes.pairs[i]);
+    }
+}
+
+// How many pairs tractor `t` has, with the place of its highest pair in `last`.
+int tractorLength(const SuitShapes& shapes, int t, int& last) {
+    int length = 0;
+    for (int i = 0; i < shapes.pairCount; ++i) {
+        if (shapes.tractorOf[i] == t) {
+            ++length;
+            last = i;
+        }
+    }
+    return length;
+}
+
+}  // namespace
 
 void Player::analyseSuitForPlay(SuitCardsMsgForPlay* msg) const {
     if (msg == nullptr) return;
+    if (msg->singleList.empty() && msg->pairList.empty() && msg->tractorList.empty()) {
+        // A fresh record is filled straight from the hand, each list node made once where it ends up.
+        SuitShapes shapes;
+        if (!gatherSuitForPlay(msg->type, shapes)) {
+            msg->cardSize = 0;  // not a suit that can be analysed
+            return;
+        }
+        msg->cardSize = shapes.cardSize;
+        for (int i = 0; i < shapes.singleCount; ++i) msg->singleList.push_back(shapes.singles[i]);
+        for (int i = 0; i < shapes.pairCount; ++i) {
+            if (shapes.tractorOf[i] < 0) msg->pairList.push_back(*shapes.pairs[i]);
+        }
+        for (int t = 0; t < shapes.tractorCount; ++t)
+            appendTractor(shapes, t, msg->tractorList.emplace_back());
+        return;
+    }
+    // A record that already holds lists gets the suit's lists added, its tractors sought over them all.
     const GameManager* gm = getGameManager();
     CallMainKind call;
     const CardType called = gm->getCallMainKind(&call) ? call.callSuit : CardTypeNone;
@@ -122,18 +244,29 @@ void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const {
 
 void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg, MaxCardTest& isMax) const {
     if (msg == nullptr) return;
-    SuitCardsMsgForPlay plain;
-    plain.type = msg->type;
-    analyseSuitForPlay(&plain);
-    msg->cardSize = plain.cardSize;
-    // The same split as getMaxSignalCards, getMaxPairs and getMaxTractors, but the nodes of the plain
-    // record are moved over instead of copied.
-    sortOut(plain.singleList, msg->maxSingleList, msg->otherSingleList,
-            [&isMax](const Card* card) { return isMax(card, 0); });
-    sortOut(plain.pairList, msg->maxPairList, msg->otherPairList,
-            [&isMax](const Pair& pair) { return isMax(pair.first, 1); });
-    sortOut(plain.tractorList, msg->maxTractorList, msg->otherTractorList,
-            [&isMax, msg](const Tractor& tractor) { return isMax.tractor(tractor, msg->type); });
+    // The split of the record analyseSuitForPlay makes, each part to the back of its list in the record's
+    // order, as getMaxSignalCards, getMaxPairs and getMaxTractors split it.
+    SuitShapes shapes;
+    if (!gatherSuitForPlay(msg->type, shapes)) {
+        msg->cardSize = 0;
+        return;
+    }
+    msg->cardSize = shapes.cardSize;
+    for (int i = 0; i < shapes.singleCount; ++i) {
+        Card* card = shapes.singles[i];
+        (isMax(card, 0) ? msg->maxSingleList : msg->otherSingleList).push_back(card);
+    }
+    for (int i = 0; i < shapes.pairCount; ++i) {
+        if (shapes.tractorOf[i] >= 0) continue;
+        const Pair& pair = *shapes.pairs[i];
+        (isMax(pair.first, 1) ? msg->maxPairList : msg->otherPairList).push_back(pair);
+    }
+    for (int t = 0; t < shapes.tractorCount; ++t) {
+        int last = 0;
+        const int length = tractorLength(shapes, t, last);
+        const bool max = isMax.tractor(shapes.pairs[last]->first, length, msg->type);
+        appendTractor(shapes, t, (max ? msg->maxTractorList : msg->otherTractorList).emplace_back());
+    }
 }
 
 void Player::getMaxSignalCards(const CardList& singles, SuitCardsMsgForPlayC* msg) const {
@@ -254,10 +387,13 @@ bool MaxCardTest::operator()(const Card* card, int asPair) {
 }
 
 bool MaxCardTest::tractor(const Tractor& tractor, CardType type) {
-    if (type == CardTypeMain || !isSideSuit(type) || tractor.empty()) return false;
+    if (tractor.empty()) return false;
+    return this->tractor(tractor.back().first, static_cast<int>(tractor.size()), type);
+}
+
+bool MaxCardTest::tractor(const Card* top, int length, CardType type) {
+    if (type == CardTypeMain || !isSideSuit(type)) return false;
     // The run of higher points that could beat it is as long as the tractor itself.
-    const Card* top = tractor.back().first;
-    const int length = static_cast<int>(tractor.size());
     if (top->suit != type) {
         return gm_.getIsMaxTractor(top, length, seat_.getCardListByCardType(type),
                                    seat_.getPairListByCardType(type), declarer_);

@@ -49,6 +49,8 @@ class MaxCardTest {
     // Whether a side-suit tractor of the record of `type` is the highest still out; a trump tractor never
     // counts as such.
     bool tractor(const Tractor& tractor, CardType type);
+    // The same for a tractor given by the first card of its highest pair and its number of pairs.
+    bool tractor(const Card* top, int length, CardType type);
 
   private:
     enum { kTrumpTally = 4, kCalledTally = 5, kTallies = 6 };

@@ -3,6 +3,8 @@
 // standing play is safe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -476,6 +478,151 @@ INSTANTIATE_TEST_SUITE_P(
                                    "AD AD 3C 4C 5C 6C 7C 8C"},
                       HeldOnceCase{"NoCallYet", CardPointAce, CardTypeNone, PlayerNameHuman,
                                    "AS AS SJ KS KS QS QS KH KH QH 10C", "BJ BJ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Records of dealt hands against the records built the long way over card lists: each block read from
+// its back (the trump block's other level cards, then the called suit's level cards, then the jokers),
+// the tractors sought over the pairs and their pairs taken out, and the split asked card by card.
+struct DealtHandCase {
+    const char* name;
+    CardPoint level;
+    CardType call;
+    int handSize;
+    unsigned seed;
+};
+SHENGJI_CASE_PRINTER(DealtHandCase, name)
+
+class DealtHands : public SuitAnalysis, public ::testing::WithParamInterface<DealtHandCase> {
+  protected:
+    // Several hands of the case, each from a fresh shuffle; `check` runs on every one.
+    template <class Check>
+    void forEachHand(Check check) {
+        const DealtHandCase& c = GetParam();
+        std::mt19937 shuffle(c.seed);
+        for (int round = 0; round < 40; ++round) {
+            Player hand;
+            hand.setPlayerName(PlayerNameRight);
+            std::vector<int> deck(kCardCount);
+            for (int i = 0; i < kCardCount; ++i) deck[static_cast<std::size_t>(i)] = i;
+            std::shuffle(deck.begin(), deck.end(), shuffle);
+            Card* cards = GameManager::initcardlist();
+            for (int i = 0; i < c.handSize; ++i) hand.insertCard(&cards[deck[static_cast<std::size_t>(i)]]);
+            check(hand);
+        }
+    }
+
+    void SetUp() override {
+        const DealtHandCase& c = GetParam();
+        setupDeal(gm, store, c.level, PlayerNameRight, c.call);
+    }
+
+    // The record the long way.
+    static void longWay(const GameManager& rules, const Player& hand, CardType type, CardList& singles,
+                        PairList& pairs, TractorList& tractors) {
+        const CardType called = rules.getCallSuit();
+        auto copyBack = [](const auto& from, auto& to) { to.insert(to.end(), from.rbegin(), from.rend()); };
+        if (type == CardTypeMain && isSuitCall(called)) {
+            copyBack(hand.getCardListByCardType(called), singles);
+            copyBack(hand.getPairListByCardType(called), pairs);
+        } else if (type != CardTypeMain) {
+            copyBack(hand.getCardListByCardType(type), singles);
+            copyBack(hand.getPairListByCardType(type), pairs);
+        }
+        if (type == CardTypeMain) {
+            for (int pass = 0; pass < 3; ++pass) {
+                auto kind = [called](const Card* c) {
+                    return c->isJoker() ? 2 : (isSuitCall(called) && c->suit == called ? 1 : 0);
+                };
+                const CardList& s = hand.getCardListByCardType(CardTypeMain);
+                for (auto it = s.rbegin(); it != s.rend(); ++it) {
+                    if (kind(*it) == pass) singles.push_back(*it);
+                }
+                const PairList& p = hand.getPairListByCardType(CardTypeMain);
+                for (auto it = p.rbegin(); it != p.rend(); ++it) {
+                    if (kind(it->first) == pass) pairs.push_back(*it);
+                }
+            }
+        }
+        rules.getTractor(tractors, pairs);
+        pairs.remove_if([&tractors](const Pair& p) {
+            for (const Tractor& t : tractors) {
+                for (const Pair& e : t) {
+                    if (e == p) return true;
+                }
+            }
+            return false;
+        });
+    }
+};
+
+constexpr CardType kRecordTypes[] = {CardTypeDiamond, CardTypeClub, CardTypeHeart, CardTypeSpade,
+                                     CardTypeMain};
+
+TEST_P(DealtHands, RecordsMatchTheLongWay) {
+    int tractorsSeen = 0;
+    forEachHand([&](const Player& hand) {
+        for (CardType type : kRecordTypes) {
+            SuitCardsMsgForPlay record;
+            record.type = type;
+            hand.analyseSuitForPlay(&record);
+            CardList singles;
+            PairList pairs;
+            TractorList tractors;
+            longWay(gm, hand, type, singles, pairs, tractors);
+            EXPECT_EQ(toString(record.singleList), toString(singles)) << "type " << type;
+            EXPECT_EQ(toString(record.pairList), toString(pairs)) << "type " << type;
+            EXPECT_EQ(tractorsToString(record.tractorList), tractorsToString(tractors)) << "type " << type;
+            EXPECT_EQ(record.cardSize, hand.getSizeByCardType(type)) << "type " << type;
+            tractorsSeen += static_cast<int>(tractors.size());
+        }
+    });
+    EXPECT_GT(tractorsSeen, 0) << "the hands of a case should hold tractors";
+}
+
+TEST_P(DealtHands, SplitMatchesTheLongWay) {
+    forEachHand([&](const Player& hand) {
+        for (CardType type : kRecordTypes) {
+            SuitCardsMsgForPlayC record;
+            record.type = type;
+            hand.analyseSuitForPlayC(&record);
+            CardList singles;
+            PairList pairs;
+            TractorList tractors;
+            longWay(gm, hand, type, singles, pairs, tractors);
+            CardList maxSingles;
+            CardList otherSingles;
+            for (Card* c : singles) (hand.getIsMaxCard(c, 0) ? maxSingles : otherSingles).push_back(c);
+            PairList maxPairs;
+            PairList otherPairs;
+            for (const Pair& p : pairs) (hand.getIsMaxCard(p.first, 1) ? maxPairs : otherPairs).push_back(p);
+            TractorList maxTractors;
+            TractorList otherTractors;
+            for (const Tractor& t : tractors) {
+                const bool max = type != CardTypeMain &&
+                                 gm.getIsMaxTractor(t.back().first, static_cast<int>(t.size()),
+                                                    hand.getCardListByCardType(type),
+                                                    hand.getPairListByCardType(type), hand.isDeclarer());
+                (max ? maxTractors : otherTractors).push_back(t);
+            }
+            EXPECT_EQ(toString(record.maxSingleList), toString(maxSingles)) << "type " << type;
+            EXPECT_EQ(toString(record.otherSingleList), toString(otherSingles)) << "type " << type;
+            EXPECT_EQ(toString(record.maxPairList), toString(maxPairs)) << "type " << type;
+            EXPECT_EQ(toString(record.otherPairList), toString(otherPairs)) << "type " << type;
+            EXPECT_EQ(tractorsToString(record.maxTractorList), tractorsToString(maxTractors))
+                << "type " << type;
+            EXPECT_EQ(tractorsToString(record.otherTractorList), tractorsToString(otherTractors))
+                << "type " << type;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deals, DealtHands,
+    ::testing::Values(DealtHandCase{"HeartsCalledFullHands", CardPoint2, CardTypeHeart, 25, 7},
+                      DealtHandCase{"SpadesCalledDeclarersHands", CardPoint9, CardTypeSpade, 33, 11},
+                      DealtHandCase{"NoTrumpCall", CardPointKing, CardTypeJoker, 25, 23},
+                      DealtHandCase{"NoCallYet", CardPointAce, CardTypeNone, 25, 5},
+                      DealtHandCase{"LongHandsManyPairs", CardPoint5, CardTypeDiamond, 60, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
