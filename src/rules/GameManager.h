@@ -162,7 +162,7 @@ class GameManager {
                          bool withBottom) const;
 
     // What a seat's own cards (and the bottom, for the declarer) add to the played record, for the tests
-    // above. Only what they read is kept: the jokers, the level cards, and the points of one suit; a card
+    // above. Only what they read is kept: the jokers, the level cards, and the points of each suit; a card
     // goes where insertPlayCard would count it. A reader that asks about many cards of one unchanged
     // holding counts it once and hands the tally to the tests below, which answer as the ones above.
     struct HeldTally {
@@ -170,8 +170,7 @@ class GameManager {
         int smallJoker = 0;
         int levelCards[4] = {};
         int calledLevelCount = 0;
-        int points[13] = {};  // the suit asked about, index point - 2
-        int suit = 0;
+        int points[4][13] = {};  // per suit, index point - 2
         int level = 0;
         CardType called = CardTypeNone;
 
@@ -181,8 +180,8 @@ class GameManager {
             } else if (card->point == level) {
                 ++levelCards[card->suit];
                 if (called != CardTypeNone && card->suit == called) ++calledLevelCount;
-            } else if (card->suit == suit) {
-                ++points[card->point - 2];
+            } else {
+                ++points[card->suit][card->point - 2];
             }
         }
         void add(const CardList& singles, const PairList& pairs) {
@@ -193,9 +192,10 @@ class GameManager {
             }
         }
     };
-    // Makes `held` an empty tally for the suit asked about under the level and call in force, with the bottom
-    // counted in when asked.
-    void startHeldTally(HeldTally& held, int suit, bool withBottom) const;
+    // Makes `held` an empty tally under the level and call in force.
+    void startHeldTally(HeldTally& held) const;
+    // Adds the bottom to the tally.
+    void addBottom(HeldTally& held) const;
     bool cardIsMaxNoMain(const Card* card, const HeldTally& held, bool asPair) const;
     bool cardIsMaxIsMain(const Card* card, const HeldTally& held, bool asPair) const;
     bool cardIsMaxHM(const Card* card, const HeldTally& held, bool asPair) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/Player.h"
 #include "rules/Random.h"
@@ -358,32 +359,29 @@ bool Player::getIsMaxCardDump(const CardList& cards) const {
 }
 
 MaxCardTest::MaxCardTest(const Player& seat)
-    : seat_(seat), gm_(*Player::getGameManager()), called_(gm_.getCallSuit()), declarer_(seat.isDeclarer()) {}
+    : seat_(seat), gm_(*Player::getGameManager()), called_(gm_.getCallSuit()) {
+    gm_.startHeldTally(tally_);
+    if (seat.isDeclarer()) gm_.addBottom(tally_);
+}
 
-const GameManager::HeldTally& MaxCardTest::tally(int which) {
-    std::optional<GameManager::HeldTally>& slot = tallies_[which];
-    if (slot) return *slot;
-    GameManager::HeldTally& held = slot.emplace();
-    if (which < kTrumpTally) {
-        const auto suit = static_cast<CardType>(which);
-        gm_.startHeldTally(held, which, declarer_);
-        held.add(seat_.getCardListByCardType(suit), seat_.getPairListByCardType(suit));
-        return held;
+const GameManager::HeldTally& MaxCardTest::counted(CardType blockType, int block) {
+    if (!blockCounted_[block]) {
+        blockCounted_[block] = true;
+        tally_.add(seat_.getCardListByCardType(blockType), seat_.getPairListByCardType(blockType));
     }
-    gm_.startHeldTally(held, which == kCalledTally ? called_ : CardTypeDiamond, declarer_);
-    if (which == kCalledTally) {
-        held.add(seat_.getCardListByCardType(called_), seat_.getPairListByCardType(called_));
-    }
-    held.add(seat_.getCardListByCardType(CardTypeMain), seat_.getPairListByCardType(CardTypeMain));
-    return held;
+    return tally_;
 }
 
 bool MaxCardTest::operator()(const Card* card, int asPair) {
     if (card == nullptr) return false;
     const bool pair = asPair != 0;
-    if (card->isJoker() || gm_.isLevelCard(card)) return gm_.cardIsMaxIsMain(card, tally(kTrumpTally), pair);
-    if (isSuitCall(called_) && card->suit == called_) return gm_.cardIsMaxHM(card, tally(kCalledTally), pair);
-    return gm_.cardIsMaxNoMain(card, tally(card->suit), pair);
+    if (card->isJoker() || gm_.isLevelCard(card)) return gm_.cardIsMaxIsMain(card, countedTrumps(), pair);
+    const int block = DealHand::blockIndex(card->suit);
+    if (isSuitCall(called_) && card->suit == called_) {
+        countedTrumps();
+        return gm_.cardIsMaxHM(card, counted(card->suit, block), pair);
+    }
+    return gm_.cardIsMaxNoMain(card, counted(card->suit, block), pair);
 }
 
 bool MaxCardTest::tractor(const Tractor& tractor, CardType type) {
@@ -394,9 +392,10 @@ bool MaxCardTest::tractor(const Tractor& tractor, CardType type) {
 bool MaxCardTest::tractor(const Card* top, int length, CardType type) {
     if (type == CardTypeMain || !isSideSuit(type)) return false;
     // The run of higher points that could beat it is as long as the tractor itself.
+    // The tractor test reads the points of the top's suit, which the block of `type` adds.
     if (top->suit != type) {
         return gm_.getIsMaxTractor(top, length, seat_.getCardListByCardType(type),
-                                   seat_.getPairListByCardType(type), declarer_);
+                                   seat_.getPairListByCardType(type), seat_.isDeclarer());
     }
-    return gm_.isMaxTractor(top, length, tally(type));
+    return gm_.isMaxTractor(top, length, counted(type, DealHand::blockIndex(type)));
 }

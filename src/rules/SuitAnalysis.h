@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "rules/Card.h"
 #include "rules/GameManager.h"
@@ -53,12 +52,16 @@ class MaxCardTest {
     bool tractor(const Card* top, int length, CardType type);
 
   private:
-    enum { kTrumpTally = 4, kCalledTally = 5, kTallies = 6 };
-    const GameManager::HeldTally& tally(int which);
+    // The tally with the given block of the hand (0..3 that suit, 4 the trump block) counted in.
+    const GameManager::HeldTally& counted(CardType blockType, int block);
+    const GameManager::HeldTally& countedTrumps() { return counted(CardTypeMain, kTrumpBlock); }
+    enum { kTrumpBlock = 4 };
 
     const Player& seat_;
     const GameManager& gm_;
     CardType called_;
-    bool declarer_;
-    std::array<std::optional<GameManager::HeldTally>, kTallies> tallies_;
+    // The seat's holding, each block counted in on its first use (a test reads only what its blocks and
+    // the bottom add), the declarer's bottom from the start.
+    GameManager::HeldTally tally_;
+    std::array<bool, 5> blockCounted_{};
 };

@@ -278,20 +278,21 @@ bool GameManager::getIsMaxInAllNextPlayer(PlayerName seat, CardType type) const 
     return true;
 }
 
-void GameManager::startHeldTally(HeldTally& held, int suit, bool withBottom) const {
+void GameManager::startHeldTally(HeldTally& held) const {
     held = HeldTally{};
-    held.suit = suit;
     held.level = getMainPoint();
     held.called = getCallSuit();
-    if (withBottom) {
-        for (const Card* c : pressCards) held.add(c);
-    }
+}
+
+void GameManager::addBottom(HeldTally& held) const {
+    for (const Card* c : pressCards) held.add(c);
 }
 
 bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, const PairList& pairs,
                                      bool asPair, PlayerName seat) const {
     HeldTally held;
-    startHeldTally(held, card->suit, seat == getMainName());
+    startHeldTally(held);
+    if (seat == getMainName()) addBottom(held);
     held.add(singles, pairs);
     return cardIsMaxNoMain(card, held, asPair);
 }
@@ -299,7 +300,8 @@ bool GameManager::getCardIsMaxNoMain(const Card* card, const CardList& singles, 
 bool GameManager::cardIsMaxNoMain(const Card* card, const HeldTally& held, bool asPair) const {
     for (int point = CardPointAce; point > card->point; --point) {
         if (point == held.level) continue;
-        const int count = playCardsOver.getSuitEntry(card->suit, point).count + held.points[point - 2];
+        const int count =
+            playCardsOver.getSuitEntry(card->suit, point).count + held.points[card->suit][point - 2];
         if (!accounted(count, asPair)) return false;
     }
     return true;
@@ -309,7 +311,8 @@ bool GameManager::getCardIsMaxIsMain(const Card* card, const CardList& singles, 
                                      bool asPair, bool withBottom) const {
     if (card->isJoker() && card->point == CardPointBigJoker) return true;
     HeldTally held;
-    startHeldTally(held, card->suit, withBottom);
+    startHeldTally(held);
+    if (withBottom) addBottom(held);
     held.add(singles, pairs);
     return cardIsMaxIsMain(card, held, asPair);
 }
@@ -331,7 +334,8 @@ bool GameManager::getCardIsMaxHM(const Card* card, const CardList& singles1, con
                                  const CardList& singles2, const PairList& pairs2, bool asPair,
                                  bool withBottom) const {
     HeldTally held;
-    startHeldTally(held, card->suit, withBottom);
+    startHeldTally(held);
+    if (withBottom) addBottom(held);
     held.add(singles1, pairs1);
     held.add(singles2, pairs2);
     return cardIsMaxHM(card, held, asPair);
@@ -346,7 +350,8 @@ bool GameManager::cardIsMaxHM(const Card* card, const HeldTally& held, bool asPa
     }
     for (int point = CardPointAce; point > card->point; --point) {
         if (point == held.level) continue;
-        const int count = playCardsOver.getSuitEntry(card->suit, point).count + held.points[point - 2];
+        const int count =
+            playCardsOver.getSuitEntry(card->suit, point).count + held.points[card->suit][point - 2];
         if (!accounted(count, asPair)) return false;
     }
     return true;
@@ -355,7 +360,8 @@ bool GameManager::cardIsMaxHM(const Card* card, const HeldTally& held, bool asPa
 bool GameManager::getIsMaxTractor(const Card* card, int length, const CardList& singles,
                                   const PairList& pairs, bool withBottom) const {
     HeldTally held;
-    startHeldTally(held, card->suit, withBottom);
+    startHeldTally(held);
+    if (withBottom) addBottom(held);
     held.add(singles, pairs);
     return isMaxTractor(card, length, held);
 }
@@ -371,7 +377,8 @@ bool GameManager::isMaxTractor(const Card* card, int length, const HeldTally& he
         for (int k = 0; k < length; ++k) {
             const int point = start - k;
             if (point < CardPoint2 ||
-                playCardsOver.getSuitEntry(card->suit, point).count + held.points[point - 2] != 0) {
+                playCardsOver.getSuitEntry(card->suit, point).count + held.points[card->suit][point - 2] !=
+                    0) {
                 allOut = false;
                 break;
             }
