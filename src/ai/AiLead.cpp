@@ -19,60 +19,70 @@ namespace {
 
 using aicards::appendPair;
 using aicards::isSuit;
-using aicards::pairsInTractors;
 
-void appendSingles(const CardList& singles, CardList& out) {
-    out.insert(out.end(), singles.begin(), singles.end());
+// A suit's split, held in place (SuitShapes): the lists of the analysis are read off it without being
+// made. `max` picks the highest-still-out side of the split, `!max` the rest.
+constexpr bool kMax = true;
+constexpr bool kOther = false;
+
+void appendSingles(const SuitShapes& suit, bool max, CardList& out) {
+    suit.forEachSingle(max, [&out](Card* card) { out.push_back(card); });
 }
 
-void appendPairs(const PairList& pairs, CardList& out) {
-    for (const Pair& pair : pairs) appendPair(pair, out);
+void appendPairs(const SuitShapes& suit, bool max, CardList& out) {
+    suit.forEachPair(max, [&out](const Pair& pair) { appendPair(pair, out); });
 }
 
-void appendTractors(const TractorList& tractors, CardList& out) {
-    for (const Tractor& tractor : tractors) appendPairs(tractor, out);
+void appendTractors(const SuitShapes& suit, bool max, CardList& out) {
+    suit.forEachTractor(
+        max, [&](int t) { suit.forEachTractorPair(t, [&out](const Pair& pair) { appendPair(pair, out); }); });
 }
 
-// The highest card of a lowest-first list whose point is none of the given ones; null when there is none.
-Card* highestExcept(const CardList& singles, std::initializer_list<int> points) {
-    for (auto it = singles.rbegin(); it != singles.rend(); ++it) {
-        if (std::find(points.begin(), points.end(), static_cast<int>((*it)->point)) == points.end())
-            return *it;
+bool hasTractors(const SuitShapes& suit, bool max) { return suit.tractorsOf(max) > 0; }
+
+// The highest single of one side of the split whose point is none of the given ones; null when there is
+// none.
+Card* highestExcept(const SuitShapes& suit, bool max, std::initializer_list<int> points) {
+    for (int i = suit.singleCount - 1; i >= 0; --i) {
+        if (suit.singleMax[i] != max) continue;
+        Card* card = suit.singles[i];
+        if (std::find(points.begin(), points.end(), static_cast<int>(card->point)) == points.end())
+            return card;
     }
     return nullptr;
 }
 
 // Trumps held only: the strong ones first, then the rest, one after another.
-void leadLastTrumps(const SuitCardsMsgForPlayC& trump, CardList& out) {
-    if (!trump.otherSingleList.empty()) {
-        out.push_back(trump.otherSingleList.back());
-    } else if (!trump.otherPairList.empty()) {
-        appendPair(trump.otherPairList.back(), out);
-    } else if (!trump.otherTractorList.empty()) {
-        appendTractors(trump.otherTractorList, out);
-    } else if (!trump.maxSingleList.empty()) {
-        out.push_back(trump.maxSingleList.front());
-    } else if (!trump.maxPairList.empty()) {
-        appendPair(trump.maxPairList.front(), out);
+void leadLastTrumps(const SuitShapes& trump, CardList& out) {
+    if (Card* single = trump.lastSingle(kOther)) {
+        out.push_back(single);
+    } else if (const Pair* pair = trump.lastPair(kOther)) {
+        appendPair(*pair, out);
+    } else if (hasTractors(trump, kOther)) {
+        appendTractors(trump, kOther, out);
+    } else if (Card* top = trump.firstSingle(kMax)) {
+        out.push_back(top);
+    } else if (const Pair* topPair = trump.firstPair(kMax)) {
+        appendPair(*topPair, out);
     }
 }
 
-using Sides = FixedList<const SuitCardsMsgForPlayC*, 4>;
+using Sides = FixedList<const SuitShapes*, 4>;
 
 // Draw trumps while ours clearly outnumber theirs: the winners together, else the tractors, else the
 // highest pair. False when none of them is held.
-bool leadDrawingTrumps(const SuitCardsMsgForPlayC& trump, CardList& out) {
-    if (!trump.maxSingleList.empty() || !trump.maxPairList.empty()) {
-        appendSingles(trump.maxSingleList, out);
-        appendPairs(trump.maxPairList, out);
+bool leadDrawingTrumps(const SuitShapes& trump, CardList& out) {
+    if (trump.firstSingle(kMax) != nullptr || trump.firstPair(kMax) != nullptr) {
+        appendSingles(trump, kMax, out);
+        appendPairs(trump, kMax, out);
         return true;
     }
-    if (!trump.otherTractorList.empty()) {
-        appendTractors(trump.otherTractorList, out);
+    if (hasTractors(trump, kOther)) {
+        appendTractors(trump, kOther, out);
         return true;
     }
-    if (!trump.otherPairList.empty()) {
-        appendPair(trump.otherPairList.back(), out);
+    if (const Pair* pair = trump.lastPair(kOther)) {
+        appendPair(*pair, out);
         return true;
     }
     return false;
@@ -80,12 +90,13 @@ bool leadDrawingTrumps(const SuitCardsMsgForPlayC& trump, CardList& out) {
 
 // Cash the winners of the shortest side suit that has any, all at once.
 bool leadSideWinners(const Sides& sides, CardList& out) {
-    for (const SuitCardsMsgForPlayC* side : sides) {
-        if (side->maxSingleList.empty() && side->maxPairList.empty() && side->maxTractorList.empty())
+    for (const SuitShapes* side : sides) {
+        if (side->firstSingle(kMax) == nullptr && side->firstPair(kMax) == nullptr &&
+            !hasTractors(*side, kMax))
             continue;
-        appendSingles(side->maxSingleList, out);
-        appendPairs(side->maxPairList, out);
-        appendTractors(side->maxTractorList, out);
+        appendSingles(*side, kMax, out);
+        appendPairs(*side, kMax, out);
+        appendTractors(*side, kMax, out);
         return true;
     }
     return false;
@@ -93,13 +104,13 @@ bool leadSideWinners(const Sides& sides, CardList& out) {
 
 // Pairs and tractors that are not winners: all tractors of the suit, or its highest pair.
 bool leadSideCombinations(const Sides& sides, CardList& out) {
-    for (const SuitCardsMsgForPlayC* side : sides) {
-        if (!side->otherTractorList.empty()) {
-            appendTractors(side->otherTractorList, out);
+    for (const SuitShapes* side : sides) {
+        if (hasTractors(*side, kOther)) {
+            appendTractors(*side, kOther, out);
             return true;
         }
-        if (!side->otherPairList.empty()) {
-            appendPair(side->otherPairList.back(), out);
+        if (const Pair* pair = side->lastPair(kOther)) {
+            appendPair(*pair, out);
             return true;
         }
     }
@@ -107,8 +118,8 @@ bool leadSideCombinations(const Sides& sides, CardList& out) {
 }
 
 // A low trump single, keeping back tens, kings and the small joker.
-bool leadLowTrumpSingle(const SuitCardsMsgForPlayC& trump, CardList& out) {
-    Card* c = highestExcept(trump.otherSingleList, {CardPoint10, CardPointKing, CardPointSmallJoker});
+bool leadLowTrumpSingle(const SuitShapes& trump, CardList& out) {
+    Card* c = highestExcept(trump, kOther, {CardPoint10, CardPointKing, CardPointSmallJoker});
     if (c == nullptr) return false;
     out.push_back(c);
     return true;
@@ -116,15 +127,15 @@ bool leadLowTrumpSingle(const SuitCardsMsgForPlayC& trump, CardList& out) {
 
 // A side-suit single that is neither a ten nor a king; failing that, any side-suit single.
 bool leadSideSingle(const Sides& sides, CardList& out) {
-    for (const SuitCardsMsgForPlayC* side : sides) {
-        if (Card* c = highestExcept(side->otherSingleList, {CardPoint10, CardPointKing})) {
+    for (const SuitShapes* side : sides) {
+        if (Card* c = highestExcept(*side, kOther, {CardPoint10, CardPointKing})) {
             out.push_back(c);
             return true;
         }
     }
-    for (const SuitCardsMsgForPlayC* side : sides) {
-        if (!side->otherSingleList.empty()) {
-            out.push_back(side->otherSingleList.back());
+    for (const SuitShapes* side : sides) {
+        if (Card* c = side->lastSingle(kOther)) {
+            out.push_back(c);
             return true;
         }
     }
@@ -138,24 +149,23 @@ void AiPlayer::playCardFirst(CardList& out) {
     if (gm == nullptr) return;
     const CardType called = gm->getCallSuit();
 
-    // One highest-still-out test for every record: the hand does not change while they are made.
+    // The splits of the suits, as analyseSuitForPlayC makes them, held in place; one highest-still-out
+    // test serves them all, as the hand does not change while they are made.
     MaxCardTest isMax(*this);
-    SuitCardsMsgForPlayC trump;
-    trump.type = CardTypeMain;
-    analyseSuitForPlayC(&trump, isMax);
+    SuitShapes trump;
+    splitSuitForPlay(CardTypeMain, isMax, trump);
 
     // The side suits, fewest cards first; suits of equal length keep the order 0, 1, 2, 3.
-    std::array<SuitCardsMsgForPlayC, 4> records;
+    std::array<SuitShapes, 4> records;
     Sides sides;
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
         if (isSuit(called) && suit == called) continue;
-        records[suit].type = static_cast<CardType>(suit);
-        analyseSuitForPlayC(&records[suit], isMax);
+        splitSuitForPlay(static_cast<CardType>(suit), isMax, records[suit]);
         sides.push_back(&records[suit]);
     }
     // A stable insertion sort: a suit moves in front only of longer ones.
     for (std::size_t i = 1; i < sides.size(); ++i) {
-        const SuitCardsMsgForPlayC* side = sides[i];
+        const SuitShapes* side = sides[i];
         std::size_t j = i;
         for (; j > 0 && side->cardSize < sides[j - 1]->cardSize; --j) sides[j] = sides[j - 1];
         sides[j] = side;
@@ -164,9 +174,8 @@ void AiPlayer::playCardFirst(CardList& out) {
     // Trumps the other hands can still hold, and how many of ours count as strong.
     const int inGame = isSuit(called) ? 36 : 12;
     const int outside = inGame - trump.cardSize - gm->getMainSizeHasPlay(true);
-    const int strongTrumps =
-        static_cast<int>(trump.maxSingleList.size()) + 2 * static_cast<int>(trump.maxPairList.size()) +
-        2 * static_cast<int>(trump.otherPairList.size()) + 2 * pairsInTractors(trump.otherTractorList);
+    const int strongTrumps = trump.singlesOf(kMax) + 2 * trump.pairsOf(kMax) + 2 * trump.pairsOf(kOther) +
+                             2 * trump.tractorPairsOf(kOther);
 
     // The ladder: the first step that leads anything ends the choice.
     if (outside != 0 && strongTrumps > outside / 3 + 3 && leadDrawingTrumps(trump, out)) return;
@@ -177,11 +186,11 @@ void AiPlayer::playCardFirst(CardList& out) {
 
     // Only trumps are left. With none out, lead them all together; otherwise one part after another.
     if (outside == 0) {
-        appendSingles(trump.maxSingleList, out);
-        appendPairs(trump.maxPairList, out);
-        appendTractors(trump.otherTractorList, out);
-        appendSingles(trump.otherSingleList, out);
-        appendPairs(trump.otherPairList, out);
+        appendSingles(trump, kMax, out);
+        appendPairs(trump, kMax, out);
+        appendTractors(trump, kOther, out);
+        appendSingles(trump, kOther, out);
+        appendPairs(trump, kOther, out);
         return;
     }
     leadLastTrumps(trump, out);

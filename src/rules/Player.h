@@ -72,6 +72,8 @@ class Player {
     void analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const;
     // The same with the highest-still-out test of this seat given, to be shared by several records.
     void analyseSuitForPlayC(SuitCardsMsgForPlayC* msg, MaxCardTest& isMax) const;
+    // The same split held in place (SuitAnalysis.h), for a reader that only looks at it.
+    void splitSuitForPlay(CardType type, MaxCardTest& isMax, SuitShapes& shapes) const;
     void getMaxSignalCards(const CardList& singles, SuitCardsMsgForPlayC* msg) const;
     void getMaxPairs(const PairList& pairs, SuitCardsMsgForPlayC* msg) const;
     void getMaxTractors(const TractorList& tractors, SuitCardsMsgForPlayC* msg) const;

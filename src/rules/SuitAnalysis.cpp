@@ -46,34 +46,7 @@ void appendTrumpBlockLowestFirst(const PooledList<T>& handList, PooledList<T>& o
     out.splice(out.end(), jokers);
 }
 
-// Moves every node of `from` to the back of `yes` or `no` by the test, keeping their order.
-template <class T, class Test>
-void sortOut(PooledList<T>& from, PooledList<T>& yes, PooledList<T>& no, Test test) {
-    while (!from.empty()) {
-        PooledList<T>& to = test(from.front()) ? yes : no;
-        to.splice(to.end(), from, from.begin());
-    }
-}
-
 }  // namespace
-
-// A suit's cards as a record lists them, gathered on the stack before any list node is made: the singles
-// and the pairs lowest first, and for each pair the tractor it belongs to (-1 for none; tractors are
-// numbered in the order they start).
-struct SuitShapes {
-    static constexpr int kMaxSingles = kCardCount;
-    static constexpr int kMaxPairs = kCardCount / 2;
-    std::array<Card*, kMaxSingles> singles;
-    std::array<const Pair*, kMaxPairs> pairs;
-    std::array<int, kMaxPairs> tractorOf;
-    int singleCount = 0;
-    int pairCount = 0;
-    int tractorCount = 0;
-    int cardSize = 0;
-
-    void addSingle(Card* card) { singles[singleCount++] = card; }
-    void addPair(const Pair& pair) { pairs[pairCount++] = &pair; }
-};
 
 namespace {
 
@@ -133,8 +106,14 @@ bool Player::gatherSuitForPlay(CardType type, SuitShapes& shapes) const {
     for (int i = 0; i < shapes.pairCount; ++i) shapes.tractorOf[i] = -1;
     for (int q = 1; q < shapes.pairCount; ++q) {
         if (!gm->isTractorSuccessor(*shapes.pairs[0], *shapes.pairs[q - 1], *shapes.pairs[q])) continue;
-        if (shapes.tractorOf[q - 1] < 0) shapes.tractorOf[q - 1] = shapes.tractorCount++;
+        if (shapes.tractorOf[q - 1] < 0) {
+            const int t = shapes.tractorCount++;
+            shapes.tractorOf[q - 1] = t;
+            shapes.tractorStart[t] = q - 1;
+            shapes.tractorLength[t] = 1;
+        }
         shapes.tractorOf[q] = shapes.tractorOf[q - 1];
+        ++shapes.tractorLength[shapes.tractorOf[q]];
     }
     return true;
 }
@@ -145,21 +124,7 @@ namespace {
 
 // Appends the pairs of tractor `t` in chain order, lowest first.
 void appendTractor(const SuitShapes& shapes, int t, Tractor& tractor) {
-    for (int i = 0; i < shapes.pairCount; ++i) {
-        if (shapes.tractorOf[i] == t) tractor.push_back(*shapes.pairs[i]);
-    }
-}
-
-// How many pairs tractor `t` has, with the place of its highest pair in `last`.
-int tractorLength(const SuitShapes& shapes, int t, int& last) {
-    int length = 0;
-    for (int i = 0; i < shapes.pairCount; ++i) {
-        if (shapes.tractorOf[i] == t) {
-            ++length;
-            last = i;
-        }
-    }
-    return length;
+    shapes.forEachTractorPair(t, [&tractor](const Pair& pair) { tractor.push_back(pair); });
 }
 
 }  // namespace
@@ -243,30 +208,36 @@ void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg) const {
     analyseSuitForPlayC(msg, isMax);
 }
 
+void Player::splitSuitForPlay(CardType type, MaxCardTest& isMax, SuitShapes& shapes) const {
+    shapes.type = type;
+    if (!gatherSuitForPlay(type, shapes)) {
+        shapes.cardSize = 0;
+        return;
+    }
+    for (int i = 0; i < shapes.singleCount; ++i) shapes.singleMax[i] = isMax(shapes.singles[i], 0);
+    for (int i = 0; i < shapes.pairCount; ++i) {
+        shapes.pairMax[i] = shapes.isLoosePair(i) && isMax(shapes.pairs[i]->first, 1);
+    }
+    for (int t = 0; t < shapes.tractorCount; ++t) {
+        const Pair& top = *shapes.pairs[shapes.tractorStart[t] + shapes.tractorLength[t] - 1];
+        shapes.tractorMax[t] = isMax.tractor(top.first, shapes.tractorLength[t], type);
+    }
+}
+
 void Player::analyseSuitForPlayC(SuitCardsMsgForPlayC* msg, MaxCardTest& isMax) const {
     if (msg == nullptr) return;
     // The split of the record analyseSuitForPlay makes, each part to the back of its list in the record's
     // order, as getMaxSignalCards, getMaxPairs and getMaxTractors split it.
     SuitShapes shapes;
-    if (!gatherSuitForPlay(msg->type, shapes)) {
-        msg->cardSize = 0;
-        return;
-    }
+    splitSuitForPlay(msg->type, isMax, shapes);
     msg->cardSize = shapes.cardSize;
-    for (int i = 0; i < shapes.singleCount; ++i) {
-        Card* card = shapes.singles[i];
-        (isMax(card, 0) ? msg->maxSingleList : msg->otherSingleList).push_back(card);
-    }
-    for (int i = 0; i < shapes.pairCount; ++i) {
-        if (shapes.tractorOf[i] >= 0) continue;
-        const Pair& pair = *shapes.pairs[i];
-        (isMax(pair.first, 1) ? msg->maxPairList : msg->otherPairList).push_back(pair);
-    }
-    for (int t = 0; t < shapes.tractorCount; ++t) {
-        int last = 0;
-        const int length = tractorLength(shapes, t, last);
-        const bool max = isMax.tractor(shapes.pairs[last]->first, length, msg->type);
-        appendTractor(shapes, t, (max ? msg->maxTractorList : msg->otherTractorList).emplace_back());
+    for (bool max : {true, false}) {
+        CardList& singles = max ? msg->maxSingleList : msg->otherSingleList;
+        shapes.forEachSingle(max, [&singles](Card* card) { singles.push_back(card); });
+        PairList& pairs = max ? msg->maxPairList : msg->otherPairList;
+        shapes.forEachPair(max, [&pairs](const Pair& pair) { pairs.push_back(pair); });
+        TractorList& tractors = max ? msg->maxTractorList : msg->otherTractorList;
+        shapes.forEachTractor(max, [&](int t) { appendTractor(shapes, t, tractors.emplace_back()); });
     }
 }
 

@@ -37,6 +37,104 @@ struct SuitCardsMsgForPlayC {
     CardType type = CardTypeNone;
 };
 
+// One suit of a seat's hand for play, held in place instead of in lists: what a record of
+// Player::analyseSuitForPlay lists, as pointers into the hand, and, once split by
+// Player::splitSuitForPlay, which parts are the highest still out (the lists of SuitCardsMsgForPlayC).
+// Singles and pairs run lowest first as in a record. A pair belongs to at most one tractor; a tractor is
+// a run of neighbouring pairs, numbered in the order the runs start. Valid while the hand is unchanged.
+struct SuitShapes {
+    static constexpr int kMaxSingles = kCardCount;
+    static constexpr int kMaxPairs = kCardCount / 2;
+    std::array<Card*, kMaxSingles> singles;
+    std::array<const Pair*, kMaxPairs> pairs;
+    std::array<int, kMaxPairs> tractorOf;      // per pair: its tractor, or -1 for a loose pair
+    std::array<int, kMaxPairs> tractorStart;   // per tractor: the place of its lowest pair
+    std::array<int, kMaxPairs> tractorLength;  // per tractor: its number of pairs
+    std::array<bool, kMaxSingles> singleMax;   // after the split: the single is the highest still out
+    std::array<bool, kMaxPairs> pairMax;       // the same for a loose pair
+    std::array<bool, kMaxPairs> tractorMax;    // the same for a tractor
+    int singleCount = 0;
+    int pairCount = 0;
+    int tractorCount = 0;
+    int cardSize = 0;  // as a record's
+    CardType type = CardTypeNone;
+
+    void addSingle(Card* card) { singles[singleCount++] = card; }
+    void addPair(const Pair& pair) { pairs[pairCount++] = &pair; }
+    bool isLoosePair(int i) const { return tractorOf[i] < 0; }
+
+    // The lowest and the highest single (loose pair) of one side of the split; null when there is none.
+    Card* firstSingle(bool max) const {
+        for (int i = 0; i < singleCount; ++i) {
+            if (singleMax[i] == max) return singles[i];
+        }
+        return nullptr;
+    }
+    Card* lastSingle(bool max) const {
+        for (int i = singleCount - 1; i >= 0; --i) {
+            if (singleMax[i] == max) return singles[i];
+        }
+        return nullptr;
+    }
+    const Pair* firstPair(bool max) const {
+        for (int i = 0; i < pairCount; ++i) {
+            if (isLoosePair(i) && pairMax[i] == max) return pairs[i];
+        }
+        return nullptr;
+    }
+    const Pair* lastPair(bool max) const {
+        for (int i = pairCount - 1; i >= 0; --i) {
+            if (isLoosePair(i) && pairMax[i] == max) return pairs[i];
+        }
+        return nullptr;
+    }
+    // How many singles, loose pairs, tractors, and pairs in tractors one side of the split holds.
+    int singlesOf(bool max) const {
+        int n = 0;
+        for (int i = 0; i < singleCount; ++i) n += singleMax[i] == max ? 1 : 0;
+        return n;
+    }
+    int pairsOf(bool max) const {
+        int n = 0;
+        for (int i = 0; i < pairCount; ++i) n += isLoosePair(i) && pairMax[i] == max ? 1 : 0;
+        return n;
+    }
+    int tractorsOf(bool max) const {
+        int n = 0;
+        for (int t = 0; t < tractorCount; ++t) n += tractorMax[t] == max ? 1 : 0;
+        return n;
+    }
+    int tractorPairsOf(bool max) const {
+        int n = 0;
+        for (int t = 0; t < tractorCount; ++t) n += tractorMax[t] == max ? tractorLength[t] : 0;
+        return n;
+    }
+    // Calls `visit` for each single (loose pair, tractor by number) of one side of the split, in order.
+    template <class Visit>
+    void forEachSingle(bool max, Visit visit) const {
+        for (int i = 0; i < singleCount; ++i) {
+            if (singleMax[i] == max) visit(singles[i]);
+        }
+    }
+    template <class Visit>
+    void forEachPair(bool max, Visit visit) const {
+        for (int i = 0; i < pairCount; ++i) {
+            if (isLoosePair(i) && pairMax[i] == max) visit(*pairs[i]);
+        }
+    }
+    template <class Visit>
+    void forEachTractor(bool max, Visit visit) const {
+        for (int t = 0; t < tractorCount; ++t) {
+            if (tractorMax[t] == max) visit(t);
+        }
+    }
+    // The pairs of tractor `t`, lowest first.
+    template <class Visit>
+    void forEachTractorPair(int t, Visit visit) const {
+        for (int i = tractorStart[t]; i < tractorStart[t] + tractorLength[t]; ++i) visit(*pairs[i]);
+    }
+};
+
 // Answers Player::getIsMaxCard, and the tractor test of analyseSuitForPlayC, for many cards of one seat
 // while neither its hand nor the rules object change: each holding the tests count (a suit block, the
 // trump block, the bottom for the declarer) is counted once, on its first use, instead of once a card.

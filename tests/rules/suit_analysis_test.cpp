@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -612,6 +613,53 @@ TEST_P(DealtHands, SplitMatchesTheLongWay) {
                 << "type " << type;
             EXPECT_EQ(tractorsToString(record.otherTractorList), tractorsToString(otherTractors))
                 << "type " << type;
+        }
+    });
+}
+
+TEST_P(DealtHands, SplitInPlaceReadsAsTheRecord) {
+    forEachHand([&](const Player& hand) {
+        MaxCardTest isMax(hand);
+        for (CardType type : kRecordTypes) {
+            SuitCardsMsgForPlayC record;
+            record.type = type;
+            hand.analyseSuitForPlayC(&record);
+            SuitShapes split;
+            hand.splitSuitForPlay(type, isMax, split);
+            EXPECT_EQ(split.cardSize, record.cardSize);
+            for (bool max : {true, false}) {
+                const CardList& singles = max ? record.maxSingleList : record.otherSingleList;
+                const PairList& pairs = max ? record.maxPairList : record.otherPairList;
+                const TractorList& tractors = max ? record.maxTractorList : record.otherTractorList;
+                CardList readSingles;
+                split.forEachSingle(max, [&](Card* c) { readSingles.push_back(c); });
+                PairList readPairs;
+                split.forEachPair(max, [&](const Pair& p) { readPairs.push_back(p); });
+                TractorList readTractors;
+                split.forEachTractor(max, [&](int t) {
+                    Tractor& tractor = readTractors.emplace_back();
+                    split.forEachTractorPair(t, [&](const Pair& p) { tractor.push_back(p); });
+                });
+                const std::string where =
+                    std::string(max ? "highest, type " : "rest, type ") + std::to_string(type);
+                EXPECT_EQ(toString(readSingles), toString(singles)) << where;
+                EXPECT_EQ(toString(readPairs), toString(pairs)) << where;
+                EXPECT_EQ(tractorsToString(readTractors), tractorsToString(tractors)) << where;
+                EXPECT_EQ(split.firstSingle(max), singles.empty() ? nullptr : singles.front()) << where;
+                EXPECT_EQ(split.lastSingle(max), singles.empty() ? nullptr : singles.back()) << where;
+                EXPECT_EQ(split.firstPair(max) == nullptr ? nullptr : split.firstPair(max)->first,
+                          pairs.empty() ? nullptr : pairs.front().first)
+                    << where;
+                EXPECT_EQ(split.lastPair(max) == nullptr ? nullptr : split.lastPair(max)->first,
+                          pairs.empty() ? nullptr : pairs.back().first)
+                    << where;
+                EXPECT_EQ(split.singlesOf(max), static_cast<int>(singles.size())) << where;
+                EXPECT_EQ(split.pairsOf(max), static_cast<int>(pairs.size())) << where;
+                EXPECT_EQ(split.tractorsOf(max), static_cast<int>(tractors.size())) << where;
+                int tractorPairs = 0;
+                for (const Tractor& t : tractors) tractorPairs += static_cast<int>(t.size());
+                EXPECT_EQ(split.tractorPairsOf(max), tractorPairs) << where;
+            }
         }
     });
 }
