@@ -14,8 +14,8 @@
 //
 // A card of the led side suit never beats a trump: once the trick is ruffed, following in the suit
 // cannot take it, whatever the two cards' points.
+#include <algorithm>
 #include <iterator>
-#include <set>
 #include <vector>
 
 #include "ai/AiCards.h"
@@ -78,9 +78,8 @@ bool beatingTractor(const GameManager& gm, const TractorList& tractors, int lead
 // Appends the ruff when it is exactly `leadCount` cards, none twice; otherwise leaves `out` untouched.
 bool appendRuff(const CardList& ruff, int leadCount, CardList& out) {
     if (static_cast<int>(ruff.size()) != leadCount) return false;
-    std::set<const Card*> seen;
-    for (const Card* card : ruff) {
-        if (card == nullptr || !seen.insert(card).second) return false;
+    for (auto it = ruff.begin(); it != ruff.end(); ++it) {
+        if (*it == nullptr || std::find(ruff.begin(), it, *it) != it) return false;
     }
     out.insert(out.end(), ruff.begin(), ruff.end());
     return true;
@@ -136,7 +135,8 @@ void AiPlayer::tryEatPlayCardsInSuitByMax(CardType leadSuit, PlayKind leadKind, 
     analyseSuitForPlay(&record);
     const Card* winning = winningCard(gm);
     // Beats the winning card and no single card still out can beat it.
-    auto staysOnTop = [&](Card* card) { return beats(gm, card, winning) && getIsMaxCard(card, 0); };
+    MaxCardTest isMax(*this);
+    auto staysOnTop = [&](Card* card) { return beats(gm, card, winning) && isMax(card, 0); };
 
     switch (leadKind) {
         case PlayKindSingle: {
