@@ -309,10 +309,9 @@ bool AiPlayer::isCardsToPlay() const {
     MaxCardTest isMax(*this);
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
         if (isSuit(called) && suit == called) continue;
-        SuitCardsMsgForPlayC record;
-        record.type = static_cast<CardType>(suit);
-        analyseSuitForPlayC(&record, isMax);
-        if (!record.maxSingleList.empty() || !record.maxPairList.empty() || !record.maxTractorList.empty()) {
+        SuitShapes split;
+        splitSuitForPlay(static_cast<CardType>(suit), isMax, split);
+        if (split.singlesOf(true) > 0 || split.pairsOf(true) > 0 || split.tractorsOf(true) > 0) {
             // Two are enough: the suits after them are not looked at.
             if (++suitsWithWinners == 2) return true;
         }

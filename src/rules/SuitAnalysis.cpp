@@ -330,12 +330,14 @@ bool Player::getIsMaxCardDump(const CardList& cards) const {
 }
 
 MaxCardTest::MaxCardTest(const Player& seat)
-    : seat_(seat), gm_(*Player::getGameManager()), called_(gm_.getCallSuit()) {
-    gm_.startHeldTally(tally_);
-    if (seat.isDeclarer()) gm_.addBottom(tally_);
-}
+    : seat_(seat), gm_(*Player::getGameManager()), called_(gm_.getCallSuit()) {}
 
 const GameManager::HeldTally& MaxCardTest::counted(CardType blockType, int block) {
+    if (!started_) {
+        started_ = true;
+        gm_.startHeldTally(tally_);
+        if (seat_.isDeclarer()) gm_.addBottom(tally_);
+    }
     if (!blockCounted_[block]) {
         blockCounted_[block] = true;
         tally_.add(seat_.getCardListByCardType(blockType), seat_.getPairListByCardType(blockType));

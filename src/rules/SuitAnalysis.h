@@ -159,7 +159,8 @@ class MaxCardTest {
     const GameManager& gm_;
     CardType called_;
     // The seat's holding, each block counted in on its first use (a test reads only what its blocks and
-    // the bottom add), the declarer's bottom from the start.
+    // the bottom add), the declarer's bottom with the first block.
     GameManager::HeldTally tally_;
+    bool started_ = false;
     std::array<bool, 5> blockCounted_{};
 };
