@@ -14,6 +14,7 @@
 
 #include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/Random.h"
 
@@ -28,23 +29,37 @@ struct CallCandidate {
     float score = 0.0f;
 };
 
-void pickBestSingle(const std::map<Card*, float>& singles, CallCandidate& best) {
-    // The map runs in card-array order: the first deck's copies before the second deck's, suit 0 first.
-    for (const auto& [c, score] : singles) {
-        if (score > best.score) best = CallCandidate{c, 1, score};
+// The level cards held once and the level pairs, each with the score of its suit, as the call weighs them.
+struct ScoredSingle {
+    Card* card;
+    float score;
+};
+struct ScoredPair {
+    const Pair* pair;
+    Card* lowerCopy;  // the copy that comes first in the card array
+    float score;
+};
+using ScoredSingles = FixedList<ScoredSingle, kCardCount>;
+using ScoredPairs = FixedList<ScoredPair, kCardCount / 2>;
+
+void pickBestSingle(ScoredSingles& singles, CallCandidate& best) {
+    // In card-array order: the first deck's copies before the second deck's, suit 0 first.
+    std::sort(singles.begin(), singles.end(), [](const ScoredSingle& a, const ScoredSingle& b) {
+        return std::less<Card*>()(a.card, b.card);
+    });
+    for (const ScoredSingle& s : singles) {
+        if (s.score > best.score) best = CallCandidate{s.card, 1, s.score};
     }
 }
 
-void pickBestPair(const std::map<Pair*, float>& pairs, CallCandidate& best) {
+void pickBestPair(ScoredPairs& pairs, CallCandidate& best) {
     // Pairs are walked in card-array order of their lower copy, so equal scores always resolve the
-    // same way (suit 0 first) whatever order the two copies came in.
-    auto lowerCopy = [](const Pair* p) { return std::min(p->first, p->second, std::less<Card*>()); };
-    std::vector<std::pair<Pair*, float>> ordered(pairs.begin(), pairs.end());
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const auto& a, const auto& b) {
-        return std::less<Card*>()(lowerCopy(a.first), lowerCopy(b.first));
+    // same way (suit 0 first) whatever order the two copies came in. No two pairs share a copy.
+    std::sort(pairs.begin(), pairs.end(), [](const ScoredPair& a, const ScoredPair& b) {
+        return std::less<Card*>()(a.lowerCopy, b.lowerCopy);
     });
-    for (const auto& [pair, score] : ordered) {
-        if (score > best.score) best = CallCandidate{pair->first, 2, score};
+    for (const ScoredPair& p : pairs) {
+        if (p.score > best.score) best = CallCandidate{p.pair->first, 2, p.score};
     }
 }
 
@@ -172,6 +187,26 @@ void AiPlayer::getScorePairMap(std::map<Pair*, float>& scores) {
     }
 }
 
+namespace {
+
+// The candidates of getScoreSingleMap and getScorePairMap, held in place.
+void scoreSingles(const AiPlayer& seat, ScoredSingles& scores) {
+    for (Card* c : seat.getCardListByCardType(CardTypeMain)) {
+        if (c->isJoker()) continue;
+        scores.push_back(ScoredSingle{c, seat.calScoreByCardTypeForMain(c->suit)});
+    }
+}
+
+void scorePairs(const AiPlayer& seat, ScoredPairs& scores) {
+    for (const Pair& p : seat.getPairListByCardType(CardTypeMain)) {
+        if (p.first->isJoker()) continue;
+        Card* lower = std::min(p.first, p.second, std::less<Card*>());
+        scores.push_back(ScoredPair{&p, lower, seat.calScoreByCardTypeForMain(p.first->suit)});
+    }
+}
+
+}  // namespace
+
 bool AiPlayer::isCallMain(CallMainKindE& what) {
     const int handSize = getCardSize();
     if (handSize < 13) return false;
@@ -210,10 +245,10 @@ bool AiPlayer::judgeCallMain(const CallMainKind* standing, CallMainChoice& choic
 bool AiPlayer::judgeFirstCall(int handSize, CallMainChoice& choice) {
     const int mainPoints = getMainCardsScore();
 
-    std::map<Card*, float> singles;
-    std::map<Pair*, float> pairs;
-    getScoreSingleMap(singles);
-    getScorePairMap(pairs);
+    ScoredSingles singles;
+    ScoredPairs pairs;
+    scoreSingles(*this, singles);
+    scorePairs(*this, pairs);
     CallCandidate best;
     pickBestSingle(singles, best);
     pickBestPair(pairs, best);
@@ -250,8 +285,8 @@ bool AiPlayer::judgeOverCall(const CallMainKind& standing, int handSize, CallMai
     const int r = Random::rand() % 4;
 
     if (standing.count == 1) {
-        std::map<Pair*, float> pairs;
-        getScorePairMap(pairs);
+        ScoredPairs pairs;
+        scorePairs(*this, pairs);
         CallCandidate best;
         pickBestPair(pairs, best);
         if (best.card != nullptr &&
