@@ -39,13 +39,6 @@ Card* GameManager::_cardList = gCardArray.data();
 
 Card* GameManager::initcardlist() { return gCardArray.data(); }
 
-CardType GameManager::getCardType(const Card* card) const {
-    if (card->isJoker() || isLevelCard(card)) return CardTypeMain;
-    CardType called = getCallSuit();
-    if (called != CardTypeNone && card->suit == called) return CardTypeMain;
-    return card->suit;
-}
-
 bool GameManager::isSameSuit(const CardList& cards) const {
     if (cards.empty()) return true;
     CardType group = getCardType(cards.front());

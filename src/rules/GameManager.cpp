@@ -5,7 +5,7 @@
 namespace {
 
 // The call in force in one word: suit bits 0-7, point 8-15, caller 16-23, count 24-30, in force bit 31.
-constexpr std::uint32_t kInForce = 1u << 31;
+constexpr std::uint32_t kInForce = GameManager::kCallInForce;
 
 std::uint32_t packCall(const CallMainKind& kind) {
     return (static_cast<std::uint32_t>(kind.callSuit) & 0xffu) |
@@ -104,14 +104,6 @@ bool GameManager::getCallMainKind(CallMainKind* out) const {
     out->caller = static_cast<PlayerName>((word >> 16) & 0xffu);
     out->count = static_cast<int>((word >> 24) & 0x7fu);
     return true;
-}
-
-bool GameManager::hasCallMain() const { return (callMainKind.load() & kInForce) != 0; }
-
-CardType GameManager::getCallSuit() const {
-    const std::uint32_t word = callMainKind.load();
-    if ((word & kInForce) == 0) return CardTypeNone;
-    return static_cast<CardType>(word & 0xffu);
 }
 
 void GameManager::setPressCard(const CardList& cards) {

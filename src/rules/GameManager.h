@@ -71,7 +71,12 @@ class GameManager {
 
     // 5 when the card is a joker, a level card, or of the called suit while a call is in force;
     // otherwise its own suit.
-    CardType getCardType(const Card* card) const;
+    CardType getCardType(const Card* card) const {
+        if (card->isJoker() || isLevelCard(card)) return CardTypeMain;
+        const CardType called = getCallSuit();
+        if (called != CardTypeNone && card->suit == called) return CardTypeMain;
+        return card->suit;
+    }
     bool isLevelCard(const Card* card) const { return card->point == getMainPoint(); }
     // True when every card has the same group (true for an empty list).
     bool isSameSuit(const CardList& cards) const;
@@ -223,9 +228,15 @@ class GameManager {
     // With a call in force: fills suit, point, caller and count and answers true. Otherwise leaves the
     // record untouched and answers false.
     bool getCallMainKind(CallMainKind* out) const;
-    bool hasCallMain() const;
+    bool hasCallMain() const { return (callMainKind.load() & kCallInForce) != 0; }
     // The called suit (0..3, 4 no-trump), or 6 while no call is in force.
-    CardType getCallSuit() const;
+    CardType getCallSuit() const {
+        const std::uint32_t word = callMainKind.load();
+        if ((word & kCallInForce) == 0) return CardTypeNone;
+        return static_cast<CardType>(word & 0xffu);
+    }
+    // The bit of the packed call word that says a call is in force.
+    static constexpr std::uint32_t kCallInForce = 1u << 31;
     void setPressCard(const CardList& cards);
     CardList& getPressCard() { return pressCards; }
     const CardList& getPressCard() const { return pressCards; }

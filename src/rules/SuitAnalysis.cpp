@@ -62,16 +62,24 @@ void gatherLowestFirst(const PairList& handList, SuitShapes& shapes) {
 // cards, then the called suit's level cards, then the jokers, each in the order read.
 template <class T, class Add>
 void gatherTrumpBlockLowestFirst(const PooledList<T>& handList, CardType called, Add add) {
-    auto pass = [&](int which) {
-        for (auto it = handList.rbegin(); it != handList.rend(); ++it) {
-            const Card* card = firstCardOf(*it);
-            const int kind = card->isJoker() ? 2 : (isSuitCall(called) && card->suit == called ? 1 : 0);
-            if (kind == which) add(*it);
+    // One walk; the called level cards and the jokers wait on the stack.
+    constexpr std::size_t kMaxHeld = kCardCount;
+    std::array<const T*, kMaxHeld> calledLevel;
+    std::array<const T*, kMaxHeld> jokers;
+    std::size_t calledCount = 0;
+    std::size_t jokerCount = 0;
+    for (auto it = handList.rbegin(); it != handList.rend(); ++it) {
+        const Card* card = firstCardOf(*it);
+        if (card->isJoker()) {
+            jokers[jokerCount++] = &*it;
+        } else if (isSuitCall(called) && card->suit == called) {
+            calledLevel[calledCount++] = &*it;
+        } else {
+            add(*it);
         }
-    };
-    pass(0);
-    pass(1);
-    pass(2);
+    }
+    for (std::size_t i = 0; i < calledCount; ++i) add(*calledLevel[i]);
+    for (std::size_t i = 0; i < jokerCount; ++i) add(*jokers[i]);
 }
 
 }  // namespace
