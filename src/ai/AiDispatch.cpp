@@ -11,6 +11,7 @@
 // very end. A lead that holds a tractor is never over-ruffed, and the declarer keeps its trumps when the
 // bottom is worth defending and it would be left with too few of the trumps still out.
 #include <iterator>
+#include <vector>
 
 #include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
@@ -243,12 +244,17 @@ void AiPlayer::playCard(CardList& out) {
     const int leadCount = trick.leadCount.load();
     const PlayerName winner = trick.winner;
     const bool winnerValid = winner >= PlayerNameHuman && winner <= PlayerNameLeft;
-    CardList winningCards;
-    if (winnerValid) winningCards.assign(trick.plays[winner].begin(), trick.plays[winner].end());
+    // The play that takes the trick, copied into a card list only for the branches that hand it on.
+    const std::vector<Card*>* winnerPlay = winnerValid ? &trick.plays[winner] : nullptr;
+    auto winningCards = [winnerPlay]() {
+        CardList cards;
+        if (winnerPlay != nullptr) cards.assign(winnerPlay->begin(), winnerPlay->end());
+        return cards;
+    };
 
     const bool trumpLead = leadSuit == CardTypeMain;
-    const bool ruffed =
-        !trumpLead && !winningCards.empty() && gm->getCardType(winningCards.back()) == CardTypeMain;
+    const bool ruffed = !trumpLead && winnerPlay != nullptr && !winnerPlay->empty() &&
+                        gm->getCardType(winnerPlay->back()) == CardTypeMain;
     const int held = getSizeByCardType(leadSuit);
     const int position = gm->getIndexInPlayCardSession(me);
     const int points = gm->getPlayCardTotalScore();
@@ -257,11 +263,12 @@ void AiPlayer::playCard(CardList& out) {
     // Void in a side suit that an opponent has ruffed: shown out, and over-ruff if it is worth it.
     auto overRuff = [&]() {
         gm->setVoidFlag(me, leadSuit);
-        tryShootPlayCardsWithHaveShoot(leadSuit, leadKind, winningCards, out);
+        CardList winning = winningCards();
+        tryShootPlayCardsWithHaveShoot(leadSuit, leadKind, winning, out);
     };
 
     if (winnerValid && winner == GameManager::getPartner(me)) {
-        if (last || getIsMax(leadKind, winningCards)) {
+        if (last || getIsMax(leadKind, winningCards())) {
             playScoreCards(leadSuit, leadKind, leadCount, out);
         } else if (points > 5 || isCardsToPlay()) {
             tryEatCardByTypeMax(leadSuit, leadKind, leadCount, out);
