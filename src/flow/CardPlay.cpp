@@ -8,12 +8,16 @@
 
 #include "ai/AiDeal.h"
 #include "flow/seat/ExpertTurns.h"
+#include "rules/DealSpares.h"
 
 CardPlay::CardPlay(KeyValueStore* store) : gameManager_(store) {
     player0_.setPlayerName(PlayerNameHuman);
     aiPlayer1_.setPlayerName(PlayerNameRight);
     aiPlayer2_.setPlayerName(PlayerNameOpposite);
     aiPlayer3_.setPlayerName(PlayerNameLeft);
+    // The lists of the cards as dealt come with their room from a deal before on this thread.
+    for (std::vector<Card*>& cards : dealt_) cards = dealspares::takeCards();
+    bottomDrawn_ = dealspares::takeCards();
 }
 
 CardPlay::~CardPlay() {
@@ -23,6 +27,8 @@ CardPlay::~CardPlay() {
     detachHostThread();
     // The seats must not keep reading a rules object that is going away.
     if (Player::getGameManager() == &gameManager_) Player::setGameManager(nullptr);
+    for (std::vector<Card*>& cards : dealt_) dealspares::give(cards);
+    dealspares::give(bottomDrawn_);
 }
 
 void CardPlay::prepareDeal() {
@@ -62,7 +68,8 @@ void CardPlay::postComputerCall(CallMainKindE kindE) {
     CallMainKind shown;
     gameManager_.getCallMainKind(&shown);
     shown.kindE = kindE;
-    expert_.noteCall(shown);
+    // Only the expert reads the calls it has seen; a change of level gives it a fresh start.
+    if (computerLevel_ == ComputerLevel::Expert) expert_.noteCall(shown);
     post(CmdMsg(CmdType::CallMain, shown));
 }
 
@@ -514,7 +521,7 @@ void CardPlay::playerCallMainDo(CardType type) {
     CallMainKindE kindE = CallMainKindEFirst;
     if (!player0_.getCallMainByCardType(type, &call, kindE)) return;
     gameManager_.setCallMainKind(call);
-    expert_.noteCall(call);
+    if (computerLevel_ == ComputerLevel::Expert) expert_.noteCall(call);
     ++personCalls_;
 
     CallMainKind shown;

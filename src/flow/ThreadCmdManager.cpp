@@ -3,12 +3,34 @@
 
 #include <utility>
 
+#include "rules/DealSpares.h"
+
 namespace {
 
 // The first ring's length: more than a deal's messages usually wait between two polls.
 constexpr std::size_t kFirstRing = 32;
 
 }  // namespace
+
+ThreadCmdManager::ThreadCmdManager() {
+    // A ring given back is empty and its length 0 or a power of two, as grow leaves it.
+    toUI_.slots = dealspares::take<std::vector<CmdMsg>>();
+    toBack_.slots = dealspares::take<std::vector<CmdMsg>>();
+}
+
+ThreadCmdManager::~ThreadCmdManager() {
+    release(toUI_);
+    release(toBack_);
+}
+
+void ThreadCmdManager::release(Queue& queue) {
+    const std::size_t length = queue.slots.size();
+    for (std::size_t i = 0; i < queue.size; ++i) queue.slots[(queue.head + i) & (length - 1)] = CmdMsg();
+    queue.size = 0;
+    queue.head = 0;
+    queue.count.store(0, std::memory_order_relaxed);
+    dealspares::give(queue.slots);
+}
 
 void ThreadCmdManager::pushCmdToUI(CmdMsg&& msg) { pushBack(toUI_, std::move(msg)); }
 

@@ -16,10 +16,13 @@
 // takes no lock. What is still queued when the channel goes is destroyed with it.
 //
 // A queue is a ring of message slots that grows (doubling, the messages kept in order) only when it is
-// full: once it has held the most messages a deal keeps waiting, sending and taking allocate nothing.
+// full: once it has held the most messages a deal keeps waiting, sending and taking allocate nothing. The
+// rings come from a channel of an earlier deal on the same thread and go back when the channel goes, so
+// a new deal's channel starts at the length the deals before it needed.
 class ThreadCmdManager {
   public:
-    ThreadCmdManager() = default;
+    ThreadCmdManager();
+    ~ThreadCmdManager();
     ThreadCmdManager(const ThreadCmdManager&) = delete;
     ThreadCmdManager& operator=(const ThreadCmdManager&) = delete;
 
@@ -57,6 +60,9 @@ class ThreadCmdManager {
     static bool popFront(Queue& queue, CmdMsg* msg);
     // A full ring twice as long, its messages moved in order to the front. Under the lock.
     static void grow(Queue& queue);
+    // The queued messages destroyed and the ring kept for a later channel. Under no lock: only the
+    // channel's destructor calls it.
+    static void release(Queue& queue);
 
     Queue toUI_;
     Queue toBack_;

@@ -2,6 +2,8 @@
 // Deal state: construction, the call in force, the bottom, and the stored levels.
 #include "rules/GameManager.h"
 
+#include "rules/DealSpares.h"
+
 namespace {
 
 // The call in force in one word: suit bits 0-7, point 8-15, caller 16-23, count 24-30, in force bit 31.
@@ -41,6 +43,12 @@ GameManager::GameManager() : GameManager(nullptr) {}
 GameManager::GameManager(KeyValueStore* store)
     : store_(store != nullptr ? store : getDefaultKeyValueStore()), callMainKind(kNoCall) {
     initcardlist();
+    // The trick's lists come with their room from a rules object of an earlier deal on this thread.
+    for (std::vector<Card*>& cards : trick.plays) cards = dealspares::takeCards();
+}
+
+GameManager::~GameManager() {
+    for (std::vector<Card*>& cards : trick.plays) dealspares::give(cards);
 }
 
 void GameManager::setKeyValueStore(KeyValueStore* store) {

@@ -62,7 +62,7 @@ class GameManager {
     explicit GameManager(KeyValueStore* store);
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
-    ~GameManager() = default;
+    ~GameManager();
 
     void setKeyValueStore(KeyValueStore* store);
     KeyValueStore* getKeyValueStore() const;

@@ -7,6 +7,7 @@
 
 #include "flow/GameOverMsg.h"
 #include "rules/CardText.h"
+#include "rules/DealSpares.h"
 
 namespace {
 
@@ -64,7 +65,14 @@ std::string trickText(const TrickRecord& trick) {
     return out.empty() ? std::string("(no plays)") : out;
 }
 
-DealChecks::DealChecks(int level, PlayerName declarerBefore) : level_(level), declarer_(declarerBefore) {}
+DealChecks::DealChecks(int level, PlayerName declarerBefore) : level_(level), declarer_(declarerBefore) {
+    // The hands' lists come with their room from the checks of an earlier deal on this thread.
+    for (CardVec& cards : hands_) cards = dealspares::takeCards();
+}
+
+DealChecks::~DealChecks() {
+    for (CardVec& cards : hands_) dealspares::give(cards);
+}
 
 void DealChecks::fail(int trickIndex, const std::string& what) {
     if (trickIndex >= 0) {

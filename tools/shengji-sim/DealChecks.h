@@ -25,6 +25,7 @@ class DealChecks {
   public:
     // The deal's level and the declarer known at its start (message 3).
     DealChecks(int level, PlayerName declarerBefore);
+    ~DealChecks();
     DealChecks(const DealChecks&) = delete;
     DealChecks& operator=(const DealChecks&) = delete;
 

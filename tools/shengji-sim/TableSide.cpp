@@ -7,11 +7,13 @@
 #include <bitset>
 
 #include "rules/CardText.h"
+#include "rules/DealSpares.h"
 
 namespace {
 
 // The cards as a set.
-std::bitset<kCardCount> cardSet(const CardVec& cards) {
+template <class Cards>
+std::bitset<kCardCount> cardSet(const Cards& cards) {
     std::bitset<kCardCount> set;
     for (const Card* card : cards) {
         const int i = cardIndexOf(card);
@@ -21,7 +23,8 @@ std::bitset<kCardCount> cardSet(const CardVec& cards) {
 }
 
 // The same cards, each once, in any order.
-bool sameCards(const CardVec& a, const CardVec& b) {
+template <class Cards>
+bool sameCards(const Cards& a, const CardVec& b) {
     if (a.size() != b.size()) return false;
     const std::bitset<kCardCount> set = cardSet(a);
     return set.count() == a.size() && set == cardSet(b);
@@ -29,11 +32,26 @@ bool sameCards(const CardVec& a, const CardVec& b) {
 
 CardVec copyList(const CardList& cards) { return CardVec(cards.begin(), cards.end()); }
 
+// The same into `out`, its room kept.
+void copyList(const CardList& cards, CardVec& out) { out.assign(cards.begin(), cards.end()); }
+
 }  // namespace
 
 TableSide::TableSide(CardPlay& game, DealRecord& record, RecordSpares* spares)
     : game_(game), record_(record), spares_(spares) {
     record_.tricks.reserve(25);
+    // The lists of the table's own picture come with their room from a table of an earlier deal.
+    for (CardVec& cards : handsDealt_) cards = dealspares::takeCards();
+    deckLeft_ = dealspares::takeCards();
+    sent_ = dealspares::takeCards();
+    scratch_ = dealspares::takeCards();
+}
+
+TableSide::~TableSide() {
+    for (CardVec& cards : handsDealt_) dealspares::give(cards);
+    dealspares::give(deckLeft_);
+    dealspares::give(sent_);
+    dealspares::give(scratch_);
 }
 
 bool TableSide::handleOne() {
@@ -112,7 +130,10 @@ void TableSide::onMessage(const CmdMsg& msg) {
             if (const auto* call = msg.get<CallMainKind>()) onCallingOver(*call);
             break;
         case CmdType::PressCards:
-            if (const auto* ids = msg.get<CardIds>()) onBottom(copyList(ids->cards()));
+            if (const auto* ids = msg.get<CardIds>()) {
+                copyList(ids->cards(), scratch_);
+                onBottom(scratch_);
+            }
             break;
         case CmdType::PressOver:
             onBuried();
@@ -192,9 +213,10 @@ void TableSide::onCall(const CallMainKind& call) {
 void TableSide::onCountdown() {
     // Dealing is over and the game waits for the end of the countdown: the hands and the deck hold still.
     GameManager& rules = game_.getGameManager();
-    for (int s = 0; s < 4; ++s) handsDealt_[s] = handCards(game_.getPlayer(static_cast<PlayerName>(s)));
-    deckLeft_ = copyList(rules.getDeck());
-    if (!sameCards(handsDealt_[0], handCards(seat_.seat()))) {
+    for (int s = 0; s < 4; ++s) handCards(game_.getPlayer(static_cast<PlayerName>(s)), handsDealt_[s]);
+    copyList(rules.getDeck(), deckLeft_);
+    handCards(seat_.seat(), scratch_);
+    if (!sameCards(scratch_, handsDealt_[0])) {
         fault("seat 0's hand is not the cards the table was dealt");
         return;
     }
@@ -335,7 +357,7 @@ void TableSide::onGameOver(const GameOverMsg& result) {
     record_.upLevel = result.upLevel;
     record_.nextDeclarer = result.nextMainName;
     record_.nextMainPoint = result.nextMainPoint;
-    if (!sameCards(copyList(result.pressCards.cards()), record_.buried)) {
+    if (!sameCards(result.pressCards.cards(), record_.buried)) {
         faults_.push_back("the result's bottom is not the bottom that was buried");
     }
     over_ = true;
@@ -386,7 +408,8 @@ void TableSide::finish(const KeyValueStore& store) {
         }
     }
     const CardList shown = model_.bottomIn().cards();
-    if (!shown.empty() && CardVec(shown.begin(), shown.end()) != record_.bottom) {
+    if (!shown.empty() &&
+        !std::equal(shown.begin(), shown.end(), record_.bottom.begin(), record_.bottom.end())) {
         faults_.push_back("the bottom handed to seat 0 is not the bottom drawn");
     }
     // The computer plays the rules changed, now that the game thread is done with its record of them.

@@ -29,6 +29,7 @@ class TableSide {
   public:
     // `spares` (may be null) lends the record's lists room kept from the deals before.
     TableSide(CardPlay& game, DealRecord& record, RecordSpares* spares = nullptr);
+    ~TableSide();
     TableSide(const TableSide&) = delete;
     TableSide& operator=(const TableSide&) = delete;
 
@@ -103,6 +104,7 @@ class TableSide {
     std::array<CardVec, 4> handsDealt_;  // the hands when dealing was over, as the game held them
     CardVec deckLeft_;                   // the cards left for the bottom then
     CardVec sent_;                       // seat 0's last play as sent (message 24)
+    CardVec scratch_;                    // a list of cards the table reads once, its room kept
     bool cutDown_ = false;               // seat 0's last play came back cut down
     bool trickOpen_ = false;
     DealMessageOrder order_;

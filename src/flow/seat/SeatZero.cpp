@@ -11,6 +11,12 @@
 CardVec handCards(const Player& seat) {
     CardVec out;
     out.reserve(33);
+    handCards(seat, out);
+    return out;
+}
+
+void handCards(const Player& seat, CardVec& out) {
+    out.clear();
     for (CardType block : {CardTypeSpade, CardTypeHeart, CardTypeClub, CardTypeDiamond, CardTypeMain}) {
         for (Card* card : seat.getCardListByCardType(block)) out.push_back(card);
         for (const Pair& pair : seat.getPairListByCardType(block)) {
@@ -18,7 +24,6 @@ CardVec handCards(const Player& seat) {
             out.push_back(pair.second);
         }
     }
-    return out;
 }
 
 // ---- the calling judgement ----
@@ -49,7 +54,8 @@ void SeatZero::addCard(Card* card) {
 
 void SeatZero::setCall(const CallMainKind& call) {
     rules_.setCallMainKind(call);
-    expert_.noteCall(call);
+    // Only the expert reads the calls it has seen; a change of level gives it a fresh start.
+    if (level_ == ComputerLevel::Expert) expert_.noteCall(call);
 }
 
 void SeatZero::choose(CardList& chosen) {

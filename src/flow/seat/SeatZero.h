@@ -111,6 +111,8 @@ class SeatZero {
 
 // Every card the seat holds, block by block.
 CardVec handCards(const Player& seat);
+// The same into `out`, its room kept.
+void handCards(const Player& seat, CardVec& out);
 
 // The computer seats' calling judgement on a hand, without recording anything: the suit the seat would
 // call (0..3, 4 no-trump) against the call in force in `rules`, or CardTypeNone. Draws from the game's

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "flow/CmdMsg.h"
+#include "rules/DealSpares.h"
 
 class TableModel {
   public:
@@ -41,7 +42,15 @@ class TableModel {
     // Called for each message once the model has taken it in.
     using Listener = std::function<void(const CmdMsg&)>;
 
-    explicit TableModel(GameFacts facts = {}) : facts_(std::move(facts)) { hand_.reserve(kHandRoom); }
+    // The hand's list comes with its room from a model of an earlier deal on this thread.
+    explicit TableModel(GameFacts facts = {})
+        : facts_(std::move(facts)), hand_(dealspares::take<std::vector<CardId>>()) {
+        hand_.clear();
+        if (hand_.capacity() < kHandRoom) hand_.reserve(kHandRoom);
+    }
+    TableModel(const TableModel&) = default;
+    TableModel& operator=(const TableModel&) = default;
+    ~TableModel() { dealspares::give(hand_); }
 
     static bool isSeat(int seat) { return seat >= PlayerNameHuman && seat <= PlayerNameLeft; }
     // The seat whose play a message shows (messages 7, 9, 10, 11), or -1 for any other message.
