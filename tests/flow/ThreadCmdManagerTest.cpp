@@ -207,6 +207,54 @@ TEST(ThreadCmdManager, DestroyingTheChannelDestroysEverythingQueued) {
     channel.reset();
 }
 
+// A channel that goes with messages still queued leaves its room to the next channel on the thread, never
+// its messages: the next one starts empty and carries its own in order, through its whole room and past.
+TEST(ThreadCmdManager, ANewChannelStartsEmptyWhatEverTheOneBeforeLeftQueued) {
+    struct Case {
+        int leftQueued;  // messages still queued each way when the first channel goes
+        int taken;       // of those sent, how many were taken first (the ring's head moved on)
+        int sentAfter;   // messages the next channel carries each way
+    };
+    const Case cases[] = {{0, 0, 5}, {5, 2, 40}, {31, 31, 31}, {40, 7, 3}, {70, 65, 130}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftQueued);
+        {
+            ThreadCmdManager before;
+            for (int i = 0; i < c.leftQueued + c.taken; ++i) {
+                before.pushCmdToUI(CmdMsg::cards(CmdType::Seat3PlayCards, someCards({i, i + 7})));
+                before.pushCmdToBack(CmdMsg::number(CmdType::PlayerCallMain, 1000 + i));
+            }
+            CmdMsg msg;
+            for (int i = 0; i < c.taken; ++i) {
+                ASSERT_TRUE(before.popCmdFromBack(&msg));
+                ASSERT_TRUE(before.popCmdFromUI(&msg));
+            }
+        }
+        ThreadCmdManager after;
+        EXPECT_EQ(after.cmdSizeBackToUI(), 0);
+        EXPECT_EQ(after.cmdSizeUIToBack(), 0);
+        CmdMsg untouched = CmdMsg::none(CmdType::PlayerTurn);
+        EXPECT_FALSE(after.popCmdFromBack(&untouched));
+        EXPECT_FALSE(after.popCmdFromUI(&untouched));
+        EXPECT_EQ(untouched.type, CmdType::PlayerTurn);
+        for (int i = 0; i < c.sentAfter; ++i) {
+            after.pushCmdToUI(CmdMsg::cards(CmdType::Seat1PlayCards, someCards({i})));
+            after.pushCmdToBack(CmdMsg::number(CmdType::PlayerCallMain, i));
+        }
+        for (int i = 0; i < c.sentAfter; ++i) {
+            CmdMsg toUI;
+            CmdMsg toBack;
+            ASSERT_TRUE(after.popCmdFromBack(&toUI));
+            ASSERT_TRUE(after.popCmdFromUI(&toBack));
+            EXPECT_EQ(toUI.type, CmdType::Seat1PlayCards);
+            ASSERT_NE(toUI.get<CardIds>(), nullptr);
+            EXPECT_EQ(*toUI.get<CardIds>(), someCards({i}));
+            EXPECT_EQ(toBack.getNumber(-1), i);
+        }
+        EXPECT_EQ(after.cmdSizeBackToUI(), 0);
+    }
+}
+
 // The game thread sends card lists faster than the table takes them; the table sends plays back. Both
 // directions must arrive complete and in order.
 TEST(ThreadCmdManager, TwoThreadsExchangeInOrder) {

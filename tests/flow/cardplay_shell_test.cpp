@@ -60,3 +60,30 @@ TEST(CardPlayShell, GoesWithPayloadsStillQueued) {
     cp.reset();
     SUCCEED();
 }
+
+// A deal's controller on a thread where one has gone before starts with that one's room for the cards as
+// dealt, the bottom and the trick, and with none of its cards.
+TEST(CardPlayShell, StartsWithTheRoomOfTheControllerBeforeAndNoneOfItsCards) {
+    MemoryKeyValueStore store;
+    {
+        CardPlay before(&store);
+        before.setTickInterval(std::chrono::milliseconds(0));
+        before.beginDeal();
+        for (int i = 0; i < 40 && before.getDealtCards(PlayerNameLeft).size() < 5; ++i) before.stepTick();
+        ASSERT_FALSE(before.getDealtCards(PlayerNameLeft).empty());
+        before.requestStop();
+        before.endDeal();
+    }
+    CardPlay cp(&store);
+    for (int s = PlayerNameHuman; s <= PlayerNameLeft; ++s) {
+        SCOPED_TRACE(s);
+        const auto seat = static_cast<PlayerName>(s);
+        EXPECT_TRUE(cp.getDealtCards(seat).empty());
+        EXPECT_GE(cp.getDealtCards(seat).capacity(), static_cast<std::size_t>(kDealHandCards));
+        EXPECT_TRUE(cp.getGameManager().getPlayCardSession().plays[static_cast<std::size_t>(s)].empty());
+        EXPECT_GE(cp.getGameManager().getPlayCardSession().plays[static_cast<std::size_t>(s)].capacity(),
+                  static_cast<std::size_t>(kMaxSeatCards));
+    }
+    EXPECT_TRUE(cp.getBottomDrawn().empty());
+    EXPECT_GE(cp.getBottomDrawn().capacity(), static_cast<std::size_t>(kBottomCards));
+}
