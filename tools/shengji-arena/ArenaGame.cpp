@@ -272,7 +272,7 @@ class Game {
     DealStartStore store_;
     GameManager gm_;
     RulesScope rules_;
-    std::vector<Card*> order_;
+    DealOrder order_;
     std::array<AiPlayer, 4> seats_;
     std::array<std::unique_ptr<Strategy>, 4> strategies_;
     std::int64_t ticks_ = 0;
@@ -281,11 +281,10 @@ class Game {
 
 }  // namespace
 
-std::vector<Card*> dealOrder(std::uint64_t seed) {
+DealOrder dealOrder(std::uint64_t seed) {
     Card* cards = GameManager::initcardlist();
-    std::vector<Card*> order;
-    order.reserve(kCardCount);
-    for (int i = 0; i < kCardCount; ++i) order.push_back(&cards[i]);
+    DealOrder order;
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = &cards[i];
     arena::Rng rng(arena::subSeed(seed, kDeckSeed));
     for (std::size_t i = order.size() - 1; i > 0; --i) std::swap(order[i], order[rng.below(i + 1)]);
     return order;

@@ -73,7 +73,8 @@ struct GameResult {
 };
 
 // The deal's 108 cards in the order they are dealt.
-std::vector<Card*> dealOrder(std::uint64_t seed);
+using DealOrder = std::array<Card*, kCardCount>;
+DealOrder dealOrder(std::uint64_t seed);
 
 // Plays one game on the calling thread, which must hold an arena::GameRandomScope. The seats of this
 // thread read the game's rules object while it runs; the previous one is put back after.
