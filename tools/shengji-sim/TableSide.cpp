@@ -45,6 +45,7 @@ TableSide::TableSide(CardPlay& game, DealRecord& record, RecordSpares* spares)
     deckLeft_ = dealspares::takeCards();
     sent_ = dealspares::takeCards();
     scratch_ = dealspares::takeCards();
+    buried_ = dealspares::takeCards();
 }
 
 TableSide::~TableSide() {
@@ -52,6 +53,7 @@ TableSide::~TableSide() {
     dealspares::give(deckLeft_);
     dealspares::give(sent_);
     dealspares::give(scratch_);
+    dealspares::give(buried_);
 }
 
 bool TableSide::handleOne() {
@@ -236,13 +238,13 @@ void TableSide::onCallingOver(const CallMainKind& call) {
 void TableSide::onBottom(const CardVec& bottom) {
     // Seat 0 declares: the bottom comes into its hand and it buries eight, as a computer declarer does.
     for (Card* card : bottom) seat_.addCard(card);
-    const CardVec buried = seat_.chooseBury();
-    if (buried.size() != kBottomCards) {
+    seat_.chooseBury(buried_);
+    if (buried_.size() != kBottomCards) {
         fault("seat 0 could not choose 8 cards to bury");
         return;
     }
-    model_.noteBuried(CardIds(buried));
-    sendCards(CmdType::PlayerPressCards, buried);
+    model_.noteBuried(CardIds(buried_));
+    sendCards(CmdType::PlayerPressCards, buried_);
 }
 
 void TableSide::onBuried() {

@@ -105,6 +105,7 @@ class TableSide {
     CardVec deckLeft_;                   // the cards left for the bottom then
     CardVec sent_;                       // seat 0's last play as sent (message 24)
     CardVec scratch_;                    // a list of cards the table reads once, its room kept
+    CardVec buried_;                     // seat 0's bury as sent (message 23)
     bool cutDown_ = false;               // seat 0's last play came back cut down
     bool trickOpen_ = false;
     DealMessageOrder order_;

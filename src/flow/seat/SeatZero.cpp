@@ -172,6 +172,12 @@ CardList SeatZero::expertBury() {
 }
 
 CardVec SeatZero::chooseBury() {
+    CardVec out;
+    chooseBury(out);
+    return out;
+}
+
+void SeatZero::chooseBury(CardVec& out) {
     if (level_ == ComputerLevel::Expert) {
         const CardList cards = expertBury();
         RulesScope scope(&rules_);
@@ -181,7 +187,7 @@ CardVec SeatZero::chooseBury() {
         seat_.pressCard();
     }
     const CardList& pressed = rules_.getPressCard();
-    return CardVec(pressed.begin(), pressed.end());
+    out.assign(pressed.begin(), pressed.end());
 }
 
 bool SeatZero::buried(const CardVec& cards) {

@@ -60,6 +60,8 @@ class SeatZero {
     CardType chooseCall();
     // Burying as declarer, once the bottom is in the hand: the 8 cards, taken out of the hand.
     CardVec chooseBury();
+    // The same into `out`, its room kept.
+    void chooseBury(CardVec& out);
     // The same choice of eight, with the hand and the picture left as they are (a hint).
     CardVec judgeBury();
     // Seat 0's play, highest first as the table hands it on. The void marks the seats have shown are
