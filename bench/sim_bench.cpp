@@ -2,7 +2,8 @@
 // The simulator's speed: whole deals of the stepped simulator (game loop, table side, seat 0's decisions
 // and every check) per second on one core, and the cost of one computer decision (to play, to bury, to
 // call), with its mean and its 99th percentile over the decisions of many deals. A counting allocator
-// reports the heap allocations a deal takes, beside the list nodes it takes from the node pool.
+// reports the heap allocations a deal takes, beside the list nodes it takes from the node pool; the
+// arena's games are counted the same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,8 +14,11 @@
 #include <new>
 #include <vector>
 
+#include "ArenaGame.h"
+#include "ArenaRandom.h"
 #include "SimRandom.h"
 #include "Simulator.h"
+#include "Strategy.h"
 #include "ai/AiDeal.h"
 #include "ai/AiPlayer.h"
 #include "rules/GameManager.h"
@@ -51,6 +55,32 @@ void BM_SteppedSimulatorDeals(benchmark::State& state) {
     state.counters["failed_deals"] = static_cast<double>(failed);
 }
 BENCHMARK(BM_SteppedSimulatorDeals)->Unit(benchmark::kMicrosecond);
+
+// The arena's games of the computer seats against themselves, one after another on one thread, with the
+// heap allocations a game takes.
+void BM_ArenaNormalGames(benchmark::State& state) {
+    arena::GameRandomScope randomness;
+    const StrategyKind* normal = findStrategy("normal");
+    std::uint64_t game = 0;
+    std::uint64_t failed = 0;
+    const long heapBefore = countedAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        GameSetup setup;
+        setup.seed = ++game;
+        setup.team02 = normal;
+        setup.team13 = normal;
+        const GameResult result = playGame(setup);
+        failed += result.ok ? 0 : 1;
+        benchmark::DoNotOptimize(result.score);
+    }
+    const auto games = static_cast<double>(game == 0 ? 1 : game);
+    state.counters["heap_allocs/deal"] =
+        static_cast<double>(countedAllocations.load(std::memory_order_relaxed) - heapBefore) / games;
+    state.counters["deals_per_second"] =
+        benchmark::Counter(static_cast<double>(game), benchmark::Counter::kIsRate);
+    state.counters["failed_deals"] = static_cast<double>(failed);
+}
+BENCHMARK(BM_ArenaNormalGames)->Unit(benchmark::kMicrosecond);
 
 using Clock = std::chrono::steady_clock;
 
