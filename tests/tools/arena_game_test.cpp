@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,42 @@ TEST(ArenaGame, TheTwoGamesOfAPairShareTheirCardsLevelsAndDeclarer) {
     }
     // Another pair deals other cards.
     EXPECT_NE(playRecorded(c, 1, 0).hands[0], playRecorded(c, 2, 0).hands[0]);
+}
+
+// The seats' strategies are kept on a thread from game to game and started again from the next game's
+// seed: a game played after others on a thread is the game played first on a thread of its own.
+TEST(ArenaGame, AGameAfterOthersOnAThreadIsTheGameOnAFreshThread) {
+    struct Case {
+        const StrategyKind* a;
+        const StrategyKind* b;
+        std::uint64_t gamesBefore;  // other pairs played first on the same thread
+    };
+    const Case cases[] = {{&normal(), &normal(), 3},
+                          {&randomKind(), &randomKind(), 2},
+                          {&normal(), &randomKind(), 4},
+                          {&randomKind(), &normal(), 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a->name + " against " + c.b->name);
+        const ArenaConfig run = config(*c.a, *c.b, 1, 29);
+        GameResult fresh;
+        std::thread([&] { fresh = playRecorded(run, 9, 0); }).join();
+        GameResult after;
+        std::thread([&] {
+            for (std::uint64_t pair = 1; pair <= c.gamesBefore; ++pair)
+                (void)playRecorded(run, pair, pair % 2);
+            after = playRecorded(run, 9, 0);
+        }).join();
+        ASSERT_TRUE(fresh.ok) << fresh.failure;
+        ASSERT_TRUE(after.ok) << after.failure;
+        EXPECT_EQ(after.score, fresh.score);
+        EXPECT_EQ(after.bottom, fresh.bottom);
+        EXPECT_EQ(after.calls.size(), fresh.calls.size());
+        ASSERT_EQ(after.plays.size(), fresh.plays.size());
+        for (std::size_t i = 0; i < fresh.plays.size(); ++i) {
+            EXPECT_EQ(after.plays[i].seat, fresh.plays[i].seat) << i;
+            EXPECT_EQ(after.plays[i].cards, fresh.plays[i].cards) << i;
+        }
+    }
 }
 
 TEST(ArenaGame, EveryCardIsPlayedOnceAndThePointsAreTheDefendersTricksAndBottom) {

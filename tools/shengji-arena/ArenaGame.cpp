@@ -66,6 +66,38 @@ std::string callText(const CallMainKind& call) {
     return text;
 }
 
+// The seats' strategies of the last game on this thread, by seat, kept for the next game of the same
+// kinds: a strategy that can start again from a new seed is not made anew for every game. Only the
+// listed kinds (strategyKinds) are kept, which live as long as the process: a kind of a caller's own
+// could give way to another at the same address.
+struct SpareStrategy {
+    const StrategyKind* kind = nullptr;
+    std::unique_ptr<Strategy> strategy;
+};
+thread_local std::array<SpareStrategy, 4> spareStrategies;
+
+std::unique_ptr<Strategy> takeStrategy(int seat, const StrategyKind* kind, std::uint64_t seed) {
+    SpareStrategy& spare = spareStrategies[static_cast<std::size_t>(seat)];
+    if (spare.kind == kind && spare.strategy != nullptr && spare.strategy->restart(seed))
+        return std::move(spare.strategy);
+    spare.strategy.reset();
+    return kind->make(seed);
+}
+
+bool isListedKind(const StrategyKind* kind) {
+    const std::vector<StrategyKind>& kinds = strategyKinds();
+    for (const StrategyKind& listed : kinds)
+        if (&listed == kind) return true;
+    return false;
+}
+
+void giveStrategy(int seat, const StrategyKind* kind, std::unique_ptr<Strategy>& strategy) {
+    if (!isListedKind(kind)) return;
+    SpareStrategy& spare = spareStrategies[static_cast<std::size_t>(seat)];
+    spare.kind = kind;
+    spare.strategy = std::move(strategy);
+}
+
 class Game {
   public:
     Game(const GameSetup& setup, GameResult& result)
@@ -79,9 +111,15 @@ class Game {
             seats_[s].setPlayerName(static_cast<PlayerName>(s));
             const StrategyKind* kind = s % 2 == 0 ? setup.team02 : setup.team13;
             strategies_[s] =
-                kind->make(arena::subSeed(setup.seed, kSeatSeed + static_cast<std::uint64_t>(s)));
+                takeStrategy(s, kind, arena::subSeed(setup.seed, kSeatSeed + static_cast<std::uint64_t>(s)));
         }
     }
+    ~Game() {
+        for (int s = 0; s < 4; ++s)
+            giveStrategy(s, s % 2 == 0 ? setup_.team02 : setup_.team13, strategies_[s]);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     void play() {
         arena::GameRandomScope::startGame(arena::subSeed(setup_.seed, kGameStreamSeed));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "ArenaRandom.h"
@@ -32,6 +33,9 @@ class Strategy {
     // The seat's turn: fills the empty `out` with the cards it plays, a lead when the trick is empty. The
     // hand is not changed.
     virtual void choosePlay(AiPlayer& seat, GameManager& gm, CardList& out) = 0;
+    // Puts the strategy in the state its kind's make(seed) gives, for the next game. False when it
+    // cannot: the game then makes one anew.
+    virtual bool restart(std::uint64_t /*seed*/) { return false; }
 };
 
 // A strategy by name, and how to make one for a seat of a game: `seed` is that seat's own.
@@ -52,6 +56,8 @@ class NormalStrategy : public Strategy {
     bool chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) override;
     void bury(AiPlayer& seat, GameManager& gm) override;
     void choosePlay(AiPlayer& seat, GameManager& gm, CardList& out) override;
+    // It keeps nothing from game to game (a kind built on it keeps what it adds: it says so itself).
+    bool restart(std::uint64_t /*seed*/) override { return typeid(*this) == typeid(NormalStrategy); }
 };
 
 // Random legal play, the floor every strategy must stand well above. A lead is a uniform choice among
@@ -65,6 +71,12 @@ class RandomStrategy : public Strategy {
     bool chooseCall(AiPlayer& seat, const CallMainKind* standing, CallMainKind& call) override;
     void bury(AiPlayer& seat, GameManager& gm) override;
     void choosePlay(AiPlayer& seat, GameManager& gm, CardList& out) override;
+    // Its draws start again from the seed (a kind built on it keeps what it adds: it says so itself).
+    bool restart(std::uint64_t seed) override {
+        if (typeid(*this) != typeid(RandomStrategy)) return false;
+        rng_ = arena::Rng(seed);
+        return true;
+    }
 
     // The candidates the choices are drawn from, for the tests.
     static std::vector<CardList> leadChoices(const AiPlayer& seat, const GameManager& gm);
