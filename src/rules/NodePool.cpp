@@ -9,24 +9,21 @@
 #include <vector>
 
 namespace nodepool {
+namespace detail {
+thread_local constinit Cache t_cache{};
+}  // namespace detail
+
 namespace {
 
-// Sizes are kept in steps of 16 bytes, so that every node is aligned as operator new aligns.
-constexpr std::size_t kStep = 16;
-constexpr std::size_t kClasses = kMaxNodeSize / kStep;
+using detail::Cache;
+using detail::classOf;
+using detail::FreeNode;
+using detail::t_cache;
+
 constexpr std::size_t kChunkBytes = 4 * 1024;
-// The most free nodes of one size a thread keeps: a thread that frees more than it takes (lists made on
-// another thread and dropped here) hands the rest on to the threads that take them.
-constexpr std::size_t kMaxKept = 1024;
 // How many nodes move between a thread and the shared list at a time: a thread running short takes this
 // many, one past kMaxKept gives this many back, so that nodes never pass back and forth one by one.
 constexpr std::size_t kBatch = 256;
-
-struct FreeNode {
-    FreeNode* next;
-};
-
-std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
 
 // What every thread shares: the free nodes handed on (by threads that ended or kept too many), and the
 // chunks carved.
@@ -42,16 +39,6 @@ Shared& shared() {
     return *s;
 }
 std::atomic<std::size_t> g_carved{0};
-
-// A thread's own free lists. Trivially destructible, so it stays usable while the thread's other
-// objects are destroyed; the flusher hands the nodes over to the shared lists when the thread ends.
-struct Cache {
-    std::array<FreeNode*, kClasses> free;
-    std::array<std::size_t, kClasses> count;
-    bool ended;
-    std::size_t taken;
-};
-thread_local Cache t_cache{};
 
 // Hands the thread's free nodes of class c on to the shared list. The shared lock is held.
 void handOn(Shared& s, std::size_t c) {
@@ -134,24 +121,20 @@ void arm() { t_flusher.armed = true; }
 
 }  // namespace
 
-void* take(std::size_t size) {
-    const std::size_t c = classOf(size);
-    ++t_cache.taken;
-    if (t_cache.free[c] == nullptr) {
-        // A thread that is ending takes fresh memory: nothing would hand its cache over any more.
-        if (t_cache.ended) return ::operator new((c + 1) * kStep);
-        arm();
-        refill(c);
-    }
+namespace detail {
+
+void* takeSlow(std::size_t c) {
+    // A thread that is ending takes fresh memory: nothing would hand its cache over any more.
+    if (t_cache.ended) return ::operator new((c + 1) * kStep);
+    arm();
+    refill(c);
     FreeNode* node = t_cache.free[c];
     t_cache.free[c] = node->next;
     --t_cache.count[c];
     return node;
 }
 
-void give(void* node, std::size_t size) noexcept {
-    const std::size_t c = classOf(size);
-    auto* n = static_cast<FreeNode*>(node);
+void giveSlow(FreeNode* n, std::size_t c) noexcept {
     if (t_cache.ended) {
         // The thread is ending: the node goes straight to the shared list.
         Shared& s = shared();
@@ -170,6 +153,8 @@ void give(void* node, std::size_t size) noexcept {
         handOnSome(s, c, kBatch);
     }
 }
+
+}  // namespace detail
 
 std::size_t nodesCarved() { return g_carved.load(std::memory_order_relaxed); }
 
