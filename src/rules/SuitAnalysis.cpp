@@ -222,9 +222,30 @@ void Player::splitSuitForPlay(CardType type, MaxCardTest& isMax, SuitShapes& sha
         shapes.cardSize = 0;
         return;
     }
-    for (int i = 0; i < shapes.singleCount; ++i) shapes.singleMax[i] = isMax(shapes.singles[i], 0);
-    for (int i = 0; i < shapes.pairCount; ++i) {
-        shapes.pairMax[i] = shapes.isLoosePair(i) && isMax(shapes.pairs[i]->first, 1);
+    const CardType called = getGameManager()->getCallSuit();
+    if (isSideSuit(type) && !(isSuitCall(called) && type == called)) {
+        // In a side suit that is not trump a card is the highest still out when every higher point is
+        // accounted for, so a card below one that is not is not either: the test is asked from the top
+        // down only until it first says no. Singles differ in point, and so do the loose pairs.
+        bool max = true;
+        for (int i = shapes.singleCount - 1; i >= 0; --i) {
+            if (max) max = isMax(shapes.singles[i], 0);
+            shapes.singleMax[i] = max;
+        }
+        max = true;
+        for (int i = shapes.pairCount - 1; i >= 0; --i) {
+            if (!shapes.isLoosePair(i)) {
+                shapes.pairMax[i] = false;
+                continue;
+            }
+            if (max) max = isMax(shapes.pairs[i]->first, 1);
+            shapes.pairMax[i] = max;
+        }
+    } else {
+        for (int i = 0; i < shapes.singleCount; ++i) shapes.singleMax[i] = isMax(shapes.singles[i], 0);
+        for (int i = 0; i < shapes.pairCount; ++i) {
+            shapes.pairMax[i] = shapes.isLoosePair(i) && isMax(shapes.pairs[i]->first, 1);
+        }
     }
     for (int t = 0; t < shapes.tractorCount; ++t) {
         const Pair& top = *shapes.pairs[shapes.tractorStart[t] + shapes.tractorLength[t] - 1];
