@@ -89,10 +89,13 @@ class DecisionTimes {
   public:
     template <class F>
     void time(F&& decide) {
+        const long heapBefore = countedAllocations.load(std::memory_order_relaxed);
         const auto start = Clock::now();
         decide();
-        samples_.push_back(static_cast<double>(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count()));
+        const auto end = Clock::now();
+        heapAllocations_ += countedAllocations.load(std::memory_order_relaxed) - heapBefore;
+        samples_.push_back(
+            static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
     }
 
     void report(benchmark::State& state) {
@@ -109,10 +112,13 @@ class DecisionTimes {
         state.counters["p50_ns"] = at(0.50);
         state.counters["p99_ns"] = at(0.99);
         state.counters["max_ns"] = samples_.back();
+        state.counters["heap_allocs/decision"] =
+            static_cast<double>(heapAllocations_) / static_cast<double>(samples_.size());
     }
 
   private:
     std::vector<double> samples_;
+    long heapAllocations_ = 0;
 };
 
 // One deal of four computer seats on a rules object of its own, the way the game thread plays it, with
