@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "rules/CallMainKind.h"
@@ -128,10 +129,10 @@ class AiPlayer : public Player {
     void getUnmaxCard(CardType suit, CardList& singles, PairList& pairs);
     void pressScoreCard(CardList& press, CardList& singles, PairList& pairs);
     void pressCardWhenOne(int suit, CardType trump, CardMsg* msgs, CardList& press);
-    void pressCardWhenTwo(std::vector<int>& suits, CardType trump, CardMsg* msgs, CardList& press);
+    void pressCardWhenTwo(std::span<const int> suits, CardType trump, CardMsg* msgs, CardList& press);
     void pressCardWhenCannotOver(CardType trump, CardMsg* msgs, CardList& press);
     void pressCardNoScore(CardType trump, CardMsg* msgs, CardList& press);
-    void pressCardWhenNoMain(std::vector<int>& suits, CardList& press, CardMsg* msgs, bool avoidScore);
+    void pressCardWhenNoMain(std::span<const int> suits, CardList& press, CardMsg* msgs, bool avoidScore);
     void pressCardInMain(CardList& press);
     // The last resort of a hand of tops, high pairs and tractors: completes the eight with trump pairs
     // (lowest first), then the side suits' lowest cards.

@@ -7,10 +7,12 @@
 // side suits cannot fill the eight places.
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "ai/AiCards.h"
 #include "ai/AiPlayer.h"
+#include "rules/Deal.h"
 #include "rules/GameManager.h"
 #include "rules/SuitAnalysis.h"
 
@@ -69,17 +71,43 @@ void takePairs(CardList& press, PairList& pairs, Pred take) {
 bool anyPoint(CardPoint) { return true; }
 bool notScorePoint(CardPoint point) { return !isScorePoint(point); }
 
+// A few suits in an order of their own, kept on the stack: there are four side suits at most (a longer
+// list, which no hand gives, is kept on the heap).
+class SuitOrder {
+  public:
+    // The suits in a stable order of `key`, lowest first: a suit moves in front only of those with a
+    // higher key, so suits of equal key keep the order given.
+    template <class Key>
+    SuitOrder(std::span<const int> suits, Key key) {
+        if (suits.size() > kOnStack) {
+            heap_.assign(suits.begin(), suits.end());
+            std::stable_sort(heap_.begin(), heap_.end(), [&key](int a, int b) { return key(a) < key(b); });
+            return;
+        }
+        for (int suit : suits) {
+            std::size_t at = stack_.size();
+            while (at > 0 && key(suit) < key(stack_[at - 1])) --at;
+            stack_.insert(at, suit);
+        }
+    }
+    const int* begin() const { return heap_.empty() ? stack_.begin() : heap_.data(); }
+    const int* end() const { return heap_.empty() ? stack_.end() : heap_.data() + heap_.size(); }
+
+  private:
+    static constexpr std::size_t kOnStack = 4;
+    FixedList<int, kOnStack> stack_;
+    std::vector<int> heap_;
+};
+
 // The side suits other than the trump suit that still have something to bury, fewest points first
 // (suits of equal points keep the order 0..3).
-std::vector<int> suitsWithBuryable(CardType trump, const AiPlayer::CardMsg* msgs) {
-    std::vector<int> suits;
+SuitOrder suitsWithBuryable(CardType trump, const AiPlayer::CardMsg* msgs) {
+    FixedList<int, 4> suits;
     for (int s = CardTypeDiamond; s <= CardTypeSpade; ++s) {
         if (s == trump) continue;
         if (buryableSize(msgs[s]) > 0) suits.push_back(s);
     }
-    std::stable_sort(suits.begin(), suits.end(),
-                     [msgs](int a, int b) { return msgs[a].score < msgs[b].score; });
-    return suits;
+    return SuitOrder(suits.view(), [msgs](int suit) { return msgs[suit].score; });
 }
 
 }  // namespace
@@ -158,11 +186,9 @@ void AiPlayer::pressCardWhenOne(int suit, CardType /*trump*/, CardMsg* msgs, Car
     takePairs(press, msg.unmaxPairList, anyPoint);
 }
 
-void AiPlayer::pressCardWhenTwo(std::vector<int>& suits, CardType trump, CardMsg* msgs, CardList& press) {
+void AiPlayer::pressCardWhenTwo(std::span<const int> suits, CardType trump, CardMsg* msgs, CardList& press) {
     if (isFull(press)) return;
-    std::vector<int> order = suits;
-    std::stable_sort(order.begin(), order.end(),
-                     [msgs](int a, int b) { return msgs[a].score < msgs[b].score; });
+    const SuitOrder order(suits, [msgs](int suit) { return msgs[suit].score; });
     for (int suit : order) {
         if (buryableSize(msgs[suit]) <= placesLeft(press)) {
             pressCardWhenOne(suit, trump, msgs, press);
@@ -194,7 +220,7 @@ void AiPlayer::pressCardWhenCannotOver(CardType trump, CardMsg* msgs, CardList& 
 }
 
 void AiPlayer::pressCardNoScore(CardType trump, CardMsg* msgs, CardList& press) {
-    const std::vector<int> suits = suitsWithBuryable(trump, msgs);
+    const SuitOrder suits = suitsWithBuryable(trump, msgs);
     for (int suit : suits) {
         takeSingles(press, msgs[suit].unmaxSingleList, notScorePoint);
         takePairs(press, msgs[suit].unmaxPairList, notScorePoint);
@@ -203,10 +229,9 @@ void AiPlayer::pressCardNoScore(CardType trump, CardMsg* msgs, CardList& press) 
     for (int suit : suits) takePairs(press, msgs[suit].unmaxPairList, isFiveOrTen);
 }
 
-void AiPlayer::pressCardWhenNoMain(std::vector<int>& suits, CardList& press, CardMsg* msgs, bool avoidScore) {
-    std::vector<int> order = suits;
-    std::stable_sort(order.begin(), order.end(),
-                     [msgs](int a, int b) { return msgs[a].cardSize < msgs[b].cardSize; });
+void AiPlayer::pressCardWhenNoMain(std::span<const int> suits, CardList& press, CardMsg* msgs,
+                                   bool avoidScore) {
+    const SuitOrder order(suits, [msgs](int suit) { return msgs[suit].cardSize; });
     for (int suit : order) {
         takeSingles(press, msgs[suit].unmaxSingleList, avoidScore ? notScorePoint : anyPoint);
     }
@@ -282,7 +307,7 @@ void AiPlayer::pressCard() {
 
     if (!called || !isSuit(standing.callSuit)) {
         // No trump suit: keep the score cards back unless the jokers and level cards are strong.
-        std::vector<int> suits{CardTypeDiamond, CardTypeClub, CardTypeHeart, CardTypeSpade};
+        constexpr int suits[] = {CardTypeDiamond, CardTypeClub, CardTypeHeart, CardTypeSpade};
         const bool avoidScore = !(mainPoints > 6 && getSizeByCardType(CardTypeJoker) >= 5);
         pressCardWhenNoMain(suits, press, msgs, avoidScore);
     } else {
@@ -291,7 +316,7 @@ void AiPlayer::pressCard() {
         const int trumpCount = getSizeByCardType(CardTypeJoker) + getSizeByCardType(trump);
 
         bool chooseSuits = true;
-        std::vector<int> candidates;
+        FixedList<int, 4> candidates;
         if (strength > 13.0f && trumpCount >= 12) {
             // Strong trumps: the score cards go first, the defenders will not get at the bottom.
             for (int s = CardTypeDiamond; s <= CardTypeSpade; ++s) {
@@ -318,7 +343,7 @@ void AiPlayer::pressCard() {
             if (candidates.size() == 1) {
                 pressCardWhenOne(candidates.front(), trump, msgs, press);
             } else if (candidates.size() >= 2) {
-                pressCardWhenTwo(candidates, trump, msgs, press);
+                pressCardWhenTwo(candidates.view(), trump, msgs, press);
             }
             pressCardWhenCannotOver(trump, msgs, press);
         }
