@@ -155,6 +155,17 @@ void AiPlayer::playCardFirst(CardList& out) {
     SuitShapes trump;
     splitSuitForPlay(CardTypeMain, isMax, trump);
 
+    // Trumps the other hands can still hold, and how many of ours count as strong.
+    const int inGame = isSuit(called) ? 36 : 12;
+    const int outside = inGame - trump.cardSize - gm->getMainSizeHasPlay(true);
+    const int strongTrumps = trump.singlesOf(kMax) + 2 * trump.pairsOf(kMax) + 2 * trump.pairsOf(kOther) +
+                             2 * trump.tractorPairsOf(kOther);
+
+    // The ladder: the first step that leads anything ends the choice. Drawing trumps reads the trumps
+    // alone, so the side suits are split only when it leads nothing (the test of a card reads only its
+    // own blocks, so the order of the splits changes no answer).
+    if (outside != 0 && strongTrumps > outside / 3 + 3 && leadDrawingTrumps(trump, out)) return;
+
     // The side suits, fewest cards first; suits of equal length keep the order 0, 1, 2, 3.
     std::array<SuitShapes, 4> records;
     Sides sides;
@@ -171,14 +182,6 @@ void AiPlayer::playCardFirst(CardList& out) {
         sides[j] = side;
     }
 
-    // Trumps the other hands can still hold, and how many of ours count as strong.
-    const int inGame = isSuit(called) ? 36 : 12;
-    const int outside = inGame - trump.cardSize - gm->getMainSizeHasPlay(true);
-    const int strongTrumps = trump.singlesOf(kMax) + 2 * trump.pairsOf(kMax) + 2 * trump.pairsOf(kOther) +
-                             2 * trump.tractorPairsOf(kOther);
-
-    // The ladder: the first step that leads anything ends the choice.
-    if (outside != 0 && strongTrumps > outside / 3 + 3 && leadDrawingTrumps(trump, out)) return;
     if (leadSideWinners(sides, out)) return;
     if (leadSideCombinations(sides, out)) return;
     if (outside != 0 && leadLowTrumpSingle(trump, out)) return;
