@@ -122,12 +122,6 @@ void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int
     const GameManager& gm = *getGameManager();
 
     aicards::Shelf<SuitCardsMsgForPlay, 5> records;
-    if (leadSuit != CardTypeMain) {
-        SuitCardsMsgForPlay& trump = records.next();
-        trump.type = CardTypeMain;
-        analyseSuitForPlay(&trump);
-        if (trump.cardSize > 0) records.keep();
-    }
     CallMainKind call;
     const bool called = gm.getCallMainKind(&call);
     for (int suit = CardTypeDiamond; suit <= CardTypeSpade; ++suit) {
@@ -138,21 +132,28 @@ void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int
         analyseSuitForPlay(&record);
         if (record.cardSize != 0) records.keep();
     }
-    // Neighbours exchanged until settled: trumps sink behind the side suits, a longer side suit behind a
-    // shorter one; suits of equal length keep their order.
+    // Neighbours exchanged until settled: a longer side suit behind a shorter one; suits of equal length
+    // keep their order.
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (std::size_t i = 0; i + 1 < records.size(); ++i) {
-            const SuitCardsMsgForPlay& a = records[i];
-            const SuitCardsMsgForPlay& b = records[i + 1];
-            const bool exchange =
-                isTrumpRecord(a) ? !isTrumpRecord(b) : !isTrumpRecord(b) && a.cardSize > b.cardSize;
-            if (exchange) {
+            if (records[i].cardSize > records[i + 1].cardSize) {
                 std::swap(records[i], records[i + 1]);
                 swapped = true;
             }
         }
     }
+    // The trumps (none on a trump lead) come behind the side suits. Most discards end in the side suits,
+    // so their record is made only once a step reads it.
+    bool trumpsRead = leadSuit == CardTypeMain;
+    auto readTrumps = [&] {
+        if (trumpsRead) return;
+        trumpsRead = true;
+        SuitCardsMsgForPlay& trump = records.next();
+        trump.type = CardTypeMain;
+        analyseSuitForPlay(&trump);
+        if (trump.cardSize > 0) records.keep();
+    };
 
     Discard d(*this, gm, out, count);
     auto sideSuits = [&records](auto visit) {
@@ -170,6 +171,9 @@ void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int
     if (d.done()) return;
 
     // Side-suit tractors broken up; after each, every suit's low pairs again, trumps included.
+    for (const SuitCardsMsgForPlay& r : records) {
+        if (!r.tractorList.empty()) readTrumps();
+    }
     sideSuits([&](SuitCardsMsgForPlay& r) {
         if (r.tractorList.empty() || d.done()) return;
         d.breakTractors(r);
@@ -194,5 +198,6 @@ void AiPlayer::playNoScoreCardsInOtherSuit(CardType leadSuit, CardList& out, int
     });
     if (d.done()) return;
 
+    readTrumps();
     if (!records.empty() && isTrumpRecord(records.back())) d.trumps(records.back());
 }
