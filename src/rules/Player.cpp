@@ -73,21 +73,41 @@ bool Player::holdsCard(const Card* card) const {
 }
 
 bool Player::deletePlayCards(const CardList& cards) {
-    // Check the whole list first, so a bad list leaves the hand as it was. The cards already seen are
-    // kept on the stack for any list a hand can give up; only a longer one takes the heap.
+    // Check the whole list first, so a bad list leaves the hand as it was. What the check found of each
+    // card is kept on the stack for any list a hand can give up; only a longer one takes the heap.
+    struct Found {
+        Card* card;
+        int block;
+        CardList::iterator single;  // where it lies among the singles; the block's end when in a pair
+    };
     constexpr std::size_t kOnStack = 40;
-    std::array<const Card*, kOnStack> onStack;
-    std::vector<const Card*> onHeap;
+    std::array<Found, kOnStack> onStack;
+    std::vector<Found> onHeap;
     if (cards.size() > kOnStack) onHeap.resize(cards.size());
-    const Card** seen = cards.size() > kOnStack ? onHeap.data() : onStack.data();
-    const Card** seenEnd = seen;
-    for (const Card* card : cards) {
-        if (card == nullptr || !holdsCard(card)) return false;
-        if (std::find(seen, seenEnd, card) != seenEnd) return false;
-        *seenEnd++ = card;
-    }
+    Found* found = cards.size() > kOnStack ? onHeap.data() : onStack.data();
+    Found* foundEnd = found;
     for (Card* card : cards) {
-        HandBlock& block = blocks_[getBlockIndexOfCard(card)];
+        if (card == nullptr) return false;
+        const int index = getBlockIndexOfCard(card);
+        HandBlock& block = blocks_[index];
+        auto single = std::find(block.singleList.begin(), block.singleList.end(), card);
+        if (single == block.singleList.end() &&
+            std::none_of(block.pairList.begin(), block.pairList.end(),
+                         [card](const Pair& p) { return p.first == card || p.second == card; }))
+            return false;
+        if (std::any_of(found, foundEnd, [card](const Found& f) { return f.card == card; })) return false;
+        *foundEnd++ = Found{card, index, single};
+    }
+    // A single stays where the check found it: taking other cards out never erases its node (a card
+    // left by its pair cannot meet a twin among the singles, its twin being the one taken). A card found
+    // in a pair is sought again, as taking its partner first makes it a single.
+    for (const Found* f = found; f != foundEnd; ++f) {
+        Card* card = f->card;
+        HandBlock& block = blocks_[f->block];
+        if (f->single != block.singleList.end()) {
+            block.singleList.erase(f->single);
+            continue;
+        }
         auto single = std::find(block.singleList.begin(), block.singleList.end(), card);
         if (single != block.singleList.end()) {
             block.singleList.erase(single);

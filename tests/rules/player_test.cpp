@@ -2,6 +2,9 @@
 // The seat's hand: blocks, singles and pairs, counts and removal.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/CardFixture.h"
 
 class PlayerHand : public ::testing::Test {
@@ -118,5 +121,45 @@ TEST_F(PlayerHand, RejectsCardsNotHeldAndLeavesTheHandAsItWas) {
         EXPECT_FALSE(player.deletePlayCards(c.cards)) << c.what;
         EXPECT_EQ(player.getCardSize(), 5) << c.what;
         for (Card* held : hand) EXPECT_TRUE(player.holdsCard(held)) << c.what;
+    }
+}
+
+// Several cards taken at once, singles and members of pairs mixed and in every order: the hand keeps
+// each remaining card where it belongs, a pair's survivor among the singles in its place.
+TEST_F(PlayerHand, TakingSeveralCardsLeavesEachRemainingCardInItsPlace) {
+    deal(CardPoint2);
+    // The hand, dealt in this order; a removal names cards by their place here.
+    const char* const kHand = "AS KS KS QS 9S 9S 3S 2H 2H BJ";
+    struct Case {
+        const char* what;
+        std::vector<int> taken;
+        const char* singles;  // spades, then trumps, after the removal
+        const char* pairs;
+    };
+    const Case cases[] = {
+        {"a pair with a single between its cards", {1, 3, 2}, "AS 3S|BJ", "9S9S|2H2H"},
+        {"a single, then one card of a pair", {3, 1}, "AS KS 3S|BJ", "9S9S|2H2H"},
+        {"both cards of a pair, the second first", {2, 1}, "AS QS 3S|BJ", "9S9S|2H2H"},
+        {"a pair's card, then its partner now a single", {4, 5, 0}, "QS 3S|BJ", "KSKS|2H2H"},
+        {"the singles at both ends and a pair's card", {0, 6, 8}, "QS|BJ 2H", "KSKS 9S9S|"},
+        {"trumps and spades together", {9, 7, 5, 6}, "AS QS 9S|2H", "KSKS|"},
+    };
+    for (const Case& c : cases) {
+        Player hand;
+        CardDealer dealer;
+        const CardList dealt = dealer.take(kHand);
+        const std::vector<Card*> cards(dealt.begin(), dealt.end());
+        for (Card* card : cards) hand.insertCard(card);
+        CardList taken;
+        for (int i : c.taken) taken.push_back(cards[static_cast<std::size_t>(i)]);
+        ASSERT_TRUE(hand.deletePlayCards(taken)) << c.what;
+        const std::string singles = toString(hand.getCardListByCardType(CardTypeSpade)) + "|" +
+                                    toString(hand.getCardListByCardType(CardTypeMain));
+        const std::string pairs = toString(hand.getPairListByCardType(CardTypeSpade)) + "|" +
+                                  toString(hand.getPairListByCardType(CardTypeMain));
+        EXPECT_EQ(singles, c.singles) << c.what;
+        EXPECT_EQ(pairs, c.pairs) << c.what;
+        EXPECT_EQ(hand.getCardSize(), 10 - static_cast<int>(c.taken.size())) << c.what;
+        for (Card* card : taken) EXPECT_FALSE(hand.holdsCard(card)) << c.what;
     }
 }
