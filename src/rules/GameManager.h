@@ -199,6 +199,13 @@ class GameManager {
     };
     // Makes `held` an empty tally under the level and call in force.
     void startHeldTally(HeldTally& held) const;
+    // An empty tally under the level and call in force, made where the answer goes.
+    HeldTally emptyHeldTally() const {
+        HeldTally held;
+        held.level = getMainPoint();
+        held.called = getCallSuit();
+        return held;
+    }
     // Adds the bottom to the tally.
     void addBottom(HeldTally& held) const;
     bool cardIsMaxNoMain(const Card* card, const HeldTally& held, bool asPair) const;

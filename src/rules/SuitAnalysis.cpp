@@ -364,14 +364,14 @@ MaxCardTest::MaxCardTest(const Player& seat)
 const GameManager::HeldTally& MaxCardTest::counted(CardType blockType, int block) {
     if (!started_) {
         started_ = true;
-        gm_.startHeldTally(tally_);
-        if (seat_.isDeclarer()) gm_.addBottom(tally_);
+        new (tally_) GameManager::HeldTally(gm_.emptyHeldTally());
+        if (seat_.isDeclarer()) gm_.addBottom(tally());
     }
     if (!blockCounted_[block]) {
         blockCounted_[block] = true;
-        tally_.add(seat_.getCardListByCardType(blockType), seat_.getPairListByCardType(blockType));
+        tally().add(seat_.getCardListByCardType(blockType), seat_.getPairListByCardType(blockType));
     }
-    return tally_;
+    return tally();
 }
 
 bool MaxCardTest::operator()(const Card* card, int asPair) {

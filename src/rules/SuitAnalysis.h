@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <new>
+#include <type_traits>
 
 #include "rules/Card.h"
 #include "rules/GameManager.h"
@@ -139,6 +141,8 @@ struct SuitShapes {
 // while neither its hand nor the rules object change: each holding the tests count (a suit block, the
 // trump block, the bottom for the declarer) is counted once, on its first use, instead of once a card.
 class MaxCardTest {
+    static_assert(std::is_trivially_destructible_v<GameManager::HeldTally>);
+
   public:
     explicit MaxCardTest(const Player& seat);
     // The same answer as seat.getIsMaxCard(card, asPair).
@@ -155,12 +159,17 @@ class MaxCardTest {
     const GameManager::HeldTally& countedTrumps() { return counted(CardTypeMain, kTrumpBlock); }
     enum { kTrumpBlock = 4 };
 
+    GameManager::HeldTally& tally() {
+        return *std::launder(reinterpret_cast<GameManager::HeldTally*>(tally_));
+    }
+
     const Player& seat_;
     const GameManager& gm_;
     CardType called_;
     // The seat's holding, each block counted in on its first use (a test reads only what its blocks and
-    // the bottom add), the declarer's bottom with the first block.
-    GameManager::HeldTally tally_;
+    // the bottom add), the declarer's bottom with the first block. The tally is made on the first use
+    // too: a test that is never asked does not clear it.
+    alignas(GameManager::HeldTally) unsigned char tally_[sizeof(GameManager::HeldTally)];
     bool started_ = false;
     std::array<bool, 5> blockCounted_{};
 };

@@ -278,11 +278,7 @@ bool GameManager::getIsMaxInAllNextPlayer(PlayerName seat, CardType type) const 
     return true;
 }
 
-void GameManager::startHeldTally(HeldTally& held) const {
-    held = HeldTally{};
-    held.level = getMainPoint();
-    held.called = getCallSuit();
-}
+void GameManager::startHeldTally(HeldTally& held) const { held = emptyHeldTally(); }
 
 void GameManager::addBottom(HeldTally& held) const {
     for (const Card* c : pressCards) held.add(c);
