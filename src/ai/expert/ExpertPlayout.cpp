@@ -12,6 +12,18 @@ namespace {
 
 constexpr int kDealCards = 100;
 
+// A play's cards as identities, in their order.
+using PlayIds = FixedList<CardId, kMaxSeatCards + 1>;
+
+PlayIds idsOf(const CardList& cards) {
+    PlayIds ids;
+    for (Card* card : cards) {
+        if (ids.full()) break;
+        ids.push_back(cardIdOf(card));
+    }
+    return ids;
+}
+
 bool sameSide(PlayerName a, PlayerName b) { return a == b || GameManager::isPartner(a, b); }
 
 // Seats 0 and 2.
@@ -145,16 +157,17 @@ DealOutcome WorldPlayouts::playOut(const CardList* first) {
             gm.setVoidFlag(static_cast<PlayerName>(s), static_cast<CardType>(g), value_.voidFlags[s][g]);
         copyHand(start_[s], seats_[s]);
     }
-    const SeatHands hands = {&seats_[0], &seats_[1], &seats_[2], &seats_[3]};
+    // The turns run on the world's value, as every other player of deals takes them; the rules object
+    // and the hands, which the seats read, are shown each play.
+    Deal deal = value_;
 
     // A picture taken after the last trick has nothing left to play.
     const bool over = gm.getPlayCardsSize() == kDealCards;
     for (int turn = 0; !over && turn < kDealCards; ++turn) {
-        const PlayerName who = gm.getCurPlayName();
+        const PlayerName who = deal.toPlay;
         if (who < PlayerNameHuman || who > PlayerNameLeft) break;
         AiPlayer& seat = seats_[static_cast<std::size_t>(who)];
-        const PlayCardSession& trick = gm.getPlayCardSession();
-        const bool lead = trick.kind == PlayKindNone;
+        const bool lead = deal.trick.kind == PlayKindNone;
 
         CardList chosen;
         if (turn == 0 && first != nullptr) {
@@ -163,22 +176,35 @@ DealOutcome WorldPlayouts::playOut(const CardList* first) {
             seat.playCard(chosen);
         }
         const bool fits =
-            !chosen.empty() && (lead || static_cast<int>(chosen.size()) == trick.leadCount.load());
+            !chosen.empty() && (lead || static_cast<int>(chosen.size()) == deal.trick.leadCount);
         if (!fits) chosen = AiDeal::cheapestAnswer(gm, seat);
         CardList cards = AiDeal::displayOrder(gm, chosen);
         if (lead) {
-            if (cards.size() > 1) checkDumpCards(gm, hands, who, cards);
-        } else if (seat.getSizeByCardType(trick.leadType) < trick.leadCount.load()) {
+            if (cards.size() > 1) {
+                // A dump another hand beats is cut down to its smallest part.
+                const PlayIds ids = idsOf(cards);
+                const PlayCheck check = checkPlay(deal, who, ids.view());
+                if (check.outcome == PlayOutcome::CutDown) {
+                    cards.clear();
+                    for (CardId id : check.cards) cards.push_back(cardOfId(id));
+                }
+            }
+        } else if (seat.getSizeByCardType(deal.trick.leadType) < deal.trick.leadCount) {
             // Shown out of the led group: every seat may count on it from now on.
-            gm.setVoidFlag(who, trick.leadType);
+            gm.setVoidFlag(who, deal.trick.leadType);
         }
-        if (!seat.deletePlayCards(cards)) {
+        PlayIds ids = idsOf(cards);
+        PlayStep step = recordPlay(deal, who, ids.view());
+        if (!step.ok || !seat.deletePlayCards(cards)) {
+            if (step.ok) break;  // the value and the hand no longer agree
             cards = AiDeal::displayOrder(gm, AiDeal::cheapestAnswer(gm, seat));
-            if (!seat.deletePlayCards(cards)) break;
+            ids = idsOf(cards);
+            step = recordPlay(deal, who, ids.view());
+            if (!step.ok || !seat.deletePlayCards(cards)) break;
         }
-        bool won = false;
-        gm.insertPlayCardSession(who, cards, won);
-        if (gm.setNextPlayerCardName()) break;
+        moveTurn(deal, step);
+        gm.takePlayStep(deal, who, ids.view());
+        if (step.dealOver) break;
     }
 
     // The last trick stays in place once it has closed: its lead gives the bottom's multiplier.
