@@ -132,18 +132,7 @@ void BM_ExpertDecision(benchmark::State& state) {
     std::uint32_t seed = 0;
     for (auto _ : state) timeDeal(++seed, expert, samples);
     Random::reset();
-    std::sort(samples.begin(), samples.end());
-    double sum = 0.0;
-    for (double s : samples) sum += s;
-    const auto at = [&](double q) {
-        return samples[std::min(samples.size() - 1,
-                                static_cast<std::size_t>(q * static_cast<double>(samples.size())))];
-    };
-    state.counters["decisions"] = static_cast<double>(samples.size());
-    state.counters["mean_ms"] = sum / static_cast<double>(samples.size());
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = samples.back();
+    report(state, samples, "");
 }
 // Every decision of the expert seat in arena games against the normal seat, timed by kind: each calling
 // turn, the bury and each play, at the table's budget.

@@ -268,6 +268,30 @@ Deal dealOfGame(const GameManager& gm, const std::array<const Player*, 4>& seats
     return deal;
 }
 
+namespace {
+
+// A seat's list of the trick as the value holds it. Room for the longest play at once, so the trick's
+// lists grow once a deal.
+void fillTrickPlay(std::vector<Card*>& to, const FixedList<CardId, kMaxSeatCards>& from, Card* base) {
+    to.clear();
+    if (to.capacity() < kMaxSeatCards) to.reserve(kMaxSeatCards);
+    for (CardId id : from) to.push_back(base + id);
+}
+
+// Void marks are only added: the flags or-ed as three words (each flag a byte of 0 or 1).
+template <typename Flags>
+void addVoidFlags(Flags& mine, const Flags& theirs) {
+    static_assert(sizeof(Flags) == 3 * sizeof(std::uint64_t));
+    std::array<std::uint64_t, 3> a;
+    std::array<std::uint64_t, 3> b;
+    std::memcpy(a.data(), &mine, sizeof(a));
+    std::memcpy(b.data(), &theirs, sizeof(b));
+    for (std::size_t w = 0; w < 3; ++w) a[w] |= b[w];
+    std::memcpy(&mine, a.data(), sizeof(a));
+}
+
+}  // namespace
+
 void GameManager::takePlayState(const Deal& deal) {
     trick.kind = deal.trick.kind;
     trick.leadCount.store(deal.trick.leadCount);
@@ -275,20 +299,12 @@ void GameManager::takePlayState(const Deal& deal) {
     trick.leader = deal.trick.leader;
     trick.winner = deal.trick.winner;
     Card* base = cardBase();
-    for (std::size_t s = 0; s < 4; ++s) {
-        std::vector<Card*>& cards = trick.plays[s];
-        cards.clear();
-        // Room for the longest play at once, so the trick's lists grow once a deal.
-        if (cards.capacity() < kMaxSeatCards) cards.reserve(kMaxSeatCards);
-        for (CardId id : deal.trick.plays[s]) cards.push_back(base + id);
-    }
+    for (std::size_t s = 0; s < 4; ++s) fillTrickPlay(trick.plays[s], deal.trick.plays[s], base);
     playCardsOver = deal.played;
     score.store(deal.score);
     curPlayName = deal.toPlay;
     bottomTimes = deal.bottomTimes;
-    for (std::size_t s = 0; s < 4; ++s) {
-        for (std::size_t g = 0; g < 6; ++g) voidFlags[s][g] = voidFlags[s][g] || deal.voidFlags[s][g];
-    }
+    addVoidFlags(voidFlags, deal.voidFlags);
 }
 
 void GameManager::takePlayStep(const Deal& deal, PlayerName seat, std::span<const CardId> cards) {
@@ -304,23 +320,12 @@ void GameManager::takePlayStep(const Deal& deal, PlayerName seat, std::span<cons
     // A play adds to its seat's list; a trick closed empties them all. The lists it left alone keep
     // their length.
     for (std::size_t s = 0; s < 4; ++s) {
-        const auto& from = deal.trick.plays[s];
-        std::vector<Card*>& to = trick.plays[s];
-        if (static_cast<int>(s) != seat && to.size() == from.size()) continue;
-        to.clear();
-        if (to.capacity() < kMaxSeatCards) to.reserve(kMaxSeatCards);
-        for (CardId id : from) to.push_back(base + id);
+        if (static_cast<int>(s) != seat && trick.plays[s].size() == deal.trick.plays[s].size()) continue;
+        fillTrickPlay(trick.plays[s], deal.trick.plays[s], base);
     }
     for (CardId id : cards) countPlayedCard(deal.rules, id, playCardsOver);
     if (score.load(std::memory_order_relaxed) != deal.score) score.store(deal.score);
     curPlayName = deal.toPlay;
     bottomTimes = deal.bottomTimes;
-    // Marks are only added: the flags or-ed as three words (each flag a byte of 0 or 1).
-    static_assert(sizeof(voidFlags) == 3 * sizeof(std::uint64_t));
-    std::array<std::uint64_t, 3> mine;
-    std::array<std::uint64_t, 3> theirs;
-    std::memcpy(mine.data(), &voidFlags, sizeof(mine));
-    std::memcpy(theirs.data(), &deal.voidFlags, sizeof(theirs));
-    for (std::size_t w = 0; w < 3; ++w) mine[w] |= theirs[w];
-    std::memcpy(&voidFlags, mine.data(), sizeof(mine));
+    addVoidFlags(voidFlags, deal.voidFlags);
 }
